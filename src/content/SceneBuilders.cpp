@@ -1,0 +1,27 @@
+#include "content/SceneBuilders.h"
+
+#include "core/InitLoading.h"
+#include "core/SceneObjectPool.h"
+#include "core/TimeManager.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+
+namespace gemfall {
+
+namespace {
+
+void BuildStartUpScene() { GameObject::Create("InitLoading").AddComponent<InitLoading>(); }
+
+void BuildMainScene() {
+    GameObject::Create("TimeManager").AddComponent<TimeManager>();
+    GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+}
+
+}  // namespace
+
+void RegisterScenes(SceneManager& scenes) {
+    scenes.Register(0, "StartUp", BuildStartUpScene);
+    scenes.Register(1, "Main", BuildMainScene);
+}
+
+}  // namespace gemfall

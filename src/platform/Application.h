@@ -1,0 +1,17 @@
+#pragma once
+
+namespace gemfall {
+
+// The application as the game sees it.
+class Application {
+public:
+    // Ends the frame loop after the current frame.
+    static void Quit();
+    // True from the moment the application began to quit.
+    static bool isQuitting();
+    // The application is in the background (minimised, lost focus, a phone's
+    // home button).
+    static bool isPaused();
+};
+
+}  // namespace gemfall

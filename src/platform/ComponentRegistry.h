@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace gemfall {
+
+// Every component that has woken up, in wake-up order: the order of the
+// frame's Start, Update and LateUpdate walks and of searches by type. A
+// destroyed component leaves a hole that is closed at the end of the frame, so
+// the walks never see the list move under them.
+class ComponentRegistry {
+public:
+    void Add(Component& component);
+    void Remove(Component& component);
+
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    // Closes the holes; never during a walk.
+    void Compact();
+
+    // First component of type T that is active in the hierarchy, or null.
+    template <class T>
+    T* FindActive() const {
+        for (Component* c : list_) {
+            if (c == nullptr || c->IsDestroyed() || !c->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            if (auto* found = dynamic_cast<T*>(c)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    int size() const { return static_cast<int>(list_.size()) - holes_; }
+
+private:
+    std::vector<Component*> list_;
+    int holes_ = 0;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,123 @@
+#include "platform/Engine.h"
+
+#include <cstdlib>
+
+#include "platform/FixedStepClock.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace gemfall {
+
+Engine::Engine(EngineOptions options)
+    : runId_(++runCount_),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<FixedStepClock>()),
+      wallClock_(options.wallClock ? std::move(options.wallClock)
+                                   : std::make_unique<SystemWallClock>()) {
+    if (current_ != nullptr) {
+        Log::Error("A second engine was made while one runs");
+        std::abort();
+    }
+    current_ = this;
+    Random::InitState(options.seed);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (current_ == nullptr) {
+        Log::Error("The engine was used before it was made");
+        std::abort();
+    }
+    return *current_;
+}
+
+// The frame, in order. Each phase sees everything the phases above it did.
+void Engine::RunFrame() {
+    // Frame times first: every phase below reads this frame's deltas.
+    time_.BeginFrame(clock_->NextFrameDelta());
+
+    // All Starts before any Update, so an Update may rely on the Start of
+    // every component that was there when the frame began.
+    components_.RunStarts();
+    components_.RunUpdates();
+
+    // Routines resume after Update: they see the state the frame's Updates left.
+    routines_.Resume(RoutineScheduler::Point::AfterUpdate);
+
+    // LateUpdate follows everything that moves things this frame (cameras
+    // follow their targets here).
+    components_.RunLateUpdates();
+
+    // EndOfFrame routines: after the frame is complete, before the sweep.
+    routines_.Resume(RoutineScheduler::Point::EndOfFrame);
+
+    // Destruction last, so nothing in the frame saw a half-destroyed object;
+    // then a requested scene replaces the active one for the next frame.
+    SweepDestroyed();
+    scenes_.ApplyPendingLoad();
+    SweepDestroyed();
+}
+
+std::int64_t Engine::Run(std::int64_t frames) {
+    std::int64_t ran = 0;
+    while (!quitRequested_ && (frames < 0 || ran < frames)) {
+        RunFrame();
+        ++ran;
+    }
+    return ran;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    quitting_ = true;
+    components_.BroadcastQuit();
+    routines_.StopEverything();
+    scenes_.DestroyAll();
+    SweepDestroyed();
+    routines_.StopEverything();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    Log::Info(paused ? "Application goes to the background" : "Application comes back");
+    components_.BroadcastPause(paused);
+}
+
+void Engine::QueueDestroy(Object& object) { destroyQueue_.emplace_back(&object); }
+
+void Engine::Bury(std::unique_ptr<GameObject> object) {
+    buriedObjects_.push_back(std::move(object));
+}
+
+void Engine::Bury(std::unique_ptr<Component> component) {
+    buriedComponents_.push_back(std::move(component));
+}
+
+void Engine::SweepDestroyed() {
+    // OnDestroy may queue more destruction; index walk picks that up too.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* object = destroyQueue_[i].Get();
+        if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            Object::DestroyImmediate(*gameObject);
+        } else if (auto* component = dynamic_cast<Component*>(object)) {
+            Object::DestroyImmediate(*component);
+        }
+    }
+    destroyQueue_.clear();
+    components_.Compact();
+    // Nothing of this frame can still hold the destroyed: free their memory.
+    buriedComponents_.clear();
+    buriedObjects_.clear();
+}
+
+}  // namespace gemfall

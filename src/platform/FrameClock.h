@@ -1,0 +1,14 @@
+#pragma once
+
+namespace gemfall {
+
+// Where the frame loop gets the length of each frame from.
+class FrameClock {
+public:
+    virtual ~FrameClock() = default;
+    // Real seconds the frame that is about to run stands for. A windowed clock
+    // may wait here to hold the frame rate.
+    virtual double NextFrameDelta() = 0;
+};
+
+}  // namespace gemfall
