@@ -10,8 +10,9 @@
 namespace gemfall {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
-    CLI::App app{"Gemfall: a 3D arena battle game. Throw, dodge, collect gems, be the last one standing.",
-                 "gemfall"};
+    CLI::App app{
+        "Gemfall: a 3D arena battle game. Throw, dodge, collect gems, be the last one standing.",
+        "gemfall"};
     app.set_version_flag("-v,--version", std::string("gemfall ") + GEMFALL_VERSION);
 
     LaunchOptions options;
@@ -24,10 +25,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit")
                              ->type_name("N")
                              ->check(CLI::NonNegativeNumber);
-    auto* seedOption =
-        app.add_option("--seed", seed, "Seed of the random generator; the same seed plays the "
-                                       "same headless run (default: a fresh seed, logged)")
-            ->type_name("S");
+    auto* seedOption = app.add_option("--seed", seed,
+                                      "Seed of the random generator; the same seed plays the "
+                                      "same headless run (default: a fresh seed, logged)")
+                           ->type_name("S");
     app.add_option("--data-dir", dataDir,
                    "Keep saves, settings, screenshots and logs under DIR instead of the "
                    "usual XDG folders")

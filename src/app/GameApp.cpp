@@ -23,7 +23,9 @@ constexpr int kTargetFrameRate = 60;
 
 std::atomic<bool> quitSignalled{false};
 
-void OnQuitSignal(int /*signal*/) { quitSignalled.store(true); }
+void OnQuitSignal(int /*signal*/) {
+    quitSignalled.store(true);
+}
 
 }  // namespace
 

@@ -10,7 +10,9 @@ namespace gemfall {
 
 namespace {
 
-void BuildStartUpScene() { GameObject::Create("InitLoading").AddComponent<InitLoading>(); }
+void BuildStartUpScene() {
+    GameObject::Create("InitLoading").AddComponent<InitLoading>();
+}
 
 void BuildMainScene() {
     GameObject::Create("TimeManager").AddComponent<TimeManager>();

@@ -6,7 +6,9 @@
 
 namespace gemfall {
 
-void InitLoading::Start() { StartRoutine(GameInit()); }
+void InitLoading::Start() {
+    StartRoutine(GameInit());
+}
 
 Routine InitLoading::GameInit() {
     co_await NextFrame();

@@ -12,7 +12,7 @@ namespace gemfall {
 // Two handlers are equal when they name the same object and the same method.
 // A handler bound to a scene object or component lapses when it is destroyed.
 class OnMessage {
-public:
+  public:
     template <auto Method, class T>
     static OnMessage Bind(T& target) {
         OnMessage handler;
@@ -35,7 +35,7 @@ public:
         return a.target_ == b.target_ && a.invoke_ == b.invoke_;
     }
 
-private:
+  private:
     void* target_ = nullptr;
     void (*invoke_)(void*, const UIMessage&) = nullptr;
     ObjectRef<Object> life_;

@@ -30,7 +30,9 @@ std::int64_t FloorDay(std::int64_t seconds) {
     return seconds >= 0 ? seconds / kDay : -((-seconds + kDay - 1) / kDay);
 }
 
-const WallClock& Clock() { return Engine::Current().wallClock(); }
+const WallClock& Clock() {
+    return Engine::Current().wallClock();
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ std::int64_t TimeManager::EpochSeconds(const CivilTime& clockFace) {
     return WallClock::CivilSeconds(clockFace) - WallClock::CivilSeconds(kEpoch);
 }
 
-int TimeManager::GetCurrentTime() const { return Saturate(EpochSeconds(Clock().NowLocal())); }
+int TimeManager::GetCurrentTime() const {
+    return Saturate(EpochSeconds(Clock().NowLocal()));
+}
 
 int TimeManager::GetCurrentDay() const {
     return Saturate(FloorDay(EpochSeconds(Clock().NowLocal())));
@@ -48,7 +52,9 @@ int TimeManager::GetCurrentDayUTC() const {
     return Saturate(FloorDay(EpochSeconds(Clock().NowUtc())));
 }
 
-int TimeManager::GetCurrentDayofWeek() const { return Clock().NowLocal().dayOfWeek; }
+int TimeManager::GetCurrentDayofWeek() const {
+    return Clock().NowLocal().dayOfWeek;
+}
 
 int TimeManager::GetNextDayRemainTime() const {
     const std::int64_t t0 = EpochSeconds(Clock().NowLocal());
@@ -57,7 +63,9 @@ int TimeManager::GetNextDayRemainTime() const {
     return Saturate(t1 - t0 - (t1 - FloorDay(t1) * kDay));
 }
 
-void TimeManager::Awake() { gameTime = Time::unscaledDeltaTime(); }
+void TimeManager::Awake() {
+    gameTime = Time::unscaledDeltaTime();
+}
 
 void TimeManager::Update() {
     gameTime += Time::unscaledDeltaTime();

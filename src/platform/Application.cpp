@@ -4,8 +4,14 @@
 
 namespace gemfall {
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
-bool Application::isQuitting() { return !Engine::HasCurrent() || Engine::Current().isQuitting(); }
-bool Application::isPaused() { return Engine::HasCurrent() && Engine::Current().isApplicationPaused(); }
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
+bool Application::isQuitting() {
+    return !Engine::HasCurrent() || Engine::Current().isQuitting();
+}
+bool Application::isPaused() {
+    return Engine::HasCurrent() && Engine::Current().isApplicationPaused();
+}
 
 }  // namespace gemfall

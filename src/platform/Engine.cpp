@@ -93,7 +93,9 @@ void Engine::SetApplicationPaused(bool paused) {
     components_.BroadcastPause(paused);
 }
 
-void Engine::QueueDestroy(Object& object) { destroyQueue_.emplace_back(&object); }
+void Engine::QueueDestroy(Object& object) {
+    destroyQueue_.emplace_back(&object);
+}
 
 void Engine::Bury(std::unique_ptr<GameObject> object) {
     buriedObjects_.push_back(std::move(object));

@@ -11,7 +11,9 @@
 
 namespace gemfall {
 
-Object::Object() : instanceID_(nextInstanceID++) { TakeSlot(); }
+Object::Object() : instanceID_(nextInstanceID++) {
+    TakeSlot();
+}
 
 Object::Object(const Object& /*other*/) : Object() {}
 

@@ -18,7 +18,9 @@ void Random::InitState(std::uint64_t seed) {
     NextUInt();
 }
 
-std::uint64_t Random::seed() { return seed_; }
+std::uint64_t Random::seed() {
+    return seed_;
+}
 
 std::uint32_t Random::NextUInt() {
     const std::uint64_t old = state_;

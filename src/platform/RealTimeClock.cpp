@@ -6,13 +6,14 @@
 
 namespace gemfall {
 
-RealTimeClock::RealTimeClock(int framesPerSecond) { SetFrameLimit(framesPerSecond); }
+RealTimeClock::RealTimeClock(int framesPerSecond) {
+    SetFrameLimit(framesPerSecond);
+}
 
 void RealTimeClock::SetFrameLimit(int framesPerSecond) {
-    period_ = framesPerSecond > 0
-                  ? std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(1.0 / framesPerSecond))
-                  : Clock::duration::zero();
+    period_ = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / framesPerSecond))
+                                  : Clock::duration::zero();
 }
 
 double RealTimeClock::NextFrameDelta() {

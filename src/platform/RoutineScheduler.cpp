@@ -14,7 +14,9 @@ namespace {
 constexpr double kDeadlineSlack = 1e-5;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     const Routine::Handle root = routine.Release();
@@ -133,7 +135,8 @@ void RoutineScheduler::Resume(Point point) {
         Step(s.slot);
     }
     walkingEnd_ = false;
-    std::erase_if(order_, [&](const Started& s) { return entries_[s.slot].generation != s.generation; });
+    std::erase_if(order_,
+                  [&](const Started& s) { return entries_[s.slot].generation != s.generation; });
 }
 
 void RoutineScheduler::SetWait(std::coroutine_handle<> waiting, RoutineWait wait) {

@@ -13,7 +13,9 @@ void SceneManager::Register(int index, std::string name, Builder builder) {
     scenes_[index] = Entry{std::move(name), std::move(builder)};
 }
 
-void SceneManager::LoadScene(int index) { Engine::Current().scenes().pending_ = index; }
+void SceneManager::LoadScene(int index) {
+    Engine::Current().scenes().pending_ = index;
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (object.transform().parent() != nullptr) {
@@ -23,7 +25,9 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     object.survivesSceneLoads_ = true;
 }
 
-int SceneManager::activeSceneIndex() { return Engine::Current().scenes().active_; }
+int SceneManager::activeSceneIndex() {
+    return Engine::Current().scenes().active_;
+}
 
 const std::string& SceneManager::activeSceneName() {
     return Engine::Current().scenes().activeName_;

@@ -52,12 +52,18 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 }  // namespace
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = FromEuler(degrees);
 }
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -72,8 +78,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ = glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world
-                                                       : world);
+    localRotation_ =
+        glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -137,9 +143,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent != nullptr ? newParent->lossyScale() : glm::vec3(1);
-        localScale_ = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
-                                parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
-                                parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        localScale_ =
+            glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                      parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                      parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
     }
     owner_->RefreshActivation();
 }

@@ -25,8 +25,7 @@ std::int64_t WallClock::DaysFromCivil(int year, int month, int day) {
 }
 
 std::int64_t WallClock::CivilSeconds(const CivilTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
-           t.second;
+    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 CivilTime WallClock::ToUtc(std::int64_t unixSeconds) {
