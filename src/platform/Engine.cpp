@@ -56,10 +56,11 @@ void Engine::RunFrame() {
     routines_.Resume(RoutineScheduler::Point::EndOfFrame);
 
     // Destruction last, so nothing in the frame saw a half-destroyed object;
-    // then a requested scene replaces the active one for the next frame.
-    SweepDestroyed();
+    // a requested scene then replaces the active one, and the memory of all
+    // that was destroyed is freed.
+    FlushDestroyQueue();
     scenes_.ApplyPendingLoad();
-    SweepDestroyed();
+    FreeDestroyed();
 }
 
 std::int64_t Engine::Run(std::int64_t frames) {
@@ -80,8 +81,8 @@ void Engine::Shutdown() {
     components_.BroadcastQuit();
     routines_.StopEverything();
     scenes_.DestroyAll();
-    SweepDestroyed();
-    routines_.StopEverything();
+    FlushDestroyQueue();
+    FreeDestroyed();
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -105,8 +106,8 @@ void Engine::Bury(std::unique_ptr<Component> component) {
     buriedComponents_.push_back(std::move(component));
 }
 
-void Engine::SweepDestroyed() {
-    // OnDestroy may queue more destruction; index walk picks that up too.
+void Engine::FlushDestroyQueue() {
+    // OnDestroy may queue more destruction; the index walk picks that up too.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* object = destroyQueue_[i].Get();
         if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
@@ -116,8 +117,10 @@ void Engine::SweepDestroyed() {
         }
     }
     destroyQueue_.clear();
+}
+
+void Engine::FreeDestroyed() {
     components_.Compact();
-    // Nothing of this frame can still hold the destroyed: free their memory.
     buriedComponents_.clear();
     buriedObjects_.clear();
 }

@@ -71,7 +71,9 @@ class Engine {
     void Bury(std::unique_ptr<Component> component);
 
   private:
-    void SweepDestroyed();
+    void FlushDestroyQueue();
+    // Nothing of the frame can still hold the destroyed: free their memory.
+    void FreeDestroyed();
 
     static inline Engine* current_ = nullptr;
     static inline int runCount_ = 0;

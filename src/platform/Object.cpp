@@ -165,7 +165,6 @@ void Object::DestroyImmediate(Component& component) {
     }
     Engine& engine = Engine::Current();
     engine.components().Remove(component);
-    component.StopAllRoutines();
     component.MarkDestroyed();
     GameObject& owner = *component.owner_;
     // Within a destroyed tree the component stays with its object, which is
