@@ -100,20 +100,20 @@ void RoutineScheduler::StopEverything() {
     }
 }
 
-bool RoutineScheduler::IsDue(Entry& e, Point point) const {
+bool RoutineScheduler::IsDue(Entry& e, Point point, const Now& now) const {
     if (e.wait.kind == RoutineWait::Kind::EndOfFrame) {
-        return point == Point::EndOfFrame && (e.waitFrame < Time::frameCount() || !e.waitSetAtEnd);
+        return point == Point::EndOfFrame && (e.waitFrame < now.frame || !e.waitSetAtEnd);
     }
-    if (point != Point::AfterUpdate || Time::frameCount() <= e.waitFrame) {
+    if (point != Point::AfterUpdate || now.frame <= e.waitFrame) {
         return false;
     }
     switch (e.wait.kind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::ScaledSeconds:
-            return Time::time() + kDeadlineSlack >= e.until;
+            return now.scaledTime + kDeadlineSlack >= e.until;
         case RoutineWait::Kind::RealSeconds:
-            return Time::realtimeSinceStartup() + kDeadlineSlack >= e.until;
+            return now.realTime + kDeadlineSlack >= e.until;
         case RoutineWait::Kind::Until:
             return !e.wait.condition || e.wait.condition();
         case RoutineWait::Kind::EndOfFrame:
@@ -124,12 +124,13 @@ bool RoutineScheduler::IsDue(Entry& e, Point point) const {
 
 void RoutineScheduler::Resume(Point point) {
     walkingEnd_ = point == Point::EndOfFrame;
+    const Now now{Time::frameCount(), Time::time(), Time::realtimeSinceStartup()};
     // Routines started during the walk ran already; they wait for the next one.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Started s = order_[i];
         Entry& e = entries_[s.slot];
-        if (e.generation != s.generation || e.running || e.stopped || !IsDue(e, point)) {
+        if (e.generation != s.generation || e.running || e.stopped || !IsDue(e, point, now)) {
             continue;
         }
         Step(s.slot);
@@ -159,7 +160,14 @@ void RoutineScheduler::SetWait(std::coroutine_handle<> waiting, RoutineWait wait
             e.until = 0.0;
             break;
     }
-    e.wait = std::move(wait);
+    // Field by field: only a WaitUntil carries a condition worth moving.
+    e.wait.kind = wait.kind;
+    e.wait.seconds = wait.seconds;
+    if (wait.kind == RoutineWait::Kind::Until) {
+        e.wait.condition = std::move(wait.condition);
+    } else if (e.wait.condition) {
+        e.wait.condition = nullptr;
+    }
 }
 
 void RoutineScheduler::FailCurrent() {

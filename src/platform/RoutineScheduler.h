@@ -63,7 +63,13 @@ class RoutineScheduler {
 
     Entry* Find(const RoutineHandle& handle);
     const Entry* Find(const RoutineHandle& handle) const;
-    bool IsDue(Entry& e, Point point) const;
+    // The frame and clocks a walk tests its waits against.
+    struct Now {
+        std::int64_t frame;
+        double scaledTime;
+        double realTime;
+    };
+    bool IsDue(Entry& e, Point point, const Now& now) const;
     // Resumes the entry's chain until it waits again or ends.
     void Step(std::uint32_t slot);
     void Finish(std::uint32_t slot);
