@@ -12,7 +12,7 @@ std::uint64_t AllocationCount();
 // Counts the allocations made while it lives, so a benchmark can report how
 // many of them one iteration costs.
 class AllocationProbe {
-  public:
+public:
     AllocationProbe() : start_(AllocationCount()) {}
 
     // Sets "allocs_per_iter"; call once, after the timed loop.
@@ -21,7 +21,7 @@ class AllocationProbe {
             static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
     }
 
-  private:
+private:
     std::uint64_t start_;
 };
 

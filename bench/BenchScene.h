@@ -19,21 +19,21 @@ inline EngineOptions HeadlessOptions() {
 // Does the least an Update can do, so what is measured is the frame's own cost
 // of reaching it.
 class UpdateCounter final : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<UpdateCounter>(*this);
     }
 
     int updates = 0;
 
-  protected:
+protected:
     void Update() override { ++updates; }
 };
 
 // A second kind of component, so a prop carries two different ones as game
 // objects do.
 class Marker final : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Marker>(*this); }
 };
 

@@ -46,7 +46,7 @@ BENCHMARK(BM_FrameWithUpdates)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Starts routines that wait a frame at a time, in one of two ways.
 class RoutineHost final : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<RoutineHost>(*this);
     }

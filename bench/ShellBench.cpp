@@ -37,7 +37,7 @@ BENCHMARK(BM_PoolGetAndReturnProp);
 
 // An interface element that reacts to one kind of message.
 class MessageListener final : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<MessageListener>(*this);
     }

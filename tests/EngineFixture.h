@@ -15,7 +15,7 @@ namespace gemfall::test {
 // A headless engine on the fixed 1/60 s step with a fixed seed, made afresh for
 // every test.
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     EngineTest() : engine_(MakeOptions()) {}
 
     static EngineOptions MakeOptions() {
@@ -36,13 +36,13 @@ class EngineTest : public ::testing::Test {
     // still calls OnDisable and OnDestroy.
     std::vector<std::string> journal;
 
-  private:
+private:
     Engine engine_;
 };
 
 // Collects the log lines written while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = Log::SetObserver(
             [this](Log::Level, std::string_view text) { lines_.emplace_back(text); });
@@ -61,7 +61,7 @@ class LogCapture {
         return false;
     }
 
-  private:
+private:
     std::vector<std::string> lines_;
     Log::Observer previous_;
 };

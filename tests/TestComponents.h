@@ -12,7 +12,7 @@ namespace gemfall::test {
 
 // Writes "label.Hook" into a shared journal for every hook it receives.
 class Recorder : public Component {
-  public:
+public:
     Recorder(std::vector<std::string>& journal, std::string label)
         : journal_(&journal), label_(std::move(label)) {}
 
@@ -22,7 +22,7 @@ class Recorder : public Component {
     void SetLabel(std::string label) { label_ = std::move(label); }
     int updates = 0;
 
-  protected:
+protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -36,7 +36,7 @@ class Recorder : public Component {
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { Note("Quit"); }
 
-  private:
+private:
     void Note(const char* hook) { journal_->push_back(label_ + "." + hook); }
 
     std::vector<std::string>* journal_;
@@ -45,18 +45,18 @@ class Recorder : public Component {
 
 // A component with no behaviour, and one holding a reference into its tree.
 class Plain : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Plain>(*this); }
     int value = 0;
 };
 
 class Linker : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Linker>(*this); }
     ObjectRef<GameObject> inside;
     ObjectRef<GameObject> outside;
 
-  protected:
+protected:
     void OnCloned(const CloneMap& map) override {
         inside = map.Remap(inside);
         outside = map.Remap(outside);

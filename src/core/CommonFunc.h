@@ -8,7 +8,7 @@ namespace gemfall {
 // Angle helpers for turning fighters and weapons, in degrees. The ground is
 // the x-z plane; a heading of 0 looks along +z and grows towards +x.
 class CommonFunc {
-  public:
+public:
     // Heading of the vector's horizontal part: atan2(x, z), in -180..180.
     static float GetDegree(const glm::vec3& direction);
     // Unit horizontal vector of a heading: (sin, 0, cos).

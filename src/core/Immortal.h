@@ -8,15 +8,15 @@ namespace gemfall {
 // `T::instance()`.
 template <class T>
 class Immortal : public SingletonComponent<T, true> {
-  public:
+public:
     // A live instance is registered; never searches or creates.
     static bool CheckInstance() { return SingletonComponent<T, true>::IsRegistered(); }
 
-  protected:
+protected:
     // Called once, when the instance registers.
     virtual void OnInit() {}
 
-  private:
+private:
     void OnInitialised() final { OnInit(); }
 };
 

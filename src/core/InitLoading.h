@@ -7,15 +7,15 @@ namespace gemfall {
 // Drives the start-up scene: when it starts, its routine takes the game on to
 // the main scene.
 class InitLoading final : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<InitLoading>(*this);
     }
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     Routine GameInit();
 };
 

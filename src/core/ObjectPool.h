@@ -10,7 +10,7 @@ namespace gemfall {
 // Objects made in batches by a factory and handed out from a stack.
 template <class T>
 class ObjectPool {
-  public:
+public:
     ObjectPool(std::int16_t count, std::function<T()> factory)
         : count_(count > 0 ? count : std::int16_t{1}), create_fn(std::move(factory)) {
         objects.reserve(static_cast<std::size_t>(count_));
@@ -32,7 +32,7 @@ class ObjectPool {
 
     std::size_t size() const { return objects.size(); }
 
-  private:
+private:
     void Fill() {
         for (std::int16_t i = 0; i < count_; ++i) {
             objects.push_back(create_fn());

@@ -9,7 +9,7 @@ namespace gemfall {
 // swept of those.
 template <class T, class K>
 class ObjectPoolDictionary {
-  public:
+public:
     // Sets or overwrites.
     void Add(const T& key, const K& object) { dictObject[key] = object; }
     void Remove(const T& key) { dictObject.erase(key); }
@@ -50,7 +50,7 @@ class ObjectPoolDictionary {
         return values;
     }
 
-  private:
+private:
     std::unordered_map<T, K> dictObject;
 };
 

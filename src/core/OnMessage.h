@@ -12,7 +12,7 @@ namespace gemfall {
 // Two handlers are equal when they name the same object and the same method.
 // A handler bound to a scene object or component lapses when it is destroyed.
 class OnMessage {
-  public:
+public:
     template <auto Method, class T>
     static OnMessage Bind(T& target) {
         OnMessage handler;
@@ -31,11 +31,13 @@ class OnMessage {
     // False once the bound scene object or component was destroyed.
     bool IsAlive() const { return invoke_ != nullptr && (!tracksLife_ || life_); }
 
+    // The weak handle too: a new object at a destroyed one's address is
+    // another target.
     friend bool operator==(const OnMessage& a, const OnMessage& b) {
-        return a.target_ == b.target_ && a.invoke_ == b.invoke_;
+        return a.target_ == b.target_ && a.invoke_ == b.invoke_ && a.life_ == b.life_;
     }
 
-  private:
+private:
     void* target_ = nullptr;
     void (*invoke_)(void*, const UIMessage&) = nullptr;
     ObjectRef<Object> life_;

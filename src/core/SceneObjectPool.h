@@ -14,7 +14,7 @@ namespace gemfall {
 // fighter models, gems, thrown weapons and effects come and go many times a
 // match, and a returned object is only deactivated and re-parented.
 class SceneObjectPool final : public SceneSingleton<SceneObjectPool> {
-  public:
+public:
     // An active copy of the template: the oldest returned one of that name, or
     // a new copy named exactly as the template. It keeps whatever position and
     // parent it had; callers place it.
@@ -30,18 +30,18 @@ class SceneObjectPool final : public SceneSingleton<SceneObjectPool> {
         return std::make_unique<SceneObjectPool>(*this);
     }
 
-  private:
+private:
     // First in, first out, without giving memory back: steady use of the pool
     // allocates nothing.
     class HeldList {
-      public:
+    public:
         void Push(GameObject& item);
         // The oldest live item, or null.
         GameObject* Pop();
         bool Contains(const GameObject& item) const;
         int Count() const;
 
-      private:
+    private:
         std::vector<ObjectRef<GameObject>> items_;
         std::size_t head_ = 0;
     };

@@ -8,7 +8,7 @@ namespace gemfall {
 // forgotten when its scene goes; the next lookup finds the new scene's one.
 template <class T>
 class SceneSingleton : public SingletonComponent<T, false> {
-  public:
+public:
     // A live instance is registered; never searches or creates.
     static bool IsInstance() { return SingletonComponent<T, false>::IsRegistered(); }
 };

@@ -10,7 +10,7 @@ namespace gemfall {
 // Creation takes a lock, so a lookup from another thread cannot make a second.
 template <class T>
 class Singleton {
-  public:
+public:
     static T& instance() {
         T* existing = m_instance.load(std::memory_order_acquire);
         if (existing == nullptr) {
@@ -25,10 +25,10 @@ class Singleton {
         return *existing;
     }
 
-  protected:
+protected:
     Singleton() = default;
 
-  private:
+private:
     static inline std::atomic<T*> m_instance{nullptr};
     static inline std::mutex _syncobj;
     static inline std::unique_ptr<T> storage;

@@ -18,7 +18,7 @@ namespace gemfall {
 // or created on first use. `Survives` marks the Immortal kind.
 template <class T, bool Survives>
 class SingletonComponent : public Component {
-  public:
+public:
     // The registered instance; else an active T found in the loaded scenes,
     // which then registers; else a new object named after T. Empty (and an
     // error line) once the application began to quit.
@@ -59,7 +59,7 @@ class SingletonComponent : public Component {
     // The engine's instance id of the registered component.
     int InstanceID = 0;
 
-  protected:
+protected:
     // The wake-up handler registers the component. Types that override it
     // without calling this are registered only when first looked up.
     void Awake() override { Init(); }
@@ -110,7 +110,7 @@ class SingletonComponent : public Component {
     // Immortal's OnInit.
     virtual void OnInitialised() {}
 
-  private:
+private:
     static void LogInitError() {
         Log::Error(Survives ? "Immortal" : "SceneSingleton", " Instance Init ERROR - ",
                    TypeName<T>());

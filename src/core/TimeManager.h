@@ -12,7 +12,7 @@ namespace gemfall {
 // clocks are running sums of frame times, unscaled and scaled, by which timed
 // routines measure how much time really passed.
 class TimeManager final : public SceneSingleton<TimeManager> {
-  public:
+public:
     // Wall-clock seconds since the epoch, local time on both ends.
     int GetCurrentTime() const;
     // Day number since the epoch (local).
@@ -36,14 +36,14 @@ class TimeManager final : public SceneSingleton<TimeManager> {
         return std::make_unique<TimeManager>(*this);
     }
 
-  protected:
+protected:
     // Its own wake-up: it starts the unscaled clock and does not register; the
     // first lookup finds it.
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
-  private:
+private:
     // Unscaled game clock (seconds).
     float gameTime = 0.0f;
     // Scaled game clock: stands still while time is scaled to 0.

@@ -12,7 +12,7 @@ namespace gemfall {
 // player chose. Every handler sees every message, synchronously, in
 // registration order; a handler filters by messageID itself.
 class UIMessageProcess final : public Immortal<UIMessageProcess> {
-  public:
+public:
     void AddListener(const OnMessage& handler);
     // Removes the first equal handler (same object, same method).
     void RemoveListener(const OnMessage& handler);
@@ -26,7 +26,7 @@ class UIMessageProcess final : public Immortal<UIMessageProcess> {
         return std::make_unique<UIMessageProcess>(*this);
     }
 
-  private:
+private:
     std::vector<OnMessage> listenerList;
     // Deliveries under way (a handler may post again).
     int delivering_ = 0;

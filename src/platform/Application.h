@@ -4,7 +4,7 @@ namespace gemfall {
 
 // The application as the game sees it.
 class Application {
-  public:
+public:
     // Ends the frame loop after the current frame.
     static void Quit();
     // True from the moment the application began to quit.

@@ -10,7 +10,7 @@ namespace gemfall {
 // Instantiate runs, so that components can re-point references that lead into
 // their own tree.
 class CloneMap {
-  public:
+public:
     void Add(const Object& original, Object& copy) { copies_[&original] = &copy; }
 
     // The copy of the referenced object when it belongs to the copied tree;
@@ -25,7 +25,7 @@ class CloneMap {
         return found == copies_.end() ? ref : ObjectRef<T>(static_cast<T*>(found->second));
     }
 
-  private:
+private:
     std::unordered_map<const Object*, Object*> copies_;
 };
 

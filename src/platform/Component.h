@@ -31,7 +31,7 @@ class Transform;
 // A component added during a frame gets its Start and first Update in the next
 // frame.
 class Component : public Object {
-  public:
+public:
     Component() = default;
     // A copy keeps the enabled flag and the subclass's own fields; it belongs to
     // no object and has not woken up.
@@ -55,7 +55,7 @@ class Component : public Object {
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 
-  protected:
+protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -69,7 +69,7 @@ class Component : public Object {
     // template's tree at the copy's objects (map.Remap).
     virtual void OnCloned(const CloneMap& map) { (void)map; }
 
-  private:
+private:
     friend class GameObject;
     friend class Object;
     friend class ComponentRegistry;

@@ -12,7 +12,7 @@ namespace gemfall {
 // destroyed component leaves a hole that is closed at the end of the frame, so
 // the walks never see the list move under them.
 class ComponentRegistry {
-  public:
+public:
     void Add(Component& component);
     void Remove(Component& component);
 
@@ -40,7 +40,7 @@ class ComponentRegistry {
 
     int size() const { return static_cast<int>(list_.size()) - holes_; }
 
-  private:
+private:
     std::vector<Component*> list_;
     int holes_ = 0;
 };

@@ -26,7 +26,7 @@ struct EngineOptions {
 // a time; the static façades (Time, SceneManager, Object, Application) reach it
 // through Current().
 class Engine {
-  public:
+public:
     explicit Engine(EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -70,7 +70,7 @@ class Engine {
     void Bury(std::unique_ptr<GameObject> object);
     void Bury(std::unique_ptr<Component> component);
 
-  private:
+private:
     void FlushDestroyQueue();
     // Nothing of the frame can still hold the destroyed: free their memory.
     void FreeDestroyed();

@@ -8,11 +8,11 @@ namespace gemfall {
 // Headless clock: every frame is exactly one fixed step, so a run is the same
 // for the same seed on any machine at any speed.
 class FixedStepClock final : public FrameClock {
-  public:
+public:
     explicit FixedStepClock(double step = Time::kFixedStep) : step_(step) {}
     double NextFrameDelta() override { return step_; }
 
-  private:
+private:
     double step_;
 };
 

@@ -4,7 +4,7 @@ namespace gemfall {
 
 // Where the frame loop gets the length of each frame from.
 class FrameClock {
-  public:
+public:
     virtual ~FrameClock() = default;
     // Real seconds the frame that is about to run stands for. A windowed clock
     // may wait here to hold the frame rate.

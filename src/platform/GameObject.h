@@ -15,7 +15,7 @@ namespace gemfall {
 // A node of the scene graph: a name, a tag, a physics layer, a drawing layer,
 // an activation flag, a Transform and an ordered list of components.
 class GameObject final : public Object {
-  public:
+public:
     // A new active object under `parent`, or a root of the active scene.
     static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -103,7 +103,7 @@ class GameObject final : public Object {
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component& GetComponentAt(int index) const { return *components_[index]; }
 
-  private:
+private:
     friend class Object;
     friend class Transform;
     friend class SceneManager;

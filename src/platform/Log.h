@@ -12,7 +12,7 @@ namespace gemfall {
 // Safe to call from any thread. Never throws: a log file that cannot be
 // written only costs the file copy.
 class Log {
-  public:
+public:
     enum class Level { Info, Warning, Error };
 
     template <class... Parts>
@@ -44,7 +44,7 @@ class Log {
     using Observer = std::function<void(Level, std::string_view)>;
     static Observer SetObserver(Observer observer);
 
-  private:
+private:
     template <class... Parts>
     static std::string Join(const Parts&... parts) {
         std::ostringstream out;

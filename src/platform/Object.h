@@ -14,7 +14,7 @@ class Transform;
 // handles (ObjectRef) can tell a destroyed object from a live one without ever
 // touching freed memory.
 class Object {
-  public:
+public:
     Object();
     // A copy is a new object: it gets its own slot and instance id.
     Object(const Object& other);
@@ -53,12 +53,12 @@ class Object {
         return s.generation == handle.generation ? s.object : nullptr;
     }
 
-  protected:
+protected:
     // Marks the object destroyed and retires its slot; every ObjectRef to it
     // reports null from now on.
     void MarkDestroyed();
 
-  private:
+private:
     struct Slot {
         Object* object = nullptr;
         // Odd while the slot is in use; bumped on release so old handles miss.

@@ -8,7 +8,7 @@ namespace gemfall {
 // object is destroyed, Get() returns null. Cheap to copy (two integers).
 template <class T>
 class ObjectRef {
-  public:
+public:
     ObjectRef() = default;
     ObjectRef(T* object) {
         if (object != nullptr && !object->IsDestroyed()) {
@@ -29,7 +29,7 @@ class ObjectRef {
         return a.handle_.slot == b.handle_.slot && a.handle_.generation == b.handle_.generation;
     }
 
-  private:
+private:
     Object::Handle handle_;
 };
 

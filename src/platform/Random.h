@@ -10,7 +10,7 @@ namespace gemfall {
 // --seed when given, so that a headless run is repeatable; the same seed gives
 // the same draws on every platform.
 class Random {
-  public:
+public:
     static void InitState(std::uint64_t seed);
     static std::uint64_t seed();
 
@@ -26,7 +26,7 @@ class Random {
 
     static std::uint32_t NextUInt();
 
-  private:
+private:
     static inline std::uint64_t state_ = 0x853c49e6748fea9bULL;
     static inline std::uint64_t seed_ = 0;
 };

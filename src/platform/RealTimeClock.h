@@ -10,13 +10,13 @@ namespace gemfall {
 // frame limit it sleeps so that frames start no faster than the limit, for
 // drivers (and Xvfb) that ignore the swap interval.
 class RealTimeClock final : public FrameClock {
-  public:
+public:
     // `framesPerSecond` 0 runs unlimited.
     explicit RealTimeClock(int framesPerSecond);
     double NextFrameDelta() override;
     void SetFrameLimit(int framesPerSecond);
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
     Clock::duration period_{};
     Clock::time_point last_;

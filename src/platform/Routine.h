@@ -18,7 +18,7 @@ namespace gemfall {
 // wait at once and is then resumed by the engine's scheduler. `co_await` of
 // another Routine runs that one as a nested step and continues when it ends.
 class Routine {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -50,7 +50,7 @@ class Routine {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
 
-  private:
+private:
     friend class RoutineScheduler;
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle Release() { return std::exchange(handle_, {}); }
@@ -61,12 +61,12 @@ class Routine {
 // Names a started routine. Stopping through it is safe at any time, also from
 // inside the routine itself and after it ended.
 class RoutineHandle {
-  public:
+public:
     RoutineHandle() = default;
     void Stop() const;
     bool IsRunning() const;
 
-  private:
+private:
     friend class RoutineScheduler;
     RoutineHandle(std::uint32_t slot, std::uint32_t generation)
         : slot_(slot), generation_(generation) {}

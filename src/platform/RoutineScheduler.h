@@ -15,7 +15,7 @@ class Component;
 // both walks go in start order. A routine started during a walk is not resumed
 // by that walk (it already ran up to its first wait when it started).
 class RoutineScheduler {
-  public:
+public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -40,7 +40,7 @@ class RoutineScheduler {
     void FailCurrent();
     bool IsCurrentFailed() const;
 
-  private:
+private:
     struct Entry {
         Routine::Handle root;
         // The innermost routine of a nested chain: the one to resume.

@@ -15,7 +15,7 @@ class GameObject;
 // builds the new scene; its objects wake up together once the builder is done,
 // so an Awake sees the whole scene.
 class SceneManager {
-  public:
+public:
     using Builder = std::function<void()>;
 
     void Register(int index, std::string name, Builder builder);
@@ -37,7 +37,7 @@ class SceneManager {
     // A builder is running: new roots wait to join the scene until it is done.
     bool isBuilding() const { return building_; }
 
-  private:
+private:
     struct Entry {
         std::string name;
         Builder builder;

@@ -7,7 +7,7 @@ namespace gemfall {
 // Frame times of the running engine. Read through the static accessors; the
 // engine advances them once at the start of every frame.
 class Time {
-  public:
+public:
     // Step of the headless clock, and the frame the windowed limiter aims for.
     static constexpr float kFixedStep = 1.0f / 60.0f;
     // A frame never counts for more than this, so a stall (a debugger, a slow
@@ -31,7 +31,7 @@ class Time {
     // Engine side: advance to the next frame by `realDelta` real seconds.
     void BeginFrame(double realDelta);
 
-  private:
+private:
     static Time& Current();
 
     float deltaTime_ = 0.0f;

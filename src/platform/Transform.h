@@ -16,7 +16,7 @@ class GameObject;
 // and grows towards +x. Children are owned here, in sibling order, which is
 // also their drawing order.
 class Transform {
-  public:
+public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ class Transform {
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform& ancestor) const;
 
-  private:
+private:
     friend class GameObject;
     friend class Object;
     friend class SceneManager;

@@ -18,7 +18,7 @@ struct CivilTime {
 // The device's date and time. Replaceable, so that a test can stand at any
 // moment in any time zone.
 class WallClock {
-  public:
+public:
     virtual ~WallClock() = default;
     // Whole seconds since 1970-01-01 00:00 UTC.
     virtual std::int64_t UnixSeconds() const = 0;
@@ -38,14 +38,14 @@ class WallClock {
 
 // The system clock and the process's time zone (TZ, /etc/localtime).
 class SystemWallClock final : public WallClock {
-  public:
+public:
     std::int64_t UnixSeconds() const override;
     CivilTime ToLocal(std::int64_t unixSeconds) const override;
 };
 
 // A clock that stands where it is set, in a zone of fixed offset from UTC.
 class ManualWallClock final : public WallClock {
-  public:
+public:
     ManualWallClock(std::int64_t unixSeconds, int utcOffsetSeconds)
         : unixSeconds_(unixSeconds), utcOffsetSeconds_(utcOffsetSeconds) {}
 
@@ -61,7 +61,7 @@ class ManualWallClock final : public WallClock {
         return ToUtc(unixSeconds + utcOffsetSeconds_);
     }
 
-  private:
+private:
     std::int64_t unixSeconds_;
     int utcOffsetSeconds_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -56,7 +57,11 @@ struct ProcessResult {
 };
 
 ProcessResult RunGemfall(const std::vector<std::string>& arguments) {
-    const auto outputFile = std::filesystem::path(testing::TempDir()) / "gemfall-run-output.txt";
+    // One file per run: CTest runs tests side by side.
+    static int runs = 0;
+    const auto outputFile =
+        std::filesystem::path(testing::TempDir()) /
+        ("gemfall-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt");
     std::vector<std::string> argv{GEMFALL_EXECUTABLE};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
@@ -82,11 +87,13 @@ ProcessResult RunGemfall(const std::vector<std::string>& arguments) {
     std::stringstream text;
     text << in.rdbuf();
     run.output = text.str();
+    std::filesystem::remove(outputFile);
     return run;
 }
 
 TEST(GemfallExecutableTest, HeadlessRunOfTheMainSceneExitsCleanly) {
-    const auto dataDir = std::filesystem::path(testing::TempDir()) / "gemfall-headless-run";
+    const auto dataDir = std::filesystem::path(testing::TempDir()) /
+                         ("gemfall-headless-run-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
     const ProcessResult run = RunGemfall(
         {"--headless", "--frames", "600", "--seed", "1", "--data-dir", dataDir.string()});

@@ -61,13 +61,13 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
 
 // Destroys its own object from Update, and a sibling's at once.
 class SelfDestroyer : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<SelfDestroyer>(*this);
     }
     ObjectRef<GameObject> victim;
 
-  protected:
+protected:
     void Update() override {
         if (GameObject* v = victim.Get()) {
             Object::DestroyImmediate(*v);

@@ -41,11 +41,11 @@ TEST_F(LifecycleTest, EveryStartOfAFrameRunsBeforeAnyUpdate) {
 
 // A component made by another's Update waits for the next frame.
 class Spawner : public Component {
-  public:
+public:
     explicit Spawner(Journal& journal) : journal_(&journal) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Spawner>(*this); }
 
-  protected:
+protected:
     void Update() override {
         if (!spawned_) {
             spawned_ = true;
@@ -53,7 +53,7 @@ class Spawner : public Component {
         }
     }
 
-  private:
+private:
     Journal* journal_;
     bool spawned_ = false;
 };

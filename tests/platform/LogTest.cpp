@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,11 @@
 namespace gemfall::test {
 namespace {
 
+// Names of their own per process, so parallel runs never share a file.
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
+}
+
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -18,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(LogTest, WritesLevelsToTheFileAndKeepsThePreviousRun) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "gemfall-log-test";
+    const auto folder = TempPath("gemfall-log-test");
     std::filesystem::remove_all(folder);
 
     ASSERT_TRUE(Log::OpenFile(folder));
@@ -39,7 +45,7 @@ TEST(LogTest, WritesLevelsToTheFileAndKeepsThePreviousRun) {
 }
 
 TEST(LogTest, AnUnwritableFolderCostsOnlyTheFile) {
-    const auto file = std::filesystem::path(testing::TempDir()) / "gemfall-log-blocker";
+    const auto file = TempPath("gemfall-log-blocker");
     std::ofstream(file) << "a file where a folder should be";
     EXPECT_FALSE(Log::OpenFile(file / "logs"));
     LogCapture capture;

@@ -15,12 +15,12 @@ using Journal = std::vector<std::string>;
 // A component whose Update and LateUpdate write to the journal, so routine
 // steps can be placed within the frame.
 class Host : public Component {
-  public:
+public:
     explicit Host(Journal& journal) : journal(&journal) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Host>(*this); }
     Journal* journal;
 
-  protected:
+protected:
     void Update() override { journal->push_back("Update"); }
     void LateUpdate() override { journal->push_back("LateUpdate"); }
 };
@@ -32,7 +32,7 @@ struct Sentinel {
 };
 
 class RoutineTest : public EngineTest {
-  protected:
+protected:
     RoutineTest() : object(GameObject::Create("host")), host(object.AddComponent<Host>(journal)) {
         Step();  // Start has run; frames below are plain frames
         journal.clear();

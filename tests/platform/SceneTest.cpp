@@ -9,11 +9,11 @@ namespace {
 
 // On Awake, looks for the scene's other object by name.
 class Looker : public Component {
-  public:
+public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Looker>(*this); }
     bool sawPartner = false;
 
-  protected:
+protected:
     void Awake() override {
         for (const auto& root : Engine::Current().scenes().roots()) {
             sawPartner = sawPartner || root->name() == "partner";
@@ -22,7 +22,7 @@ class Looker : public Component {
 };
 
 class SceneTest : public EngineTest {
-  protected:
+protected:
     SceneTest() {
         engine().scenes().Register(0, "First", [] {
             GameObject::Create("first").AddComponent<Looker>();

@@ -30,7 +30,7 @@ TEST_F(TimeTest, HeadlessFramesAreFixedStepsScaledByTheTimeScale) {
 
 // A clock that reports a long stall.
 class StallClock : public FrameClock {
-  public:
+public:
     double NextFrameDelta() override { return 5.0; }
 };
 
