@@ -13,7 +13,11 @@ Engine::Engine(EngineOptions options)
     : runId_(++runCount_),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<FixedStepClock>()),
       wallClock_(options.wallClock ? std::move(options.wallClock)
-                                   : std::make_unique<SystemWallClock>()) {
+                                   : std::make_unique<SystemWallClock>()),
+      window_(std::move(options.window)),
+      renderer_(options.renderer ? std::move(options.renderer) : std::make_unique<NullRenderer>()),
+      audio_(options.audio ? std::move(options.audio) : std::make_unique<NullAudioDevice>()),
+      physics_(std::make_unique<PhysicsWorld>()) {
     if (current_ != nullptr) {
         Log::Error("A second engine was made while one runs");
         std::abort();
@@ -40,6 +44,14 @@ void Engine::RunFrame() {
     // Frame times first: every phase below reads this frame's deltas.
     time_.BeginFrame(clock_->NextFrameDelta());
 
+    // Input next: everything below reacts to what the player did since the
+    // last frame. Pointer events reach interface elements before any Update.
+    input_.BeginFrame();
+    if (window_) {
+        window_->PollEvents(input_, *this);
+    }
+    ui_.DispatchInput(input_);
+
     // All Starts before any Update, so an Update may rely on the Start of
     // every component that was there when the frame began.
     components_.RunStarts();
@@ -48,11 +60,23 @@ void Engine::RunFrame() {
     // Routines resume after Update: they see the state the frame's Updates left.
     routines_.Resume(RoutineScheduler::Point::AfterUpdate);
 
+    // Physics after the frame's moves: bodies advance, contacts that began are
+    // delivered to both objects' components.
+    physics_->Step(Time::deltaTime());
+
     // LateUpdate follows everything that moves things this frame (cameras
     // follow their targets here).
     components_.RunLateUpdates();
 
-    // EndOfFrame routines: after the frame is complete, before the sweep.
+    // The interface is laid out on the final state, then the frame is drawn.
+    audio_->Update();
+    ui_.Layout();
+    renderer_->Render();
+    if (window_) {
+        window_->Present();
+    }
+
+    // EndOfFrame routines: after the frame is drawn, before the sweep.
     routines_.Resume(RoutineScheduler::Point::EndOfFrame);
 
     // Destruction last, so nothing in the frame saw a half-destroyed object;

@@ -4,13 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AudioDevice.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FrameClock.h"
+#include "platform/InputState.h"
 #include "platform/ObjectRef.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Renderer.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/UISystem.h"
 #include "platform/WallClock.h"
+#include "platform/Window.h"
 
 namespace gemfall {
 
@@ -20,6 +26,10 @@ struct EngineOptions {
     std::unique_ptr<FrameClock> clock;
     // Null: the system clock.
     std::unique_ptr<WallClock> wallClock;
+    // Null for all three: headless (no window, nothing drawn, no sound).
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioDevice> audio;
 };
 
 // The running engine: scene graph, frame loop, routines, clocks. One exists at
@@ -60,6 +70,13 @@ public:
     ComponentRegistry& components() { return components_; }
     RoutineScheduler& routines() { return routines_; }
     const WallClock& wallClock() const { return *wallClock_; }
+    InputState& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UISystem& ui() { return ui_; }
+    Renderer& renderer() { return *renderer_; }
+    AudioDevice& audio() { return *audio_; }
+    // Null when headless.
+    Window* window() { return window_.get(); }
     void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
     void SetFrameClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
 
@@ -81,7 +98,13 @@ private:
     int runId_;
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<WallClock> wallClock_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioDevice> audio_;
     Time time_;
+    InputState input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    UISystem ui_;
     SceneManager scenes_;
     ComponentRegistry components_;
     RoutineScheduler routines_;

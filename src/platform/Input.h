@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/InputState.h"
+
+namespace gemfall {
+
+// The player's input this frame, for game code.
+class Input {
+public:
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    // Escape, and the back button of a phone.
+    static bool GetBackKeyDown() { return GetKeyDown(Key::Escape); }
+
+    // Window pixels, origin at the bottom left.
+    static glm::vec2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+
+    // Fingers and the mouse acting as one.
+    static int pointerCount();
+    static const Pointer& GetPointer(int index);
+
+    static glm::vec2 controllerStick();
+    static bool controllerAttack();
+
+    static const InputState& state();
+};
+
+}  // namespace gemfall

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace gemfall {
+
+class Engine;
+struct InputState;
+
+// The game's window and its GL context (the SDL backend); headless runs have
+// none.
+class Window {
+public:
+    virtual ~Window() = default;
+    // Reads the platform's events into `input` and tells the engine about
+    // quitting and going to the background or coming back.
+    virtual void PollEvents(InputState& input, Engine& engine) = 0;
+    // Shows the frame just drawn.
+    virtual void Present() = 0;
+    virtual glm::ivec2 size() const = 0;
+};
+
+}  // namespace gemfall
