@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UIDrawList.h"
+
 namespace gemfall {
 
 struct InputState;
@@ -9,7 +11,12 @@ struct InputState;
 class UISystem {
 public:
     void DispatchInput(const InputState& input);
+    // Lays out every rect and rebuilds the draw list.
     void Layout();
+    const UIDrawList& drawList() const { return drawList_; }
+
+private:
+    UIDrawList drawList_;
 };
 
 }  // namespace gemfall
