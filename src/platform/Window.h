@@ -18,6 +18,10 @@ public:
     // Shows the frame just drawn.
     virtual void Present() = 0;
     virtual glm::ivec2 size() const = 0;
+    // Text fields ask for typed text (and the IME) while they have focus;
+    // `caret` is where the IME's candidate window should appear, in window
+    // pixels from the bottom left.
+    virtual void SetTextInputActive(bool active, glm::ivec2 caret) = 0;
 };
 
 }  // namespace gemfall
