@@ -8,7 +8,9 @@
 namespace gemfall {
 
 class CloneMap;
+class Collider;
 class GameObject;
+struct Collision;
 class Transform;
 
 // Behaviour attached to a game object. The engine calls the hooks below; a
@@ -23,6 +25,10 @@ class Transform;
 // - Start: once, before the first Update, in the frame's start pass that runs
 //   before any Update of that frame.
 // - Update: every frame while enabled and active.
+// - OnTriggerEnter / OnCollisionEnter: after the routines and before
+//   LateUpdate, once per contact that began this frame (a trigger entered, a
+//   collider hit that was not touched the frame before), to the components of
+//   both objects; never to a disabled component or an inactive object.
 // - LateUpdate: every frame after all Updates and after the routines resumed.
 // - OnDestroy: once, when destroyed, after OnDisable; only if it woke up.
 // - OnApplicationPause(true/false): when the application goes to the
@@ -61,6 +67,10 @@ protected:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // `other` entered one of this object's triggers, or this object's collider
+    // entered the trigger `other`.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -73,6 +83,7 @@ private:
     friend class GameObject;
     friend class Object;
     friend class ComponentRegistry;
+    friend class ContactQueue;
     friend class RoutineScheduler;
 
     // Awake if needed, then OnEnable if enabled; the object just became active.

@@ -1,0 +1,597 @@
+#include "platform/BulletWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/Collider.h"
+#include "platform/ContactQueue.h"
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace gemfall {
+namespace {
+
+// Rays and casts longer than this are cut to it: Bullet's broadphase needs
+// finite ends.
+constexpr float kLongestQuery = 100000.0f;
+// Smallest shape dimension Bullet is given; zero-sized shapes break its tests.
+constexpr float kSmallestDimension = 0.001f;
+// Bullet's default collision margin, made smaller for thin boxes.
+constexpr float kBoxMargin = 0.04f;
+// Sweep hits whose normal faces along the motion (within this cosine) come
+// from shapes already touching; they must not stop a move away.
+constexpr float kMovingAwayCosine = -1e-4f;
+// Triggers remembered per sweep; a sweep crossing more is very rare and only
+// loses the extra reports.
+constexpr int kMaxSweptTriggers = 8;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+Collider* OwnerOf(const btCollisionObject* object) {
+    return static_cast<Collider*>(object->getUserPointer());
+}
+
+}  // namespace
+
+struct BulletWorld::Impl {
+    // One registered collider's collision object and what it was built from.
+    struct Body {
+        btCollisionObject object;
+        std::unique_ptr<btConvexShape> shape;
+        Collider* owner = nullptr;
+        // The transform, shape settings and dynamic flag as last applied.
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 dimensions{0.0f};
+        glm::vec3 center{0.0f};
+        Collider::Shape kind = Collider::Shape::Box;
+        bool trigger = false;
+        bool dynamic = false;
+        glm::vec3 shapeCenter{0.0f};
+        glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Place in `live`, so removal is a swap.
+        int liveIndex = -1;
+    };
+
+    // The narrowphase of the pair cache only ever runs for trigger pairs:
+    // solid contacts come from the sweeps of the things that move.
+    class Dispatcher final : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
+            : btCollisionDispatcher(configuration), impl_(impl) {
+            setNearCallback(&Dispatcher::TriggerPairsOnly);
+        }
+
+    private:
+        static void TriggerPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a->hasContactResponse() && b->hasContactResponse()) {
+                return;
+            }
+            const Impl& impl = static_cast<Dispatcher&>(dispatcher).impl_;
+            if (impl.Ignored(OwnerOf(a)->gameObject().layer(), OwnerOf(b)->gameObject().layer())) {
+                return;
+            }
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        }
+
+        const Impl& impl_;
+    };
+
+    explicit Impl(ContactQueue& queue)
+        : contacts(queue),
+          dispatcher(&configuration, *this),
+          world(&dispatcher, &broadphase, &configuration) {
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (int id : live) {
+            world.removeCollisionObject(&bodies[id]->object);
+        }
+    }
+
+    bool Ignored(int layerA, int layerB) const {
+        if (layerA < 0 || layerA >= LayerMask::kMaxLayers || layerB < 0 ||
+            layerB >= LayerMask::kMaxLayers) {
+            return false;
+        }
+        return (ignoredLayers[layerA] & LayerMask::Bit(layerB)) != 0;
+    }
+
+    Body& BodyOf(const Collider& collider) { return *bodies[collider.bodyId_]; }
+    const Body& BodyOf(const Collider& collider) const { return *bodies[collider.bodyId_]; }
+
+    static std::unique_ptr<btConvexShape> MakeShape(Collider::Shape kind, glm::vec3 d) {
+        d = glm::max(d, glm::vec3(kSmallestDimension));
+        switch (kind) {
+            case Collider::Shape::Box: {
+                const glm::vec3 half = d * 0.5f;
+                auto box = std::make_unique<btBoxShape>(ToBt(half));
+                box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+                return box;
+            }
+            case Collider::Shape::Sphere:
+                return std::make_unique<btSphereShape>(d.x);
+            case Collider::Shape::Capsule:
+                return std::make_unique<btCapsuleShape>(d.x, std::max(0.0f, d.y - 2.0f * d.x));
+        }
+        return nullptr;
+    }
+
+    // Reads the collider's transform and settings; changes reach Bullet.
+    void Refresh(Body& body, bool force) {
+        const Collider& c = *body.owner;
+        const Transform& t = c.transform();
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = c.upright_ ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.rotation();
+        const glm::vec3 scale = c.upright_ ? glm::vec3(1.0f) : glm::abs(t.lossyScale());
+        const glm::vec3 dimensions = c.dimensions();
+        const bool trigger = c.isTrigger && !c.upright_;
+        const bool shapeChanged =
+            force || dimensions != body.dimensions || c.shape() != body.kind || scale != body.scale;
+        if (!shapeChanged && !force && position == body.position && rotation == body.rotation &&
+            c.center == body.center && trigger == body.trigger) {
+            return;
+        }
+        if (shapeChanged) {
+            std::unique_ptr<btConvexShape> shape = MakeShape(c.shape(), dimensions);
+            if (c.shape() == Collider::Shape::Capsule) {
+                const float across = std::max(scale.x, scale.z);
+                shape->setLocalScaling({across, scale.y, across});
+            } else if (c.shape() == Collider::Shape::Sphere) {
+                const float most = std::max({scale.x, scale.y, scale.z});
+                shape->setLocalScaling({most, most, most});
+            } else {
+                shape->setLocalScaling(ToBt(scale));
+            }
+            body.object.setCollisionShape(shape.get());
+            if (body.object.getBroadphaseHandle() != nullptr) {
+                // Cached pair algorithms were made for the old shape.
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                    body.object.getBroadphaseHandle(), &dispatcher);
+            }
+            body.shape = std::move(shape);
+            body.kind = c.shape();
+            body.dimensions = dimensions;
+            body.scale = scale;
+        }
+        if (trigger != body.trigger || force) {
+            int flags = body.object.getCollisionFlags();
+            flags = trigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                            : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            body.object.setCollisionFlags(flags);
+            body.trigger = trigger;
+        }
+        body.position = position;
+        body.rotation = rotation;
+        body.center = c.center;
+        body.shapeRotation = rotation;
+        body.shapeCenter = position + rotation * (c.center * scale);
+        Place(body);
+    }
+
+    void Place(Body& body) {
+        body.object.setWorldTransform(
+            btTransform(ToBt(body.shapeRotation), ToBt(body.shapeCenter)));
+        if (body.object.getBroadphaseHandle() != nullptr) {
+            world.updateSingleAabb(&body.object);
+        }
+    }
+
+    void AddToWorld(Body& body) {
+        if (body.dynamic) {
+            world.addCollisionObject(&body.object, btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
+        } else {
+            world.addCollisionObject(
+                &body.object, btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+
+    ContactQueue& contacts;
+    btDefaultCollisionConfiguration configuration;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world;
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<int> freeBodies;
+    std::vector<int> live;
+    std::uint32_t nextSerial = 1;
+    std::int64_t syncedFrame = -1;
+    // Row per layer: bit set for each layer it does not collide with.
+    std::uint32_t ignoredLayers[LayerMask::kMaxLayers] = {};
+};
+
+namespace {
+
+// Closest blocking hit of a collider's swept shape; notes the triggers it
+// crosses.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    // `ignoredLayers`: the layers the swept collider's layer does not collide with.
+    SweepCallback(const btCollisionObject& self, std::uint32_t ignoredLayers,
+                  const btVector3& direction, bool wantTriggers)
+        : self_(self),
+          ignoredLayers_(ignoredLayers),
+          direction_(direction),
+          wantTriggers_(wantTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == &self_) {
+            return false;
+        }
+        if ((ignoredLayers_ & LayerMask::Bit(OwnerOf(object)->gameObject().layer())) != 0) {
+            return false;
+        }
+        return object->hasContactResponse() || wantTriggers_;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        if (!object->hasContactResponse()) {
+            if (triggerCount < kMaxSweptTriggers) {
+                triggers[triggerCount] = object;
+                triggerFractions[triggerCount] = result.m_hitFraction;
+                ++triggerCount;
+            }
+            return m_closestHitFraction;
+        }
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(direction_) >= kMovingAwayCosine) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        hitObject = object;
+        hitNormal = normal;
+        hitPoint = result.m_hitPointLocal;
+        return result.m_hitFraction;
+    }
+
+    const btCollisionObject* hitObject = nullptr;
+    btVector3 hitNormal{0, 0, 0};
+    btVector3 hitPoint{0, 0, 0};
+    const btCollisionObject* triggers[kMaxSweptTriggers] = {};
+    btScalar triggerFractions[kMaxSweptTriggers] = {};
+    int triggerCount = 0;
+
+private:
+    const btCollisionObject& self_;
+    std::uint32_t ignoredLayers_;
+    btVector3 direction_;
+    bool wantTriggers_;
+};
+
+// Filters of the queries: a layer mask, and triggers only when asked.
+bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hitTriggers && !object->hasContactResponse()) {
+        return false;
+    }
+    return (LayerMask::Bit(OwnerOf(object)->gameObject().layer()) & mask) != 0;
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask_, hitTriggers_);
+    }
+
+private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+};
+
+struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    CastCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
+        : ClosestConvexResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask_, hitTriggers_);
+    }
+
+private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(std::uint32_t mask, bool hitTriggers, std::vector<Collider*>& out)
+        : mask_(mask), hitTriggers_(hitTriggers), out_(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask_, hitTriggers_);
+    }
+    btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* a,
+                             int /*partA*/, int /*indexA*/, const btCollisionObjectWrapper* b,
+                             int /*partB*/, int /*indexB*/) override {
+        // The probe sphere has no owner; the other side is the collider.
+        const btCollisionObject* object = a->getCollisionObject()->getUserPointer() != nullptr
+                                              ? a->getCollisionObject()
+                                              : b->getCollisionObject();
+        Collider* collider = OwnerOf(object);
+        if (std::find(out_.begin(), out_.end(), collider) == out_.end()) {
+            out_.push_back(collider);
+        }
+        return 0;
+    }
+
+private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+    std::vector<Collider*>& out_;
+};
+
+}  // namespace
+
+BulletWorld::BulletWorld(ContactQueue& contacts) : impl_(std::make_unique<Impl>(contacts)) {}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::Register(Collider& collider, bool dynamic) {
+    if (collider.bodyId_ >= 0) {
+        return;
+    }
+    int id;
+    if (!impl_->freeBodies.empty()) {
+        id = impl_->freeBodies.back();
+        impl_->freeBodies.pop_back();
+    } else {
+        id = static_cast<int>(impl_->bodies.size());
+        impl_->bodies.push_back(std::make_unique<Impl::Body>());
+    }
+    Impl::Body& body = *impl_->bodies[id];
+    body.owner = &collider;
+    body.dynamic = dynamic;
+    body.object.setUserPointer(&collider);
+    body.object.setUserIndex(id);
+    collider.bodyId_ = id;
+    collider.serial_ = impl_->nextSerial++;
+    collider.world_ = this;
+    impl_->Refresh(body, true);
+    impl_->AddToWorld(body);
+    body.liveIndex = static_cast<int>(impl_->live.size());
+    impl_->live.push_back(id);
+}
+
+void BulletWorld::Unregister(Collider& collider) {
+    if (collider.bodyId_ < 0) {
+        return;
+    }
+    const int id = collider.bodyId_;
+    Impl::Body& body = *impl_->bodies[id];
+    impl_->world.removeCollisionObject(&body.object);
+    const int last = impl_->live.back();
+    impl_->live[body.liveIndex] = last;
+    impl_->bodies[last]->liveIndex = body.liveIndex;
+    impl_->live.pop_back();
+    body.liveIndex = -1;
+    body.owner = nullptr;
+    body.object.setUserPointer(nullptr);
+    body.object.setCollisionShape(nullptr);
+    body.shape.reset();
+    impl_->freeBodies.push_back(id);
+    collider.bodyId_ = -1;
+    collider.world_ = nullptr;
+}
+
+void BulletWorld::SetDynamic(Collider& collider, bool dynamic) {
+    if (collider.bodyId_ < 0) {
+        return;
+    }
+    Impl::Body& body = impl_->BodyOf(collider);
+    if (body.dynamic == dynamic) {
+        return;
+    }
+    // The broadphase filter of a proxy is fixed once it is made.
+    impl_->world.removeCollisionObject(&body.object);
+    body.dynamic = dynamic;
+    impl_->AddToWorld(body);
+}
+
+int BulletWorld::bodyCount() const {
+    return static_cast<int>(impl_->live.size());
+}
+
+void BulletWorld::SyncAll() {
+    for (int id : impl_->live) {
+        impl_->Refresh(*impl_->bodies[id], false);
+    }
+    impl_->syncedFrame = Time::frameCount();
+}
+
+void BulletWorld::SyncIfStale() {
+    if (impl_->syncedFrame != Time::frameCount()) {
+        SyncAll();
+    }
+}
+
+void BulletWorld::Sync(Collider& collider) {
+    if (collider.bodyId_ >= 0) {
+        impl_->Refresh(impl_->BodyOf(collider), false);
+    }
+}
+
+glm::vec3 BulletWorld::ShapeCenter(const Collider& collider) const {
+    return impl_->BodyOf(collider).shapeCenter;
+}
+
+glm::quat BulletWorld::ShapeRotation(const Collider& collider) const {
+    return impl_->BodyOf(collider).shapeRotation;
+}
+
+void BulletWorld::PlaceShape(Collider& collider, const glm::vec3& shapeCenter) {
+    Impl::Body& body = impl_->BodyOf(collider);
+    const glm::vec3 offset = shapeCenter - body.shapeCenter;
+    body.shapeCenter = shapeCenter;
+    Transform& t = collider.transform();
+    t.SetPosition(body.position + offset);
+    // Read back what the transform holds, so the next sync sees no change.
+    body.position = t.position();
+    impl_->Place(body);
+}
+
+bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to,
+                        SweepHit& hit, bool reportTriggers) {
+    hit = SweepHit{};
+    if (collider.bodyId_ < 0) {
+        return false;
+    }
+    Impl::Body& body = impl_->BodyOf(collider);
+    const btQuaternion rotation = ToBt(body.shapeRotation);
+    const btVector3 start = ToBt(from);
+    const btVector3 end = ToBt(to);
+    const int layer = collider.gameObject().layer();
+    const std::uint32_t ignored =
+        layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u;
+    SweepCallback callback(body.object, ignored, end - start, reportTriggers);
+    impl_->world.convexSweepTest(body.shape.get(), btTransform(rotation, start),
+                                 btTransform(rotation, end), callback);
+    for (int i = 0; i < callback.triggerCount; ++i) {
+        if (callback.triggerFractions[i] <= callback.m_closestHitFraction) {
+            impl_->contacts.TriggerContact(collider, *OwnerOf(callback.triggers[i]));
+        }
+    }
+    if (callback.hitObject == nullptr) {
+        return false;
+    }
+    hit.collider = OwnerOf(callback.hitObject);
+    hit.point = ToGlm(callback.hitPoint);
+    hit.normal = glm::normalize(ToGlm(callback.hitNormal));
+    hit.fraction = callback.m_closestHitFraction;
+    return true;
+}
+
+bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          std::uint32_t layerMask, RaycastHit* hit) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    SyncIfStale();
+    const float distance = std::min(maxDistance, kLongestQuery);
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * distance);
+    RayCallback callback(from, to, layerMask, queriesHitTriggers);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    if (hit != nullptr) {
+        hit->point = ToGlm(callback.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+        hit->distance = callback.m_closestHitFraction * distance;
+        hit->collider = OwnerOf(callback.m_collisionObject);
+        hit->gameObject = &hit->collider->gameObject();
+    }
+    return true;
+}
+
+bool BulletWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                             float maxDistance, std::uint32_t layerMask, RaycastHit* hit) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+        return false;
+    }
+    SyncIfStale();
+    const float distance = std::min(maxDistance, kLongestQuery);
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * distance);
+    btSphereShape sphere(radius);
+    CastCallback callback(from, to, layerMask, queriesHitTriggers);
+    const btQuaternion none = btQuaternion::getIdentity();
+    impl_->world.convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    if (hit != nullptr) {
+        hit->point = ToGlm(callback.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+        hit->distance = callback.m_closestHitFraction * distance;
+        hit->collider = OwnerOf(callback.m_hitCollisionObject);
+        hit->gameObject = &hit->collider->gameObject();
+    }
+    return true;
+}
+
+int BulletWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                               std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius > 0.0f)) {
+        return 0;
+    }
+    SyncIfStale();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback callback(layerMask, queriesHitTriggers, out);
+    impl_->world.contactTest(&probe, callback);
+    return static_cast<int>(out.size());
+}
+
+void BulletWorld::ReportTriggerOverlaps() {
+    impl_->world.computeOverlappingPairs();
+    impl_->dispatcher.dispatchAllCollisionPairs(impl_->broadphase.getOverlappingPairCache(),
+                                                impl_->world.getDispatchInfo(), &impl_->dispatcher);
+    const int count = impl_->dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = impl_->dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p) {
+            touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
+        }
+        if (!touching) {
+            continue;
+        }
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (a->hasContactResponse()) {
+            impl_->contacts.TriggerContact(*OwnerOf(a), *OwnerOf(b));
+        } else {
+            impl_->contacts.TriggerContact(*OwnerOf(b), *OwnerOf(a));
+        }
+    }
+}
+
+void BulletWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= LayerMask::kMaxLayers || layerB < 0 ||
+        layerB >= LayerMask::kMaxLayers) {
+        Log::Warning("Layer collision setting out of range: ", layerA, ", ", layerB);
+        return;
+    }
+    if (ignore) {
+        impl_->ignoredLayers[layerA] |= LayerMask::Bit(layerB);
+        impl_->ignoredLayers[layerB] |= LayerMask::Bit(layerA);
+    } else {
+        impl_->ignoredLayers[layerA] &= ~LayerMask::Bit(layerB);
+        impl_->ignoredLayers[layerB] &= ~LayerMask::Bit(layerA);
+    }
+}
+
+bool BulletWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return impl_->Ignored(layerA, layerB);
+}
+
+}  // namespace gemfall
