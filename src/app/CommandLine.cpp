@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 #ifndef GEMFALL_VERSION
@@ -8,6 +9,35 @@
 #endif
 
 namespace gemfall {
+
+namespace {
+
+constexpr glm::ivec2 kSmallestWindow{320, 240};
+constexpr glm::ivec2 kLargestWindow{7680, 4320};
+
+// "WxH" in pixels within the sizes a window can take; none when it is not.
+std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    glm::ivec2 size{0};
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto width = std::from_chars(begin, begin + x, size.x);
+    const auto height = std::from_chars(begin + x + 1, end, size.y);
+    if (width.ec != std::errc() || width.ptr != begin + x || height.ec != std::errc() ||
+        height.ptr != end || x == 0) {
+        return std::nullopt;
+    }
+    if (size.x < kSmallestWindow.x || size.y < kSmallestWindow.y || size.x > kLargestWindow.x ||
+        size.y > kLargestWindow.y) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+}  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CLI::App app{
@@ -19,6 +49,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     std::int64_t frames = 0;
     std::uint64_t seed = 0;
     std::string dataDir;
+    bool fullscreen = false;
+    bool windowed = false;
+    std::string windowSize;
+    float uiScale = 1.0f;
+    std::string screenshot;
     app.add_flag("--headless", options.headless,
                  "Run without a window or sound, on a fixed step of 1/60 s (for tests and "
                  "simulations)");
@@ -33,6 +68,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                    "Keep saves, settings, screenshots and logs under DIR instead of the "
                    "usual XDG folders")
         ->type_name("DIR");
+    auto* fullscreenOption =
+        app.add_flag("-f,--fullscreen", fullscreen, "Borderless fullscreen (Alt+Enter toggles)");
+    auto* windowedOption =
+        app.add_flag("-w,--windowed", windowed, "In a window")->excludes(fullscreenOption);
+    fullscreenOption->excludes(windowedOption);
+    auto* sizeOption =
+        app.add_option("-s,--size", windowSize, "Window size in pixels, e.g. 1600x900")
+            ->type_name("WxH")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return ParseWindowSize(text)
+                               ? std::string()
+                               : "expected WxH from 320x240 to 7680x4320, got '" + text + "'";
+                },
+                "WxH", "window size"));
+    auto* uiScaleOption = app.add_option("--ui-scale", uiScale, "Scale of the interface, e.g. 1.5")
+                              ->type_name("X")
+                              ->check(CLI::PositiveNumber);
+    auto* headlessOption = app.get_option("--headless");
+    app.add_option("--screenshot", screenshot,
+                   "Write the last frame as PNG to FILE and quit (with --frames N: frame N; "
+                   "otherwise the first)")
+        ->type_name("FILE")
+        ->excludes(headlessOption);
+    app.add_flag("--showcase", options.showcase,
+                 "Start in the showcase scene, which shows every kind of thing the game draws");
 
     CommandLine result;
     try {
@@ -59,6 +120,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         options.seed = seed;
     }
     options.dataDir = dataDir;
+    if (*fullscreenOption || *windowedOption) {
+        options.fullscreen = fullscreen && !windowed;
+    }
+    if (*sizeOption) {
+        options.windowSize = ParseWindowSize(windowSize);
+    }
+    if (*uiScaleOption) {
+        options.uiScale = uiScale;
+    }
+    options.screenshot = screenshot;
     result.options = options;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@ struct LaunchOptions {
     std::optional<std::int64_t> frames;
     std::optional<std::uint64_t> seed;
     std::filesystem::path dataDir;
+    // Window settings; unset ones come from the desktop options, then the
+    // defaults (a 1280x720 window, interface scale 1).
+    std::optional<bool> fullscreen;
+    std::optional<glm::ivec2> windowSize;
+    std::optional<float> uiScale;
+    // Write the last frame run as PNG here, then quit.
+    std::filesystem::path screenshot;
+    // Start in the showcase scene that shows every kind of thing drawn.
+    bool showcase = false;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

@@ -1,15 +1,21 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "content/SceneBuilders.h"
 #include "platform/AppFolders.h"
 #include "platform/Engine.h"
 #include "platform/FixedStepClock.h"
+#include "platform/GLRenderer.h"
 #include "platform/Log.h"
 #include "platform/RealTimeClock.h"
+#include "platform/SdlWindow.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -27,6 +33,32 @@ void OnQuitSignal(int /*signal*/) {
     quitSignalled.store(true);
 }
 
+// Seconds since the kernel started this process (so loading the program's
+// libraries counts too); negative when that cannot be read.
+double SecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; fields count after it.
+    const auto close = stat.rfind(')');
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = -1.0;
+    if (close == std::string::npos || !(uptimeFile >> uptime)) {
+        return -1.0;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // The start time is field 22; the state, field 3, comes first after it.
+    for (int i = 3; i < 22; ++i) {
+        fields >> field;
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) {
+        return -1.0;
+    }
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return ticksPerSecond > 0 ? uptime - static_cast<double>(startTicks) / ticksPerSecond : -1.0;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options, const std::filesystem::path& executable) {
@@ -41,11 +73,31 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
 
     EngineOptions engineOptions;
     engineOptions.seed = seed;
+    SdlWindow* window = nullptr;
     if (options.headless) {
         engineOptions.clock = std::make_unique<FixedStepClock>();
     } else {
-        engineOptions.clock = std::make_unique<RealTimeClock>(kTargetFrameRate);
-        Log::Info("No window yet: the game runs in real time without one; Ctrl+C quits");
+        SdlWindowOptions windowOptions;
+        windowOptions.fullscreen = options.fullscreen.value_or(false);
+        windowOptions.size = options.windowSize.value_or(glm::ivec2(1280, 720));
+        windowOptions.screenshots = folders.screenshots;
+        std::unique_ptr<SdlWindow> sdlWindow = SdlWindow::Create(windowOptions);
+        if (!sdlWindow) {
+            Log::Error("Gemfall needs a display with OpenGL 3.3; use --headless to run without");
+            Log::CloseFile();
+            return 1;
+        }
+        std::unique_ptr<GLRenderer> renderer = GLRenderer::Create();
+        if (!renderer) {
+            Log::CloseFile();
+            return 1;
+        }
+        // Where the driver paces presenting, the limiter would only fight it.
+        auto clock = std::make_unique<RealTimeClock>(sdlWindow->vsync() ? 0 : kTargetFrameRate);
+        window = sdlWindow.get();
+        engineOptions.clock = std::move(clock);
+        engineOptions.window = std::move(sdlWindow);
+        engineOptions.renderer = std::move(renderer);
     }
     Engine engine(std::move(engineOptions));
     RegisterScenes(engine.scenes());
@@ -55,7 +107,9 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     // everything shuts down in order.
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
-    const std::int64_t limit = options.frames ? *options.frames : -1;
+    const bool screenshot = !options.screenshot.empty();
+    // A screenshot run needs a frame to show; by default the first.
+    const std::int64_t limit = options.frames ? *options.frames : (screenshot ? 1 : -1);
     std::int64_t ran = 0;
     while (!engine.quitRequested() && (limit < 0 || ran < limit)) {
         if (quitSignalled.load()) {
@@ -64,13 +118,29 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         }
         engine.RunFrame();
         ++ran;
+        if (ran == 1 && window != nullptr) {
+            Log::Info("First frame shown ",
+                      static_cast<int>(SecondsSinceProcessStart() * 1000.0 + 0.5),
+                      " ms after the start");
+        }
+    }
+    int exitCode = 0;
+    if (screenshot) {
+        if (ran == 0) {
+            Log::Error("No frame was drawn; ", options.screenshot.string(), " not written");
+            exitCode = 1;
+        } else if (engine.renderer().SaveScreenshot(options.screenshot)) {
+            Log::Info("Frame ", ran, " written to ", options.screenshot.string());
+        } else {
+            exitCode = 1;
+        }
     }
     Log::Info("Quitting after ", ran, " frames");
     engine.Shutdown();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     Log::CloseFile();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace gemfall

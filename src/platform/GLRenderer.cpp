@@ -1,0 +1,568 @@
+#include "platform/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GLRendererState.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
+#include "platform/Time.h"
+#include "platform/TrailRenderer.h"
+#include "platform/Transform.h"
+#include "platform/UIDrawList.h"
+#include "platform/UISystem.h"
+#include "platform/Window.h"
+
+namespace gemfall {
+
+namespace {
+
+// How often the caches are swept for meshes and textures that went away.
+constexpr std::int64_t kEvictEveryFrames = 300;
+// Blob shadows sit this far above the ground so that they never fight it for
+// depth.
+constexpr float kShadowLift = 0.02f;
+constexpr float kShadowAlpha = 0.45f;
+// A shadow fades as its caster rises, down to this share at this height.
+constexpr float kShadowFadeHeight = 8.0f;
+constexpr float kShadowMinimumShare = 0.25f;
+
+// The six planes of a view-projection (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = row3 + row0;
+        planes[1] = row3 - row0;
+        planes[2] = row3 + row1;
+        planes[3] = row3 - row1;
+        planes[4] = row3 + row2;
+        planes[5] = row3 - row2;
+        for (glm::vec4& p : planes) {
+            p /= glm::length(glm::vec3(p));
+        }
+    }
+
+    bool SphereVisible(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+float MaxScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+bool InMask(const Camera& camera, const GameObject& object) {
+    const int layer = object.drawLayer();
+    return layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) != 0;
+}
+
+// Straight (not premultiplied) alpha over what is there; destination alpha
+// accumulates coverage.
+void BlendStraightAlpha() {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
+
+GLRenderer::~GLRenderer() {
+    state_->Release();
+}
+
+std::unique_ptr<GLRenderer> GLRenderer::Create() {
+    std::unique_ptr<GLRenderer> renderer(new GLRenderer());
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) {
+        Log::Error("No renderer: there is no current OpenGL context");
+        return nullptr;
+    }
+    renderer->state_->esShaders = std::strstr(version, "OpenGL ES") != nullptr;
+    if (!renderer->state_->BuildPrograms()) {
+        Log::Error("No renderer: its shaders could not be built");
+        return nullptr;
+    }
+    renderer->state_->BuildStaticBuffers();
+    return renderer;
+}
+
+const GLRenderer::FrameStats& GLRenderer::lastFrameStats() const {
+    return state_->lastStats;
+}
+
+void GLRenderer::Render() {
+    State& s = *state_;
+    ++s.frame;
+    s.DrawFrame();
+    s.lastStats = s.stats;
+    if (s.frame % kEvictEveryFrames == 0) {
+        s.EvictUnused();
+    }
+}
+
+bool GLRenderer::SaveScreenshot(const std::filesystem::path& file) {
+    State& s = *state_;
+    s.DrawFrame();
+    return s.WritePng(file.string(), s.viewportSize.x, s.viewportSize.y);
+}
+
+void GLRenderer::State::DrawFrame() {
+    stats = FrameStats{};
+    Engine& engine = Engine::Current();
+    viewportSize = engine.window() != nullptr ? engine.window()->size() : engine.input().windowSize;
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->GetInstanceID() < b->GetInstanceID();
+    });
+    if (cameras.empty()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* camera : cameras) {
+        DrawCamera(*camera);
+    }
+    DrawInterface();
+    glBindVertexArray(0);
+}
+
+void GLRenderer::State::DrawCamera(const Camera& camera) {
+    switch (camera.clearFlags) {
+        case CameraClear::Color:
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                         camera.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
+    DrawOpaque(camera, viewProjection);
+    DrawShadows(viewProjection);
+    DrawBlended(camera, viewProjection);
+}
+
+void GLRenderer::State::SetLighting(const GLProgram& program) {
+    const LightingSettings light = Light::Current();
+    const glm::vec3 color = light.color * light.intensity;
+    glUniform3fv(program.lightDirection, 1, glm::value_ptr(light.direction));
+    glUniform3fv(program.lightColor, 1, glm::value_ptr(color));
+    glUniform3fv(program.ambient, 1, glm::value_ptr(light.ambient));
+}
+
+void GLRenderer::State::SetMaterial(const GLProgram& program, const Material& material) {
+    glUniform3fv(program.emissive, 1, glm::value_ptr(material.emissive));
+    glUniform1i(program.unlit, material.unlit ? 1 : 0);
+    glUniform1i(program.textured, material.texture ? 1 : 0);
+    if (material.texture) {
+        BindTexture(*material.texture);
+    }
+}
+
+void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    drawItems.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = renderer->mesh().get();
+        const Material* material = renderer->material().get();
+        if (mesh == nullptr || material == nullptr || material->transparent ||
+            mesh->indices().empty() || !InMask(camera, renderer->gameObject())) {
+            continue;
+        }
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const glm::vec3 centre(model * glm::vec4(mesh->bounds().center(), 1.0f));
+        if (!frustum.SphereVisible(centre,
+                                   glm::length(mesh->bounds().extents()) * MaxScale(model))) {
+            continue;
+        }
+        drawItems.push_back({mesh, material, model});
+    }
+    if (drawItems.empty()) {
+        return;
+    }
+    // Grouped by material, then mesh: one instanced draw per pair, and the
+    // material's uniforms change once per material.
+    std::sort(drawItems.begin(), drawItems.end(), [](const GLDrawItem& a, const GLDrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    instances.clear();
+    for (const GLDrawItem& item : drawItems) {
+        instances.push_back({item.model, item.material->color});
+    }
+    UploadInstances(instances.data(), instances.size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind their front faces counter-clockwise in our left-handed
+    // world; the view's z flip mirrors them to clockwise on screen.
+    glFrontFace(GL_CW);
+    UseProgram(meshProgram);
+    glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetLighting(meshProgram);
+
+    const Material* currentMaterial = nullptr;
+    for (std::size_t first = 0; first < drawItems.size();) {
+        std::size_t end = first + 1;
+        while (end < drawItems.size() && drawItems[end].material == drawItems[first].material &&
+               drawItems[end].mesh == drawItems[first].mesh) {
+            ++end;
+        }
+        if (drawItems[first].material != currentMaterial) {
+            currentMaterial = drawItems[first].material;
+            SetMaterial(meshProgram, *currentMaterial);
+        }
+        const GLMeshEntry& entry = MeshEntry(*drawItems[first].mesh);
+        glBindVertexArray(entry.vao);
+        PointInstanceAttributes(first);
+        const auto count = static_cast<GLsizei>(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.instances += count;
+        stats.triangles += drawItems[first].mesh->triangleCount() * count;
+        first = end;
+    }
+}
+
+void GLRenderer::State::DrawShadows(const glm::mat4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    instances.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = renderer->mesh().get();
+        if (!renderer->castShadow || mesh == nullptr) {
+            continue;
+        }
+        const Transform& t = renderer->transform();
+        const glm::vec3 position = t.position();
+        float radius = renderer->shadowRadius;
+        if (radius <= 0.0f) {
+            const glm::vec3 scale = glm::abs(t.lossyScale());
+            const glm::vec3 extents = mesh->bounds().extents();
+            radius = std::max(extents.x * scale.x, extents.z * scale.z) * 1.1f;
+        }
+        const glm::vec3 ground(position.x, kShadowLift, position.z);
+        if (radius <= 0.0f || !frustum.SphereVisible(ground, radius)) {
+            continue;
+        }
+        const float share = std::clamp(1.0f - std::max(0.0f, position.y) / kShadowFadeHeight,
+                                       kShadowMinimumShare, 1.0f);
+        // The unit quad stands in x-y; a quarter turn about x lays it down.
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), ground);
+        model = glm::rotate(model, glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+        model = glm::scale(model, glm::vec3(radius * 2.0f, radius * 2.0f, 1.0f));
+        instances.push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha * share)});
+    }
+    if (instances.empty()) {
+        return;
+    }
+    UploadInstances(instances.data(), instances.size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    BlendStraightAlpha();
+    UseProgram(quadProgram);
+    glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(quadProgram.textured, 0);
+    glUniform1i(quadProgram.spot, 1);
+    glUniform1f(quadProgram.spotInner, 0.35f);
+    glBindVertexArray(quadVao);
+    PointInstanceAttributes(0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(instances.size());
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::State::DrawBlended(const Camera& camera, const glm::mat4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
+    const auto distanceOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+
+    blendItems.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = renderer->mesh().get();
+        const Material* material = renderer->material().get();
+        if (mesh == nullptr || material == nullptr || !material->transparent ||
+            !InMask(camera, renderer->gameObject())) {
+            continue;
+        }
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const glm::vec3 centre(model * glm::vec4(mesh->bounds().center(), 1.0f));
+        if (frustum.SphereVisible(centre,
+                                  glm::length(mesh->bounds().extents()) * MaxScale(model))) {
+            blendItems.push_back({distanceOf(centre), GLBlendItem::Kind::Mesh, renderer, model});
+        }
+    }
+    for (const SpriteRenderer* sprite : SpriteRenderer::enabledRenderers()) {
+        if (!InMask(camera, sprite->gameObject())) {
+            continue;
+        }
+        const glm::mat4 model =
+            glm::scale(sprite->transform().localToWorldMatrix(), glm::vec3(sprite->size, 1.0f));
+        const glm::vec3 centre(model[3]);
+        if (frustum.SphereVisible(centre, MaxScale(model))) {
+            blendItems.push_back({distanceOf(centre), GLBlendItem::Kind::Sprite, sprite, model});
+        }
+    }
+    for (const ParticleSystem* system : ParticleSystem::enabledSystems()) {
+        if (system->particleCount() > 0 && InMask(camera, system->gameObject())) {
+            blendItems.push_back({distanceOf(system->transform().position()),
+                                  GLBlendItem::Kind::Particles, system, glm::mat4(1.0f)});
+        }
+    }
+    for (const TrailRenderer* trail : TrailRenderer::enabledRenderers()) {
+        if (trail->pointCount() > 0 && InMask(camera, trail->gameObject())) {
+            blendItems.push_back({distanceOf(trail->transform().position()),
+                                  GLBlendItem::Kind::Trail, trail, glm::mat4(1.0f)});
+        }
+    }
+    if (blendItems.empty()) {
+        return;
+    }
+    // Far to near, so that each blends over what lies behind it.
+    std::sort(blendItems.begin(), blendItems.end(),
+              [](const GLBlendItem& a, const GLBlendItem& b) { return a.distance > b.distance; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    BlendStraightAlpha();
+    for (const GLBlendItem& item : blendItems) {
+        switch (item.kind) {
+            case GLBlendItem::Kind::Mesh:
+                DrawTransparentMesh(item, viewProjection);
+                break;
+            case GLBlendItem::Kind::Sprite:
+                DrawSprite(item, viewProjection);
+                break;
+            case GLBlendItem::Kind::Particles:
+                DrawParticles(*static_cast<const ParticleSystem*>(item.object), camera,
+                              viewProjection);
+                break;
+            case GLBlendItem::Kind::Trail:
+                DrawTrail(*static_cast<const TrailRenderer*>(item.object), camera, viewProjection);
+                break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
+                                            const glm::mat4& viewProjection) {
+    const auto& renderer = *static_cast<const MeshRenderer*>(item.object);
+    const Material& material = *renderer.material();
+    const GLInstance instance{item.model, material.color};
+    UploadInstances(&instance, 1);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    UseProgram(meshProgram);
+    glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetLighting(meshProgram);
+    SetMaterial(meshProgram, material);
+    const GLMeshEntry& entry = MeshEntry(*renderer.mesh());
+    glBindVertexArray(entry.vao);
+    PointInstanceAttributes(0);
+    glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    ++stats.drawCalls;
+    ++stats.instances;
+    stats.triangles += renderer.mesh()->triangleCount();
+}
+
+void GLRenderer::State::DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection) {
+    const auto& sprite = *static_cast<const SpriteRenderer*>(item.object);
+    const GLInstance instance{item.model, sprite.color};
+    UploadInstances(&instance, 1);
+    glDisable(GL_CULL_FACE);
+    UseProgram(quadProgram);
+    glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(quadProgram.spot, 0);
+    glUniform1i(quadProgram.textured, sprite.texture ? 1 : 0);
+    if (sprite.texture) {
+        BindTexture(*sprite.texture);
+    }
+    glBindVertexArray(quadVao);
+    PointInstanceAttributes(0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    ++stats.drawCalls;
+    ++stats.instances;
+}
+
+void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera& camera,
+                                      const glm::mat4& viewProjection) {
+    // Billboards: each quad turned like the camera, so it faces the view.
+    const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
+    instances.clear();
+    for (int i = 0; i < system.particleCount(); ++i) {
+        const Particle& p = system.GetParticle(i);
+        const float size = system.SizeOf(p);
+        glm::mat4 model = facing * size;
+        model[3] = glm::vec4(p.position, 1.0f);
+        instances.push_back({model, system.ColorOf(p)});
+    }
+    UploadInstances(instances.data(), instances.size());
+    glDisable(GL_CULL_FACE);
+    if (system.additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    UseProgram(quadProgram);
+    glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(quadProgram.textured, system.texture ? 1 : 0);
+    glUniform1i(quadProgram.spot, system.texture ? 0 : 1);
+    glUniform1f(quadProgram.spotInner, 0.0f);
+    if (system.texture) {
+        BindTexture(*system.texture);
+    }
+    glBindVertexArray(quadVao);
+    PointInstanceAttributes(0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(instances.size());
+    if (system.additive) {
+        BlendStraightAlpha();
+    }
+}
+
+void GLRenderer::State::DrawTrail(const TrailRenderer& trail, const Camera& camera,
+                                  const glm::mat4& viewProjection) {
+    const glm::vec3 eye = camera.transform().position();
+    const double now = Time::time();
+    const glm::vec3 head = trail.transform().position();
+    const int stored = trail.pointCount();
+    // The stored points, oldest first, then the object itself so the ribbon
+    // reaches it between drops.
+    const bool withHead = glm::distance(trail.GetPoint(stored - 1).position, head) > 1e-4f;
+    const int count = stored + (withHead ? 1 : 0);
+    if (count < 2) {
+        return;
+    }
+    const auto pointAt = [&](int i) { return i < stored ? trail.GetPoint(i).position : head; };
+    colorVertices.clear();
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 p = pointAt(i);
+        const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(std::max(i - 1, 0));
+        glm::vec3 side = glm::cross(along, eye - p);
+        const float sideLength = glm::length(side);
+        side = sideLength > 1e-6f ? side / sideLength : glm::vec3(1.0f, 0.0f, 0.0f);
+        const double born = i < stored ? trail.GetPoint(i).time : now;
+        const float age =
+            trail.time > 0.0f
+                ? std::clamp(static_cast<float>((now - born) / trail.time), 0.0f, 1.0f)
+                : 0.0f;
+        const float width = trail.startWidth + (trail.endWidth - trail.startWidth) * age;
+        const glm::vec4 color = trail.startColor + (trail.endColor - trail.startColor) * age;
+        const float v = static_cast<float>(i) / static_cast<float>(count - 1);
+        colorVertices.push_back({p - side * (width * 0.5f), glm::vec2(0.0f, v), color});
+        colorVertices.push_back({p + side * (width * 0.5f), glm::vec2(1.0f, v), color});
+    }
+    UploadColorVertices(colorVertices.data(), colorVertices.size());
+    glDisable(GL_CULL_FACE);
+    UseProgram(colorProgram);
+    glUniformMatrix4fv(colorProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(colorProgram.textured, 0);
+    glUniform1i(colorProgram.grayScale, 0);
+    glBindVertexArray(colorVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(colorVertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(colorVertices.size()) - 2;
+}
+
+void GLRenderer::State::DrawInterface() {
+    const UIDrawList& list = Engine::Current().ui().drawList();
+    if (list.batches.empty() || list.vertices.empty() || list.indices.empty()) {
+        return;
+    }
+    glBindVertexArray(uiVao);
+    const std::size_t vertexBytes = list.vertices.size() * sizeof(UIVertex);
+    const std::size_t indexBytes = list.indices.size() * sizeof(std::uint32_t);
+    uiCapacity = std::max(uiCapacity, vertexBytes);
+    uiIndexCapacity = std::max(uiIndexCapacity, indexBytes);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), list.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndexCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                    list.indices.data());
+
+    // Window pixels, origin at the bottom left, as the draw list is laid out.
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(viewportSize.x), 0.0f,
+                                        static_cast<float>(viewportSize.y), -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    BlendStraightAlpha();
+    UseProgram(colorProgram);
+    glUniformMatrix4fv(colorProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    bool scissor = false;
+    const std::size_t indexCount = list.indices.size();
+    for (const UIDrawBatch& batch : list.batches) {
+        if (batch.indexCount == 0 || batch.firstIndex >= indexCount ||
+            batch.indexCount > indexCount - batch.firstIndex) {
+            continue;
+        }
+        if (batch.clipped) {
+            if (!scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                scissor = true;
+            }
+            glScissor(batch.clip.x, batch.clip.y, std::max(0, batch.clip.z),
+                      std::max(0, batch.clip.w));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        glUniform1i(colorProgram.textured, batch.texture != nullptr ? 1 : 0);
+        glUniform1i(colorProgram.grayScale, batch.material == UIMaterial::GrayScale ? 1 : 0);
+        if (batch.texture != nullptr) {
+            BindTexture(*batch.texture);
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4));
+        ++stats.drawCalls;
+    }
+    if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace gemfall

@@ -1,0 +1,34 @@
+#include "platform/Light.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+Light* Light::main() {
+    return list_.items().empty() ? nullptr : list_.items().front();
+}
+
+LightingSettings Light::Current() {
+    LightingSettings settings;
+    settings.direction = glm::normalize(settings.direction);
+    if (const Light* light = main()) {
+        settings.direction = glm::normalize(light->transform().forward());
+        settings.color = light->color;
+        settings.intensity = light->intensity;
+        settings.ambient = light->ambientColor;
+    }
+    return settings;
+}
+
+void Light::OnEnable() {
+    list_.Add(*this, slot_);
+}
+
+void Light::OnDisable() {
+    list_.Remove(slot_);
+}
+
+}  // namespace gemfall
