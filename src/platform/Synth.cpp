@@ -91,6 +91,24 @@ void Synth::ApplyEnvelope(Signal& signal, const Envelope& envelope) {
     }
 }
 
+void Synth::LowPass(Signal& signal, float cutoffHz) {
+    if (cutoffHz <= 0.0f) {
+        std::fill(signal.begin(), signal.end(), 0.0f);
+        return;
+    }
+    const float rc = 1.0f / (2.0f * std::numbers::pi_v<float> * cutoffHz);
+    const float alpha = (1.0f / kRate) / (rc + 1.0f / kRate);
+    float previous = 0.0f;
+    for (float& sample : signal) {
+        previous += alpha * (sample - previous);
+        sample = previous;
+    }
+}
+
+float Synth::NoteHz(int semitones) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+}
+
 void Synth::MixInto(Signal& target, const Signal& source, float atSeconds, float gain) {
     const std::size_t offset = static_cast<std::size_t>(SampleCount(atSeconds));
     if (target.size() < offset + source.size()) {
