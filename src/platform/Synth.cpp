@@ -119,15 +119,15 @@ void Synth::MixInto(Signal& target, const Signal& source, float atSeconds, float
     }
 }
 
-Synth::Signal Synth::Concat(std::initializer_list<Signal> parts) {
+Synth::Signal Synth::Concat(std::initializer_list<Signal> pieces) {
     Signal out;
     std::size_t total = 0;
-    for (const Signal& part : parts) {
-        total += part.size();
+    for (const Signal& piece : pieces) {
+        total += piece.size();
     }
     out.reserve(total);
-    for (const Signal& part : parts) {
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Signal& piece : pieces) {
+        out.insert(out.end(), piece.begin(), piece.end());
     }
     return out;
 }

@@ -48,7 +48,7 @@ public:
     // `target` longer when needed.
     static void MixInto(Signal& target, const Signal& source, float atSeconds = 0.0f,
                         float gain = 1.0f);
-    static Signal Concat(std::initializer_list<Signal> parts);
+    static Signal Concat(std::initializer_list<Signal> pieces);
     // Scales the signal so its loudest sample is `peak` (silence stays silent).
     static void Normalize(Signal& signal, float peak = 1.0f);
 
