@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/AudioDevice.h"
 #include "platform/Component.h"
@@ -11,7 +12,7 @@ namespace gemfall {
 class AudioClip;
 
 // Plays clips from a game object: one main sound (`clip`, looping or not) and
-// any number of overlapping one-shots. Disabling or destroying the component
+// up to eight overlapping one-shots. Disabling or destroying the component
 // stops all of them; a copy made by Instantiate has the settings and nothing
 // playing.
 class AudioSource final : public Component {
@@ -22,7 +23,7 @@ public:
     std::unique_ptr<Component> Clone() const override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
-    // Takes effect at the next Play.
+    // Clip and loop take effect at the next Play.
     void SetClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
     bool loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }

@@ -128,6 +128,10 @@ DesktopOptions DesktopOptions::Load(const std::filesystem::path& configFolder) {
     const std::filesystem::path file = configFolder / kFileName;
     std::ifstream in(file);
     if (!in) {
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) {
+            Log::Warning("Desktop options ", file, " cannot be read; the defaults are used");
+        }
         return options;
     }
     std::string line;

@@ -2,6 +2,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace gemfall {
 
@@ -10,6 +11,9 @@ void Music::Play(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) {
         device.StopMusic();
         return;
+    }
+    if (clip->empty()) {
+        Log::Warning("Music '", clip->name(), "' has no samples; the music stops");
     }
     device.PlayMusic(clip);
 }

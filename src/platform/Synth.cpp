@@ -91,6 +91,24 @@ void Synth::ApplyEnvelope(Signal& signal, const Envelope& envelope) {
     }
 }
 
+void Synth::LowPass(Signal& signal, float cutoffHz) {
+    if (cutoffHz <= 0.0f) {
+        std::fill(signal.begin(), signal.end(), 0.0f);
+        return;
+    }
+    const float rc = 1.0f / (2.0f * std::numbers::pi_v<float> * cutoffHz);
+    const float alpha = (1.0f / kRate) / (rc + 1.0f / kRate);
+    float previous = 0.0f;
+    for (float& sample : signal) {
+        previous += alpha * (sample - previous);
+        sample = previous;
+    }
+}
+
+float Synth::NoteHz(int semitones) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+}
+
 void Synth::MixInto(Signal& target, const Signal& source, float atSeconds, float gain) {
     const std::size_t offset = static_cast<std::size_t>(SampleCount(atSeconds));
     if (target.size() < offset + source.size()) {
@@ -101,15 +119,15 @@ void Synth::MixInto(Signal& target, const Signal& source, float atSeconds, float
     }
 }
 
-Synth::Signal Synth::Concat(std::initializer_list<Signal> parts) {
+Synth::Signal Synth::Concat(std::initializer_list<Signal> pieces) {
     Signal out;
     std::size_t total = 0;
-    for (const Signal& part : parts) {
-        total += part.size();
+    for (const Signal& piece : pieces) {
+        total += piece.size();
     }
     out.reserve(total);
-    for (const Signal& part : parts) {
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Signal& piece : pieces) {
+        out.insert(out.end(), piece.begin(), piece.end());
     }
     return out;
 }

@@ -42,13 +42,18 @@ public:
     static Signal Silence(float seconds);
 
     static void ApplyEnvelope(Signal& signal, const Envelope& envelope);
+    // Softens everything above `cutoffHz` (one pole): noise becomes a whoosh.
+    static void LowPass(Signal& signal, float cutoffHz);
     // Adds `source` times `gain` into `target` from `atSeconds` on, making
     // `target` longer when needed.
     static void MixInto(Signal& target, const Signal& source, float atSeconds = 0.0f,
                         float gain = 1.0f);
-    static Signal Concat(std::initializer_list<Signal> parts);
+    static Signal Concat(std::initializer_list<Signal> pieces);
     // Scales the signal so its loudest sample is `peak` (silence stays silent).
     static void Normalize(Signal& signal, float peak = 1.0f);
+
+    // Pitch of the note `semitones` above (below when negative) A4 = 440 Hz.
+    static float NoteHz(int semitones);
 
     static float Peak(const Signal& signal);
     static float Seconds(const Signal& signal);

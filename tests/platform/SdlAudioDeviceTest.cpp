@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +69,35 @@ bool RunUntilSilent(Engine& engine, const AudioSource& source, std::chrono::mill
     return false;
 }
 
+// A 16-bit mono AIFF file at 44100 Hz: a format SDL itself does not read, so
+// only the mixer's decoders can load it.
+std::string MakeAiff(int frames) {
+    std::string out;
+    const auto bigEndian = [&out](std::uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) {
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(frames * 2);
+    out += "FORM";
+    bigEndian(4 + 8 + 18 + 8 + 8 + dataBytes, 4);
+    out += "AIFFCOMM";
+    bigEndian(18, 4);
+    bigEndian(1, 2);
+    bigEndian(static_cast<std::uint32_t>(frames), 4);
+    bigEndian(16, 2);
+    // 44100 as an 80-bit extended float.
+    out += std::string("\x40\x0E\xAC\x44\0\0\0\0\0\0", 10);
+    out += "SSND";
+    bigEndian(8 + dataBytes, 4);
+    bigEndian(0, 4);
+    bigEndian(0, 4);
+    for (int i = 0; i < frames; ++i) {
+        bigEndian(static_cast<std::uint16_t>(i % 100 < 50 ? 12000 : -12000), 2);
+    }
+    return out;
+}
+
 TEST(SdlAudioDeviceTest, TheMixerPlaysAndFinishesAClipOnTheDummyDriver) {
     AudioDriver driver("dummy");
     auto device = std::make_unique<SdlAudioDevice>();
@@ -109,6 +141,27 @@ TEST(SdlAudioDeviceTest, WithoutADeviceTheGameGoesOnSilently) {
         engine.RunFrame();
     }
     EXPECT_FALSE(source.isPlaying()) << "the clip's length passed on the headless clock";
+}
+
+TEST(SdlAudioDeviceTest, FormatsBeyondWavLoadOnceTheMixerIsOpen) {
+    const auto path = std::filesystem::path(testing::TempDir()) /
+                      ("gemfall-mixer-" + std::to_string(getpid()) + ".aiff");
+    std::ofstream(path, std::ios::binary) << MakeAiff(4410);
+    {
+        LogCapture log;
+        EXPECT_EQ(AudioClip::Load(path), nullptr);
+        EXPECT_TRUE(log.Contains("need the audio device open"));
+    }
+    {
+        AudioDriver driver("dummy");
+        SdlAudioDevice device;
+        ASSERT_TRUE(device.isOpen());
+        const auto clip = AudioClip::Load(path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->channels(), 2) << "decoded in the mixer's format";
+        EXPECT_NEAR(clip->length(), 0.1f, 0.002f);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(SdlAudioDeviceTest, AHeadlessRunGetsTheNullDevice) {

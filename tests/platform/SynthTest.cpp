@@ -47,6 +47,22 @@ TEST(SynthTest, SoundsHaveTheirLengthPeakAndPitch) {
              return s;
          },
          0.2f, 0.5f, 1.0f},
+        // Filtered noise keeps its length but loses most of its loudness.
+        {"whoosh",
+         [] {
+             Signal s = Synth::Noise(0.3f, 7);
+             Synth::LowPass(s, 300.0f);
+             return s;
+         },
+         0.3f, 0.02f, 0.4f},
+        // Low tones pass the filter nearly whole.
+        {"filtered bass",
+         [] {
+             Signal s = Synth::Tone(Waveform::Sine, 50.0f, 0.2f);
+             Synth::LowPass(s, 2000.0f);
+             return s;
+         },
+         0.2f, 0.95f, 1.0f, 20},
         {"click",
          [] {
              Signal s = Synth::Sweep(Waveform::Square, 1200.0f, 600.0f, 0.03f, 0.4f);
@@ -56,9 +72,9 @@ TEST(SynthTest, SoundsHaveTheirLengthPeakAndPitch) {
          0.03f, 0.3f, 0.4f},
         {"jingle",
          [] {
-             return Synth::Concat({Synth::Tone(Waveform::Triangle, 523.0f, 0.1f),
-                                   Synth::Tone(Waveform::Triangle, 659.0f, 0.1f),
-                                   Synth::Tone(Waveform::Triangle, 784.0f, 0.1f),
+             return Synth::Concat({Synth::Tone(Waveform::Triangle, Synth::NoteHz(3), 0.1f),
+                                   Synth::Tone(Waveform::Triangle, Synth::NoteHz(7), 0.1f),
+                                   Synth::Tone(Waveform::Triangle, Synth::NoteHz(10), 0.1f),
                                    Synth::Silence(0.05f)});
          },
          0.35f, 0.99f, 1.0f},
@@ -100,6 +116,13 @@ TEST(SynthTest, TheEnvelopeStartsAndEndsInSilence) {
     // Square samples are ±1, so the envelope itself shows in their size.
     EXPECT_NEAR(std::abs(tone[Synth::SampleCount(0.01f)]), 1.0f, 0.01f);
     EXPECT_NEAR(std::abs(tone[Synth::SampleCount(0.1f)]), 0.5f, 0.01f);
+}
+
+TEST(SynthTest, NotesFollowTheEqualTemperedScale) {
+    EXPECT_FLOAT_EQ(Synth::NoteHz(0), 440.0f);
+    EXPECT_FLOAT_EQ(Synth::NoteHz(12), 880.0f);
+    EXPECT_NEAR(Synth::NoteHz(3), 523.25f, 0.01f);
+    EXPECT_FLOAT_EQ(Synth::NoteHz(-24), 110.0f);
 }
 
 TEST(SynthTest, NoiseIsTheSameForTheSameSeed) {
