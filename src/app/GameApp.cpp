@@ -10,11 +10,13 @@
 
 #include "content/SceneBuilders.h"
 #include "platform/AppFolders.h"
+#include "platform/DesktopOptions.h"
 #include "platform/Engine.h"
 #include "platform/FixedStepClock.h"
 #include "platform/GLRenderer.h"
 #include "platform/Log.h"
 #include "platform/RealTimeClock.h"
+#include "platform/SdlAudioDevice.h"
 #include "platform/SdlWindow.h"
 
 #ifndef GEMFALL_VERSION
@@ -24,8 +26,6 @@
 namespace gemfall {
 
 namespace {
-
-constexpr int kTargetFrameRate = 60;
 
 std::atomic<bool> quitSignalled{false};
 
@@ -71,15 +71,20 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Log::Info("Random seed ", seed);
 
+    // The command line wins over the saved desktop options.
+    const DesktopOptions desktop = DesktopOptions::Load(folders.config);
+    const float uiScale = DesktopOptions::NearestUiScale(options.uiScale.value_or(desktop.uiScale));
+
     EngineOptions engineOptions;
     engineOptions.seed = seed;
+    engineOptions.audio = CreateAudioDevice(options.headless);
     SdlWindow* window = nullptr;
     if (options.headless) {
         engineOptions.clock = std::make_unique<FixedStepClock>();
     } else {
         SdlWindowOptions windowOptions;
-        windowOptions.fullscreen = options.fullscreen.value_or(false);
-        windowOptions.size = options.windowSize.value_or(glm::ivec2(1280, 720));
+        windowOptions.fullscreen = options.fullscreen.value_or(desktop.fullscreen);
+        windowOptions.size = options.windowSize.value_or(desktop.windowSize);
         windowOptions.screenshots = folders.screenshots;
         std::unique_ptr<SdlWindow> sdlWindow = SdlWindow::Create(windowOptions);
         if (!sdlWindow) {
@@ -93,15 +98,16 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
             return 1;
         }
         // Where the driver paces presenting, the limiter would only fight it.
-        auto clock = std::make_unique<RealTimeClock>(sdlWindow->vsync() ? 0 : kTargetFrameRate);
+        auto clock = std::make_unique<RealTimeClock>(sdlWindow->vsync() ? 0 : desktop.frameLimit);
         window = sdlWindow.get();
         engineOptions.clock = std::move(clock);
         engineOptions.window = std::move(sdlWindow);
         engineOptions.renderer = std::move(renderer);
     }
     Engine engine(std::move(engineOptions));
+    engine.ui().SetUserScale(uiScale);
     RegisterScenes(engine.scenes());
-    engine.scenes().LoadNow(0);
+    engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 
     // Ctrl+C or a terminating signal ends the loop after the frame, so that
     // everything shuts down in order.

@@ -1,5 +1,6 @@
 #include "content/SceneBuilders.h"
 
+#include "content/ShowcaseScene.h"
 #include "core/InitLoading.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
@@ -24,6 +25,7 @@ void BuildMainScene() {
 void RegisterScenes(SceneManager& scenes) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
     scenes.Register(1, "Main", BuildMainScene);
+    scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
 }
 
 }  // namespace gemfall

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class CharacterController;
+
+// A figure of the showcase that strolls about: it walks the way it faces,
+// falls under gravity, and turns somewhere else when it bumps into a wall,
+// a pillar or another figure, or when it has walked long enough.
+class ShowcaseWalker final : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<ShowcaseWalker>(*this);
+    }
+
+    // Metres a second.
+    float speed = 2.5f;
+    // Multiplies the speed of every walker (the showcase's slider sets it).
+    static inline float speedScale = 1.0f;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void TurnSomewhere();
+
+    ObjectRef<CharacterController> controller_;
+    // Degrees about y, 0 along +z.
+    float heading_ = 0.0f;
+    float fallSpeed_ = 0.0f;
+    // Seconds until the next change of mind.
+    float untilTurn_ = 0.0f;
+    // Seconds into the stride, for the bob of the gait.
+    float stride_ = 0.0f;
+};
+
+}  // namespace gemfall
