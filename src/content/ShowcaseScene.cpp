@@ -56,7 +56,7 @@ GameObject& MakeBlock(const std::string& name, glm::vec3 center, glm::vec3 size,
 }
 
 void BuildArena() {
-    const auto floor = MakeMaterial({0.86f, 0.78f, 0.58f, 1.0f});
+    const auto floor = MakeMaterial({0.78f, 0.68f, 0.5f, 1.0f});
     const auto wall = MakeMaterial({0.36f, 0.42f, 0.52f, 1.0f});
     const auto stone = MakeMaterial({0.62f, 0.6f, 0.56f, 1.0f});
     const auto cap = MakeMaterial({0.95f, 0.55f, 0.25f, 1.0f});
@@ -273,8 +273,8 @@ void BuildEffects(const ShowcaseOptions& options) {
 void BuildCameraAndLight() {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
-    camera.transform().SetPosition({-4.0f, 21.0f, -20.0f});
-    camera.transform().SetEulerAngles({47.0f, 0.0f, 0.0f});
+    camera.transform().SetPosition({4.5f, 23.0f, -20.5f});
+    camera.transform().SetEulerAngles({50.0f, -8.0f, 0.0f});
     auto& view = camera.AddComponent<Camera>();
     view.fieldOfView = 50.0f;
     view.clearColor = {0.5f, 0.72f, 0.9f, 1.0f};

@@ -38,6 +38,20 @@ public:
         return nullptr;
     }
 
+    // Every component of type T that is active in the hierarchy, appended to
+    // `out` in the order they woke up.
+    template <class T>
+    void FindAllActive(std::vector<T*>& out) const {
+        for (Component* c : list_) {
+            if (c == nullptr || c->IsDestroyed() || !c->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            if (auto* found = dynamic_cast<T*>(c)) {
+                out.push_back(found);
+            }
+        }
+    }
+
     int size() const { return static_cast<int>(list_.size()) - holes_; }
 
 private:
