@@ -21,7 +21,7 @@ namespace {
 
 // A square arena 30 m across: a floor, four walls and a ring of pillars.
 constexpr float kArenaHalf = 15.0f;
-constexpr int kWarmFrames = 5;
+constexpr int kWarmFrames = 300;
 
 void MakeArena() {
     const int wall = LayerMask::NameToLayer("Wall");

@@ -149,6 +149,12 @@ struct BulletWorld::Impl {
             force || dimensions != body.dimensions || c.shape() != body.kind || scale != body.scale;
         if (!shapeChanged && !force && position == body.position && rotation == body.rotation &&
             c.center == body.center && trigger == body.trigger) {
+            if (body.dynamic) {
+                // Keeps a body that stands still in the broadphase's moving
+                // set: Bullet would otherwise move it to its still set, and
+                // back when it moves again, allocating a tree node each time.
+                world.updateSingleAabb(&body.object);
+            }
             return;
         }
         if (shapeChanged) {
