@@ -86,7 +86,14 @@ struct BulletWorld::Impl {
                 return;
             }
             const Impl& impl = static_cast<Dispatcher&>(dispatcher).impl_;
-            if (impl.Ignored(OwnerOf(a)->gameObject().layer(), OwnerOf(b)->gameObject().layer())) {
+            const Collider& ca = *OwnerOf(a);
+            const Collider& cb = *OwnerOf(b);
+            if (impl.Ignored(ca.gameObject().layer(), cb.gameObject().layer())) {
+                return;
+            }
+            // One object's own colliders, or its children's, never meet.
+            if (ca.transform().IsChildOf(cb.transform()) ||
+                cb.transform().IsChildOf(ca.transform())) {
                 return;
             }
             btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -248,6 +255,9 @@ struct CastRequest {
     const btConvexShape* shape = nullptr;
     btQuaternion rotation = btQuaternion::getIdentity();
     const btCollisionObject* self = nullptr;
+    // Colliders on this object or below it are part of the mover: a fighter
+    // never bumps into its own weapon or hit box.
+    const Transform* selfTree = nullptr;
     std::uint32_t layerMask = LayerMask::kAll;
     // Triggers stop the cast like solid colliders.
     bool hitTriggers = false;
@@ -278,7 +288,11 @@ public:
         if (object == request_.self) {
             return true;
         }
-        if ((LayerMask::Bit(OwnerOf(object)->gameObject().layer()) & request_.layerMask) == 0) {
+        const Collider& other = *OwnerOf(object);
+        if ((LayerMask::Bit(other.gameObject().layer()) & request_.layerMask) == 0) {
+            return true;
+        }
+        if (request_.selfTree != nullptr && other.transform().IsChildOf(*request_.selfTree)) {
             return true;
         }
         const bool trigger = !object->hasContactResponse();
@@ -550,6 +564,7 @@ bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::ve
     request.shape = body.shape.get();
     request.rotation = ToBt(body.shapeRotation);
     request.self = &body.object;
+    request.selfTree = &collider.transform();
     request.layerMask =
         ~(layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u);
     request.noteTriggers = reportTriggers;

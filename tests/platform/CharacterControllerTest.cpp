@@ -120,6 +120,22 @@ TEST_F(CharacterControllerTest, ControllersBlockEachOtherUnlessDisabled) {
     EXPECT_NEAR(mover.transform().position().x, before + 3.0f, 1e-4f) << "and is no obstacle";
 }
 
+TEST_F(CharacterControllerTest, ItsOwnChildrensCollidersAreNoObstacle) {
+    CharacterController& character = MakeCharacter("Fighter", {0.0f, 0.0f, 0.0f});
+    ContactLog& log = character.gameObject().AddComponent<ContactLog>();
+    BoxCollider& weapon = MakeBox("Weapon", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.5f});
+    weapon.transform().SetParent(&character.transform(), false);
+    weapon.transform().SetLocalPosition({0.0f, 1.0f, 0.9f});
+    BoxCollider& hitBox = MakeBox("HitBox", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 1.0f});
+    hitBox.isTrigger = true;
+    hitBox.transform().SetParent(&character.transform(), false);
+    Step();
+    character.Move({0.0f, 0.0f, 2.0f});
+    Step();
+    EXPECT_NEAR(character.transform().position().z, 2.0f, 1e-4f);
+    EXPECT_TRUE(log.entries.empty());
+}
+
 TEST_F(CharacterControllerTest, IgnoredLayersPassThrough) {
     MakeThinWall();
     CharacterController& character = MakeCharacter("Ghost", {-3.0f, 0.0f, 0.0f});
