@@ -162,6 +162,28 @@ void BM_ControllersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ControllersOnly)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// An empty frame over N still boxes: what looking for moved colliders costs.
+void BM_FrameOverStillColliders(benchmark::State& state) {
+    Engine engine{HeadlessOptions()};
+    const auto count = state.range(0);
+    for (std::int64_t i = 0; i < count; ++i) {
+        GameObject& object = GameObject::Create("Crate");
+        object.transform().SetPosition(
+            {static_cast<float>(i % 100) * 2.0f, 0.0f, static_cast<float>(i / 100) * 2.0f});
+        object.AddComponent<BoxCollider>();
+    }
+    for (int i = 0; i < kWarmFrames; ++i) {
+        engine.RunFrame();
+    }
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    probe.Report(state);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameOverStillColliders)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // One query in the arena with 50 controllers standing in it, outside any
 // frame. Rays go 6 m from inside the arena in 64 directions.
 enum class Query { WallRay, AnyRay, SphereCast };
