@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/Collider.h"
 #include "platform/ContactQueue.h"
@@ -165,6 +166,13 @@ struct BulletWorld::Impl {
             return;
         }
         if (shapeChanged) {
+            const bool flat = c.shape() == Collider::Shape::Box
+                                  ? glm::any(glm::lessThanEqual(dimensions, glm::vec3(0.0f)))
+                                  : !(dimensions.x > 0.0f);
+            if (flat) {
+                Log::Warning("Collider of no size on ", c.gameObject().name(),
+                             ": it is made the smallest size instead");
+            }
             std::unique_ptr<btConvexShape> shape = MakeShape(c.shape(), dimensions);
             if (c.shape() == Collider::Shape::Capsule) {
                 const float across = std::max(scale.x, scale.z);
@@ -539,17 +547,6 @@ void BulletWorld::PlaceShape(Collider& collider, const glm::vec3& shapeCenter) {
     impl_->Place(body);
 }
 
-namespace {
-
-// Runs `request` from `from` to `to` through the broadphase, the candidates
-// grown by the moving shape's bounds.
-void RunCast(const btBroadphaseInterface& broadphase, CastWalker& walker, const btVector3& from,
-             const btVector3& to, const btVector3& boundsMin, const btVector3& boundsMax) {
-    const_cast<btBroadphaseInterface&>(broadphase).rayTest(from, to, walker, boundsMin, boundsMax);
-}
-
-}  // namespace
-
 bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to,
                         SweepHit& hit, bool reportTriggers) {
     hit = SweepHit{};
@@ -590,7 +587,9 @@ bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::ve
     const btVector3 start = ToBt(from);
     const btVector3 end = ToBt(to);
     CastWalker walker(request, start, end);
-    RunCast(impl_->broadphase, walker, start, end, boundsMin, boundsMax);
+    // The broadphase offers the colliders whose bounds the moving bounds
+    // meet on the way; the walker solves each.
+    impl_->broadphase.rayTest(start, end, walker, boundsMin, boundsMax);
     for (int i = 0; i < walker.triggerCount; ++i) {
         if (walker.hitObject == nullptr || walker.triggerFractions[i] <= walker.best.fraction) {
             impl_->contacts.TriggerContact(collider, *OwnerOf(walker.triggers[i]));
@@ -628,8 +627,8 @@ bool BulletWorld::SphereCast(const glm::vec3& origin, float radius, const glm::v
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + request.mover.motion);
     CastWalker walker(request, from, to);
-    RunCast(impl_->broadphase, walker, from, to, btVector3(-radius, -radius, -radius),
-            btVector3(radius, radius, radius));
+    impl_->broadphase.rayTest(from, to, walker, btVector3(-radius, -radius, -radius),
+                              btVector3(radius, radius, radius));
     if (walker.hitObject == nullptr) {
         return false;
     }
