@@ -91,6 +91,41 @@ TEST_F(CharacterControllerTest, StaysGroundedWhileWalkingUntilTheFloorEnds) {
     EXPECT_LT(character.transform().position().y, -0.5f);
 }
 
+TEST_F(CharacterControllerTest, StepsOntoLowLedgesOnly) {
+    struct Case {
+        float ledge;
+        float stepOffset;
+        bool climbs;
+    };
+    const Case cases[] = {{0.25f, 0.3f, true}, {0.25f, 0.0f, false}, {0.6f, 0.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ledge);
+        SCOPED_TRACE(c.stepOffset);
+        BoxCollider& floor = MakeFloor();
+        BoxCollider& ledge = MakeBox("Ledge", {3.0f, 0.5f * c.ledge, 0.0f}, {2.0f, c.ledge, 4.0f});
+        CharacterController& walker = MakeCharacter("Walker", {0.0f, 0.05f, 0.0f});
+        walker.stepOffset = c.stepOffset;
+        Step();
+        for (int i = 0; i < 60; ++i) {
+            const float dt = Time::deltaTime();
+            walker.Move(glm::vec3(3.0f * dt, -9.81f * dt, 0.0f));
+            Step();
+        }
+        const glm::vec3 feet = walker.transform().position();
+        if (c.climbs) {
+            EXPECT_GT(feet.x, 2.5f);
+            EXPECT_NEAR(feet.y, c.ledge + walker.skinWidth, 0.02f);
+            EXPECT_TRUE(walker.isGrounded());
+        } else {
+            EXPECT_LT(feet.x, 2.0f) << "stopped at the ledge's edge";
+            EXPECT_LT(feet.y, 0.1f);
+        }
+        Object::DestroyImmediate(walker.gameObject());
+        Object::DestroyImmediate(ledge.gameObject());
+        Object::DestroyImmediate(floor.gameObject());
+    }
+}
+
 TEST_F(CharacterControllerTest, GroundWithinTheSkinCountsWithoutPressingIntoIt) {
     MakeFloor();
     CharacterController& character = MakeCharacter("Walker", {0.0f, 0.5f, 0.0f});
