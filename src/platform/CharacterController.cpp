@@ -70,16 +70,17 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
         remaining -= direction * travel;
         if (hit.normal.y >= groundCosine) {
             flags = flags | CollisionFlags::Below;
-            // Standing on it: the rest of the fall is spent, and the walk
-            // keeps its heading and pace along the ground, up or down it.
+            // Standing on it: the rest of the fall is spent (a rise is kept),
+            // and the walk keeps its heading and pace along the ground, up or
+            // down it.
             const glm::vec3 across(remaining.x, 0.0f, remaining.z);
-            remaining =
-                across +
-                glm::vec3(0.0f, -(hit.normal.x * across.x + hit.normal.z * across.z) / hit.normal.y,
-                          0.0f);
+            const float alongGround =
+                -(hit.normal.x * across.x + hit.normal.z * across.z) / hit.normal.y;
+            remaining = across + glm::vec3(0.0f, alongGround + std::max(remaining.y, 0.0f), 0.0f);
             lastNormal = hit.normal;
             continue;
-        } else if (hit.normal.y <= -kCeilingCosine) {
+        }
+        if (hit.normal.y <= -kCeilingCosine) {
             flags = flags | CollisionFlags::Above;
         } else {
             const float bottom = position.y - 0.5f * std::max(height, 2.0f * radius);
