@@ -605,6 +605,32 @@ bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::ve
     return true;
 }
 
+bool BulletWorld::ProbeDown(Collider& collider, const glm::vec3& from, float depth, SweepHit& hit) {
+    hit = SweepHit{};
+    if (!(depth > 0.0f)) {
+        return false;
+    }
+    const int layer = collider.gameObject().layer();
+    CastRequest request;
+    request.mover.origin = from;
+    request.mover.motion = glm::vec3(0.0f, -depth, 0.0f);
+    request.selfTree = &collider.transform();
+    request.layerMask =
+        ~(layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u);
+    const btVector3 start = ToBt(from);
+    const btVector3 end = ToBt(from + request.mover.motion);
+    CastWalker walker(request, start, end);
+    impl_->broadphase.rayTest(start, end, walker, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    if (walker.hitObject == nullptr) {
+        return false;
+    }
+    hit.collider = OwnerOf(walker.hitObject);
+    hit.point = walker.best.point;
+    hit.normal = walker.best.normal;
+    hit.fraction = walker.best.fraction;
+    return true;
+}
+
 bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                           std::uint32_t layerMask, RaycastHit* hit) {
     return SphereCast(origin, 0.0f, direction, maxDistance, layerMask, hit);

@@ -24,6 +24,8 @@ constexpr float kCeilingCosine = 0.5f;
 // The skin is kept along the hit normal; a glancing hit would need a long way
 // back along the motion, which is capped at this cosine.
 constexpr float kGlancingCosine = 0.05f;
+// How far beyond a low touch the ground of a ledge is looked for.
+constexpr float kLedgeProbeReach = 0.02f;
 
 }  // namespace
 
@@ -86,7 +88,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
             const float bottom = position.y - 0.5f * std::max(height, 2.0f * radius);
             const glm::vec3 across(remaining.x, 0.0f, remaining.z);
             if (!stepped && (grounded_ || Any(flags & CollisionFlags::Below)) &&
-                hit.point.y - bottom <= stepOffset + skin && TryStep(position, across, skin)) {
+                hit.point.y - bottom <= stepOffset + skin &&
+                TryStep(position, across, hit.point, bottom, skin, groundCosine)) {
                 // Up onto a low ledge: the rest of the move went with it.
                 stepped = true;
                 flags = flags | CollisionFlags::Below;
@@ -129,13 +132,24 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
     return flags;
 }
 
-bool CharacterController::TryStep(glm::vec3& position, const glm::vec3& across, float skin) {
+bool CharacterController::TryStep(glm::vec3& position, const glm::vec3& across,
+                                  const glm::vec3& contact, float bottom, float skin,
+                                  float groundCosine) {
     const float length = glm::length(across);
     if (!(stepOffset > 0.0f) || length < kSmallestMove) {
         return false;
     }
     BulletWorld& world = Engine::Current().physics().bullet();
+    const glm::vec3 direction = across / length;
     SweepHit hit;
+    // A ledge has ground one can stand on just beyond the touch, within the
+    // step height; a steep slope or a wall does not.
+    const glm::vec3 beyond = contact + direction * kLedgeProbeReach;
+    const float top = bottom + stepOffset + skin;
+    if (!world.ProbeDown(*this, glm::vec3(beyond.x, top, beyond.z), top - bottom + skin, hit) ||
+        hit.normal.y < groundCosine) {
+        return false;
+    }
     // Up by the step height, as far as a ceiling allows.
     float up = stepOffset;
     const glm::vec3 upReach(0.0f, stepOffset + skin, 0.0f);
@@ -147,7 +161,6 @@ bool CharacterController::TryStep(glm::vec3& position, const glm::vec3& across, 
     }
     const glm::vec3 raised = position + glm::vec3(0.0f, up, 0.0f);
     // Across at that height: a step is only a step if it lets the move on.
-    const glm::vec3 direction = across / length;
     float travel = length;
     if (world.Sweep(*this, raised, raised + direction * (length + skin), hit, false)) {
         const float facing = std::max(-glm::dot(direction, hit.normal), kGlancingCosine);
@@ -158,8 +171,8 @@ bool CharacterController::TryStep(glm::vec3& position, const glm::vec3& across, 
     }
     const glm::vec3 moved = raised + direction * travel;
     // Down onto the ledge. The rounded bottom first lands on the ledge's
-    // edge, whose normal leans back: any upward face will do, and the next
-    // steps carry the capsule over the edge onto the flat.
+    // edge, whose normal leans back: any upward face will do there, and the
+    // next steps carry the capsule over the edge onto the flat.
     const float downReach = up + skin;
     if (!world.Sweep(*this, moved, moved - glm::vec3(0.0f, downReach, 0.0f), hit, false) ||
         hit.normal.y <= 0.0f) {

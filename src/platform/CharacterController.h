@@ -63,8 +63,10 @@ public:
 
 private:
     // Up by stepOffset, across by `across`, down onto ground: moves
-    // `position` (the capsule's centre) there when all three work.
-    bool TryStep(glm::vec3& position, const glm::vec3& across, float skin);
+    // `position` (the capsule's centre) there when there is a ledge to stand
+    // on beyond `contact` and all three moves work.
+    bool TryStep(glm::vec3& position, const glm::vec3& across, const glm::vec3& contact,
+                 float bottom, float skin, float groundCosine);
 
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "PhysicsFixture.h"
 #include "platform/Physics.h"
@@ -122,6 +123,42 @@ TEST_F(CharacterControllerTest, StepsOntoLowLedgesOnly) {
         }
         Object::DestroyImmediate(walker.gameObject());
         Object::DestroyImmediate(ledge.gameObject());
+        Object::DestroyImmediate(floor.gameObject());
+    }
+}
+
+TEST_F(CharacterControllerTest, ClimbsSlopesUpToTheSlopeLimit) {
+    // A ramp rising along +x from x = 1; tilted boxes go through Bullet's
+    // general convex cast.
+    const float angles[] = {20.0f, 60.0f};
+    for (float angle : angles) {
+        SCOPED_TRACE(angle);
+        BoxCollider& floor = MakeFloor();
+        const float radians = glm::radians(angle);
+        const float length = 6.0f;
+        BoxCollider& ramp = MakeBox("Ramp",
+                                    {1.0f + 0.5f * length * std::cos(radians),
+                                     0.5f * length * std::sin(radians) - 0.05f, 0.0f},
+                                    {length, 0.1f, 4.0f});
+        ramp.transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+        CharacterController& walker = MakeCharacter("Walker", {-1.0f, 0.05f, 0.0f});
+        Step();
+        for (int i = 0; i < 90; ++i) {
+            const float dt = Time::deltaTime();
+            walker.Move(glm::vec3(2.0f * dt, -9.81f * dt, 0.0f));
+            Step();
+        }
+        const glm::vec3 feet = walker.transform().position();
+        if (angle < walker.slopeLimit) {
+            EXPECT_GT(feet.x, 1.5f);
+            EXPECT_GT(feet.y, 0.3f) << "up the ramp";
+            EXPECT_TRUE(walker.isGrounded());
+        } else {
+            EXPECT_LT(feet.x, 1.0f) << "stays at the foot of the ramp";
+            EXPECT_LT(feet.y, 0.35f) << "no higher than a step";
+        }
+        Object::DestroyImmediate(walker.gameObject());
+        Object::DestroyImmediate(ramp.gameObject());
         Object::DestroyImmediate(floor.gameObject());
     }
 }
