@@ -263,7 +263,7 @@ struct CastRequest {
     const btConvexShape* shape = nullptr;
     btQuaternion rotation = btQuaternion::getIdentity();
     const btCollisionObject* self = nullptr;
-    // Colliders on this object or below it are part of the mover: a fighter
+    // Colliders on this object or below it belong to the mover: a fighter
     // never bumps into its own weapon or hit box.
     const Transform* selfTree = nullptr;
     std::uint32_t layerMask = LayerMask::kAll;
