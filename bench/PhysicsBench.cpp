@@ -10,6 +10,7 @@
 #include "BenchScene.h"
 #include "platform/BoxCollider.h"
 #include "platform/CharacterController.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -186,7 +187,7 @@ BENCHMARK(BM_FrameOverStillColliders)->Arg(100)->Arg(1000)->Unit(benchmark::kMic
 
 // One query in the arena with 50 controllers standing in it, outside any
 // frame. Rays go 6 m from inside the arena in 64 directions.
-enum class Query { WallRay, AnyRay, SphereCast };
+enum class Query { WallRay, AnyRay, SphereCast, OverlapSphere };
 
 void BM_Query(benchmark::State& state, Query query) {
     Engine engine{HeadlessOptions()};
@@ -199,6 +200,8 @@ void BM_Query(benchmark::State& state, Query query) {
     std::int64_t hits = 0;
     int n = 0;
     RaycastHit hit;
+    std::vector<Collider*> found;
+    found.reserve(64);
     const AllocationProbe probe;
     for (auto _ : state) {
         const float a = static_cast<float>(n) * 2.39996f;
@@ -215,6 +218,9 @@ void BM_Query(benchmark::State& state, Query query) {
             case Query::SphereCast:
                 hits += Physics::SphereCast(origin, 0.2f, direction, 0.5f, LayerMask::kAll, &hit);
                 break;
+            case Query::OverlapSphere:
+                hits += Physics::OverlapSphere(origin, 1.5f, LayerMask::kAll, found) > 0;
+                break;
         }
     }
     probe.Report(state);
@@ -224,6 +230,7 @@ void BM_Query(benchmark::State& state, Query query) {
 BENCHMARK_CAPTURE(BM_Query, WallRay, Query::WallRay);
 BENCHMARK_CAPTURE(BM_Query, AnyRay, Query::AnyRay);
 BENCHMARK_CAPTURE(BM_Query, SphereCast, Query::SphereCast);
+BENCHMARK_CAPTURE(BM_Query, OverlapSphere, Query::OverlapSphere);
 
 }  // namespace
 }  // namespace gemfall::bench
