@@ -186,7 +186,7 @@ void BM_FrameOverStillColliders(benchmark::State& state) {
 BENCHMARK(BM_FrameOverStillColliders)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One query in the arena with 50 controllers standing in it, outside any
-// frame. Rays go 6 m from inside the arena in 64 directions.
+// frame. Rays and sphere casts go 6 m from inside the arena in 64 directions.
 enum class Query { WallRay, AnyRay, SphereCast, OverlapSphere };
 
 void BM_Query(benchmark::State& state, Query query) {
@@ -216,7 +216,7 @@ void BM_Query(benchmark::State& state, Query query) {
                 hits += Physics::Raycast(origin, direction, 6.0f, LayerMask::kAll, &hit);
                 break;
             case Query::SphereCast:
-                hits += Physics::SphereCast(origin, 0.2f, direction, 0.5f, LayerMask::kAll, &hit);
+                hits += Physics::SphereCast(origin, 0.2f, direction, 6.0f, LayerMask::kAll, &hit);
                 break;
             case Query::OverlapSphere:
                 hits += Physics::OverlapSphere(origin, 1.5f, LayerMask::kAll, found) > 0;
