@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/Collider.h"
 #include "platform/ContactQueue.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Log.h"
+#include "platform/ShapeCast.h"
 #include "platform/Time.h"
 
 namespace gemfall {
@@ -85,7 +87,14 @@ struct BulletWorld::Impl {
                 return;
             }
             const Impl& impl = static_cast<Dispatcher&>(dispatcher).impl_;
-            if (impl.Ignored(OwnerOf(a)->gameObject().layer(), OwnerOf(b)->gameObject().layer())) {
+            const Collider& ca = *OwnerOf(a);
+            const Collider& cb = *OwnerOf(b);
+            if (impl.Ignored(ca.gameObject().layer(), cb.gameObject().layer())) {
+                return;
+            }
+            // One object's own colliders, or its children's, never meet.
+            if (ca.transform().IsChildOf(cb.transform()) ||
+                cb.transform().IsChildOf(ca.transform())) {
                 return;
             }
             btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -148,9 +157,22 @@ struct BulletWorld::Impl {
             force || dimensions != body.dimensions || c.shape() != body.kind || scale != body.scale;
         if (!shapeChanged && !force && position == body.position && rotation == body.rotation &&
             c.center == body.center && trigger == body.trigger) {
+            if (body.dynamic) {
+                // Keeps a body that stands still in the broadphase's moving
+                // set: Bullet would otherwise move it to its still set, and
+                // back when it moves again, allocating a tree node each time.
+                world.updateSingleAabb(&body.object);
+            }
             return;
         }
         if (shapeChanged) {
+            const bool flat = c.shape() == Collider::Shape::Box
+                                  ? glm::any(glm::lessThanEqual(dimensions, glm::vec3(0.0f)))
+                                  : !(dimensions.x > 0.0f);
+            if (flat) {
+                Log::Warning("Collider of no size on ", c.gameObject().name(),
+                             ": it is made the smallest size instead");
+            }
             std::unique_ptr<btConvexShape> shape = MakeShape(c.shape(), dimensions);
             if (c.shape() == Collider::Shape::Capsule) {
                 const float across = std::max(scale.x, scale.z);
@@ -222,66 +244,6 @@ struct BulletWorld::Impl {
 
 namespace {
 
-// Closest blocking hit of a collider's swept shape; notes the triggers it
-// crosses.
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    // `ignoredLayers`: the layers the swept collider's layer does not collide with.
-    SweepCallback(const btCollisionObject& self, std::uint32_t ignoredLayers,
-                  const btVector3& direction, bool wantTriggers)
-        : self_(self),
-          ignoredLayers_(ignoredLayers),
-          direction_(direction),
-          wantTriggers_(wantTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == &self_) {
-            return false;
-        }
-        if ((ignoredLayers_ & LayerMask::Bit(OwnerOf(object)->gameObject().layer())) != 0) {
-            return false;
-        }
-        return object->hasContactResponse() || wantTriggers_;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                             bool normalInWorldSpace) override {
-        const btCollisionObject* object = result.m_hitCollisionObject;
-        if (!object->hasContactResponse()) {
-            if (triggerCount < kMaxSweptTriggers) {
-                triggers[triggerCount] = object;
-                triggerFractions[triggerCount] = result.m_hitFraction;
-                ++triggerCount;
-            }
-            return m_closestHitFraction;
-        }
-        const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (normal.dot(direction_) >= kMovingAwayCosine) {
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = result.m_hitFraction;
-        hitObject = object;
-        hitNormal = normal;
-        hitPoint = result.m_hitPointLocal;
-        return result.m_hitFraction;
-    }
-
-    const btCollisionObject* hitObject = nullptr;
-    btVector3 hitNormal{0, 0, 0};
-    btVector3 hitPoint{0, 0, 0};
-    const btCollisionObject* triggers[kMaxSweptTriggers] = {};
-    btScalar triggerFractions[kMaxSweptTriggers] = {};
-    int triggerCount = 0;
-
-private:
-    const btCollisionObject& self_;
-    std::uint32_t ignoredLayers_;
-    btVector3 direction_;
-    bool wantTriggers_;
-};
-
 // Filters of the queries: a layer mask, and triggers only when asked.
 bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -291,28 +253,163 @@ bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTr
     return (LayerMask::Bit(OwnerOf(object)->gameObject().layer()) & mask) != 0;
 }
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(proxy, mask_, hitTriggers_);
-    }
-
-private:
-    std::uint32_t mask_;
-    bool hitTriggers_;
+// What a cast asks for: the moving shape and which colliders count.
+struct CastRequest {
+    ShapeCast::Mover mover;
+    // Solved in closed form against boxes, spheres and capsules when set;
+    // otherwise (and for pairs the closed forms do not cover) Bullet's convex
+    // cast of `shape` turned by `rotation` does it.
+    bool closedForm = true;
+    const btConvexShape* shape = nullptr;
+    btQuaternion rotation = btQuaternion::getIdentity();
+    const btCollisionObject* self = nullptr;
+    // Colliders on this object or below it belong to the mover: a fighter
+    // never bumps into its own weapon or hit box.
+    const Transform* selfTree = nullptr;
+    std::uint32_t layerMask = LayerMask::kAll;
+    // Triggers stop the cast like solid colliders.
+    bool hitTriggers = false;
+    // Triggers are noted as crossed instead.
+    bool noteTriggers = false;
+    // Shapes overlapping at the start count (as a hit at 0) when the motion
+    // goes into them; a query from inside a collider does not see it.
+    bool startOverlaps = false;
 };
 
-struct CastCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    CastCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
-        : ClosestConvexResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(proxy, mask_, hitTriggers_);
+// The closest hit of a cast, walking the candidates Bullet's broadphase
+// finds along the swept bounds.
+class CastWalker final : public btBroadphaseRayCallback {
+public:
+    CastWalker(const CastRequest& request, const btVector3& from, const btVector3& to)
+        : request_(request), from_(from), to_(to) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
     }
 
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == request_.self) {
+            return true;
+        }
+        const Collider& other = *OwnerOf(object);
+        if ((LayerMask::Bit(other.gameObject().layer()) & request_.layerMask) == 0) {
+            return true;
+        }
+        if (request_.selfTree != nullptr && other.transform().IsChildOf(*request_.selfTree)) {
+            return true;
+        }
+        const bool trigger = !object->hasContactResponse();
+        if (trigger && !request_.hitTriggers && !request_.noteTriggers) {
+            return true;
+        }
+        ShapeCast::Hit hit;
+        if (!Narrow(*object, hit)) {
+            return true;
+        }
+        // A touch that the motion leaves (or only grazes) stops nothing.
+        if (glm::dot(hit.normal, request_.mover.motion) >= kMovingAwayCosine ||
+            (hit.fraction <= 0.0f && !request_.startOverlaps)) {
+            return true;
+        }
+        if (trigger && !request_.hitTriggers) {
+            if (triggerCount < kMaxSweptTriggers) {
+                triggers[triggerCount] = object;
+                triggerFractions[triggerCount] = hit.fraction;
+                ++triggerCount;
+            }
+            return true;
+        }
+        if (hit.fraction < best.fraction || hitObject == nullptr) {
+            best = hit;
+            hitObject = object;
+        }
+        return true;
+    }
+
+    const btCollisionObject* hitObject = nullptr;
+    ShapeCast::Hit best;
+    const btCollisionObject* triggers[kMaxSweptTriggers] = {};
+    float triggerFractions[kMaxSweptTriggers] = {};
+    int triggerCount = 0;
+
 private:
-    std::uint32_t mask_;
-    bool hitTriggers_;
+    // Catches the one result of Bullet's cast against a single object.
+    struct SingleResult final : btCollisionWorld::ConvexResultCallback {
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                 bool normalInWorldSpace) override {
+            m_closestHitFraction = result.m_hitFraction;
+            normal = normalInWorldSpace
+                         ? result.m_hitNormalLocal
+                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                               result.m_hitNormalLocal;
+            point = result.m_hitPointLocal;
+            found = true;
+            return result.m_hitFraction;
+        }
+        btVector3 normal{0, 0, 0};
+        btVector3 point{0, 0, 0};
+        bool found = false;
+    };
+
+    bool Narrow(const btCollisionObject& object, ShapeCast::Hit& hit) const {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (request_.closedForm) {
+            const glm::vec3 center = ToGlm(pose.getOrigin());
+            const btQuaternion q = pose.getRotation();
+            const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
+            switch (shape->getShapeType()) {
+                case BOX_SHAPE_PROXYTYPE: {
+                    const auto* box = static_cast<const btBoxShape*>(shape);
+                    if (request_.mover.halfSegment <= 0.0f || ShapeCast::KeepsUp(rotation)) {
+                        return ShapeCast::AgainstBox(request_.mover, center, rotation,
+                                                     ToGlm(box->getHalfExtentsWithMargin()), hit);
+                    }
+                    break;
+                }
+                case SPHERE_SHAPE_PROXYTYPE:
+                    return ShapeCast::AgainstCapsule(
+                        request_.mover, center, glm::vec3(0.0f, 1.0f, 0.0f), 0.0f,
+                        static_cast<const btSphereShape*>(shape)->getRadius(), hit);
+                case CAPSULE_SHAPE_PROXYTYPE: {
+                    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                    const glm::vec3 axis = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+                    if (request_.mover.halfSegment <= 0.0f || std::abs(axis.y) >= 0.99999f) {
+                        return ShapeCast::AgainstCapsule(request_.mover, center, axis,
+                                                         capsule->getHalfHeight(),
+                                                         capsule->getRadius(), hit);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (request_.shape == nullptr) {
+            return false;
+        }
+        SingleResult result;
+        btCollisionWorld::objectQuerySingle(request_.shape, btTransform(request_.rotation, from_),
+                                            btTransform(request_.rotation, to_),
+                                            const_cast<btCollisionObject*>(&object), shape, pose,
+                                            result, 0.0f);
+        if (!result.found) {
+            return false;
+        }
+        hit.fraction = result.m_closestHitFraction;
+        hit.normal = glm::normalize(ToGlm(result.normal));
+        hit.point = ToGlm(result.point);
+        return true;
+    }
+
+    const CastRequest& request_;
+    btVector3 from_;
+    btVector3 to_;
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
@@ -453,83 +550,119 @@ void BulletWorld::PlaceShape(Collider& collider, const glm::vec3& shapeCenter) {
 bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to,
                         SweepHit& hit, bool reportTriggers) {
     hit = SweepHit{};
-    if (collider.bodyId_ < 0) {
+    if (collider.bodyId_ < 0 || from == to) {
         return false;
     }
     Impl::Body& body = impl_->BodyOf(collider);
-    const btQuaternion rotation = ToBt(body.shapeRotation);
+    const int layer = collider.gameObject().layer();
+    CastRequest request;
+    request.mover.origin = from;
+    request.mover.motion = to - from;
+    request.shape = body.shape.get();
+    request.rotation = ToBt(body.shapeRotation);
+    request.self = &body.object;
+    request.selfTree = &collider.transform();
+    request.layerMask =
+        ~(layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u);
+    request.noteTriggers = reportTriggers;
+    request.startOverlaps = true;
+    switch (body.shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            request.mover.radius = static_cast<const btSphereShape&>(*body.shape).getRadius();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*body.shape);
+            request.mover.radius = capsule.getRadius();
+            request.mover.halfSegment = capsule.getHalfHeight();
+            request.closedForm = ShapeCast::KeepsUp(body.shapeRotation);
+            break;
+        }
+        default:
+            request.closedForm = false;
+            break;
+    }
+    btVector3 boundsMin;
+    btVector3 boundsMax;
+    body.shape->getAabb(btTransform(request.rotation), boundsMin, boundsMax);
     const btVector3 start = ToBt(from);
     const btVector3 end = ToBt(to);
-    const int layer = collider.gameObject().layer();
-    const std::uint32_t ignored =
-        layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u;
-    SweepCallback callback(body.object, ignored, end - start, reportTriggers);
-    impl_->world.convexSweepTest(body.shape.get(), btTransform(rotation, start),
-                                 btTransform(rotation, end), callback);
-    for (int i = 0; i < callback.triggerCount; ++i) {
-        if (callback.triggerFractions[i] <= callback.m_closestHitFraction) {
-            impl_->contacts.TriggerContact(collider, *OwnerOf(callback.triggers[i]));
+    CastWalker walker(request, start, end);
+    // The broadphase offers the colliders whose bounds the moving bounds
+    // meet on the way; the walker solves each.
+    impl_->broadphase.rayTest(start, end, walker, boundsMin, boundsMax);
+    for (int i = 0; i < walker.triggerCount; ++i) {
+        if (walker.hitObject == nullptr || walker.triggerFractions[i] <= walker.best.fraction) {
+            impl_->contacts.TriggerContact(collider, *OwnerOf(walker.triggers[i]));
         }
     }
-    if (callback.hitObject == nullptr) {
+    if (walker.hitObject == nullptr) {
         return false;
     }
-    hit.collider = OwnerOf(callback.hitObject);
-    hit.point = ToGlm(callback.hitPoint);
-    hit.normal = glm::normalize(ToGlm(callback.hitNormal));
-    hit.fraction = callback.m_closestHitFraction;
+    hit.collider = OwnerOf(walker.hitObject);
+    hit.point = walker.best.point;
+    hit.normal = walker.best.normal;
+    hit.fraction = walker.best.fraction;
+    return true;
+}
+
+bool BulletWorld::ProbeDown(Collider& collider, const glm::vec3& from, float depth, SweepHit& hit) {
+    hit = SweepHit{};
+    if (!(depth > 0.0f)) {
+        return false;
+    }
+    const int layer = collider.gameObject().layer();
+    CastRequest request;
+    request.mover.origin = from;
+    request.mover.motion = glm::vec3(0.0f, -depth, 0.0f);
+    request.selfTree = &collider.transform();
+    request.layerMask =
+        ~(layer >= 0 && layer < LayerMask::kMaxLayers ? impl_->ignoredLayers[layer] : 0u);
+    const btVector3 start = ToBt(from);
+    const btVector3 end = ToBt(from + request.mover.motion);
+    CastWalker walker(request, start, end);
+    impl_->broadphase.rayTest(start, end, walker, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    if (walker.hitObject == nullptr) {
+        return false;
+    }
+    hit.collider = OwnerOf(walker.hitObject);
+    hit.point = walker.best.point;
+    hit.normal = walker.best.normal;
+    hit.fraction = walker.best.fraction;
     return true;
 }
 
 bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                           std::uint32_t layerMask, RaycastHit* hit) {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
-        return false;
-    }
-    SyncIfStale();
-    const float distance = std::min(maxDistance, kLongestQuery);
-    const glm::vec3 unit = direction / length;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * distance);
-    RayCallback callback(from, to, layerMask, queriesHitTriggers);
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) {
-        return false;
-    }
-    if (hit != nullptr) {
-        hit->point = ToGlm(callback.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-        hit->distance = callback.m_closestHitFraction * distance;
-        hit->collider = OwnerOf(callback.m_collisionObject);
-        hit->gameObject = &hit->collider->gameObject();
-    }
-    return true;
+    return SphereCast(origin, 0.0f, direction, maxDistance, layerMask, hit);
 }
 
 bool BulletWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                              float maxDistance, std::uint32_t layerMask, RaycastHit* hit) {
     const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius >= 0.0f)) {
         return false;
     }
     SyncIfStale();
     const float distance = std::min(maxDistance, kLongestQuery);
-    const glm::vec3 unit = direction / length;
+    CastRequest request;
+    request.mover.origin = origin;
+    request.mover.motion = direction * (distance / length);
+    request.mover.radius = radius;
+    request.layerMask = layerMask;
+    request.hitTriggers = queriesHitTriggers;
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * distance);
-    btSphereShape sphere(radius);
-    CastCallback callback(from, to, layerMask, queriesHitTriggers);
-    const btQuaternion none = btQuaternion::getIdentity();
-    impl_->world.convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), callback);
-    if (!callback.hasHit()) {
+    const btVector3 to = ToBt(origin + request.mover.motion);
+    CastWalker walker(request, from, to);
+    impl_->broadphase.rayTest(from, to, walker, btVector3(-radius, -radius, -radius),
+                              btVector3(radius, radius, radius));
+    if (walker.hitObject == nullptr) {
         return false;
     }
     if (hit != nullptr) {
-        hit->point = ToGlm(callback.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-        hit->distance = callback.m_closestHitFraction * distance;
-        hit->collider = OwnerOf(callback.m_hitCollisionObject);
+        hit->point = walker.best.point;
+        hit->normal = walker.best.normal;
+        hit->distance = walker.best.fraction * distance;
+        hit->collider = OwnerOf(walker.hitObject);
         hit->gameObject = &hit->collider->gameObject();
     }
     return true;

@@ -60,6 +60,10 @@ public:
     bool Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to, SweepHit& hit,
                bool reportTriggers);
 
+    // A ray for the collider's own use: straight down from `from` by `depth`,
+    // against what the collider collides with (its own tree left out).
+    bool ProbeDown(Collider& collider, const glm::vec3& from, float depth, SweepHit& hit);
+
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  std::uint32_t layerMask, RaycastHit* hit);
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

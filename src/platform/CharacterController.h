@@ -48,6 +48,9 @@ public:
     float skinWidth = 0.02f;
     // Steepest ground, in degrees, that counts as below rather than a side.
     float slopeLimit = 45.0f;
+    // Ledges up to this high are stepped onto while walking on the ground;
+    // 0 turns stepping off.
+    float stepOffset = 0.3f;
 
     // Moves by `delta` with slide, sending the collisions that began and the
     // triggers entered. Does nothing while disabled.
@@ -59,6 +62,12 @@ public:
     const glm::vec3& velocity() const { return velocity_; }
 
 private:
+    // Up by stepOffset, across by `across`, down onto ground: moves
+    // `position` (the capsule's centre) there when there is a ledge to stand
+    // on beyond `contact` and all three moves work.
+    bool TryStep(glm::vec3& position, const glm::vec3& across, const glm::vec3& contact,
+                 float bottom, float skin, float groundCosine);
+
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};

@@ -8,6 +8,24 @@
 
 namespace gemfall {
 
+namespace {
+
+// Room for a busy match's contacts from the start, so the first frames do not
+// grow the lists one step at a time.
+constexpr std::size_t kInitialPairs = 256;
+
+}  // namespace
+
+ContactQueue::ContactQueue() {
+    pending_.reserve(kInitialPairs);
+    touchedNow_.reserve(kInitialPairs);
+    touchedBefore_.reserve(kInitialPairs);
+    enteredNow_.reserve(kInitialPairs);
+    triggersNow_.reserve(kInitialPairs);
+    triggersBefore_.reserve(kInitialPairs);
+    receivers_.reserve(16);
+}
+
 std::uint64_t ContactQueue::Key(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t low = std::min(a, b);
     const std::uint32_t high = std::max(a, b);

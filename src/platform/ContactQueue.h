@@ -17,6 +17,8 @@ class Component;
 // collider leaves only a key that can never match again.
 class ContactQueue {
 public:
+    ContactQueue();
+
     // `mover` touched `other` while moving; `normal` points from `other`
     // towards `mover`, `relativeVelocity` is other's minus mover's. Queues a
     // collision when the pair was not touching in the previous frame.

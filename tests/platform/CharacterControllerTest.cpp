@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "PhysicsFixture.h"
 #include "platform/Physics.h"
@@ -91,6 +92,77 @@ TEST_F(CharacterControllerTest, StaysGroundedWhileWalkingUntilTheFloorEnds) {
     EXPECT_LT(character.transform().position().y, -0.5f);
 }
 
+TEST_F(CharacterControllerTest, StepsOntoLowLedgesOnly) {
+    struct Case {
+        float ledge;
+        float stepOffset;
+        bool climbs;
+    };
+    const Case cases[] = {{0.25f, 0.3f, true}, {0.25f, 0.0f, false}, {0.6f, 0.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ledge);
+        SCOPED_TRACE(c.stepOffset);
+        BoxCollider& floor = MakeFloor();
+        BoxCollider& ledge = MakeBox("Ledge", {3.0f, 0.5f * c.ledge, 0.0f}, {2.0f, c.ledge, 4.0f});
+        CharacterController& walker = MakeCharacter("Walker", {0.0f, 0.05f, 0.0f});
+        walker.stepOffset = c.stepOffset;
+        Step();
+        for (int i = 0; i < 60; ++i) {
+            const float dt = Time::deltaTime();
+            walker.Move(glm::vec3(3.0f * dt, -9.81f * dt, 0.0f));
+            Step();
+        }
+        const glm::vec3 feet = walker.transform().position();
+        if (c.climbs) {
+            EXPECT_GT(feet.x, 2.5f);
+            EXPECT_NEAR(feet.y, c.ledge + walker.skinWidth, 0.02f);
+            EXPECT_TRUE(walker.isGrounded());
+        } else {
+            EXPECT_LT(feet.x, 2.0f) << "stopped at the ledge's edge";
+            EXPECT_LT(feet.y, 0.1f);
+        }
+        Object::DestroyImmediate(walker.gameObject());
+        Object::DestroyImmediate(ledge.gameObject());
+        Object::DestroyImmediate(floor.gameObject());
+    }
+}
+
+TEST_F(CharacterControllerTest, ClimbsSlopesUpToTheSlopeLimit) {
+    // A ramp rising along +x from x = 1; tilted boxes go through Bullet's
+    // general convex cast.
+    const float angles[] = {20.0f, 60.0f};
+    for (float angle : angles) {
+        SCOPED_TRACE(angle);
+        BoxCollider& floor = MakeFloor();
+        const float radians = glm::radians(angle);
+        const float length = 6.0f;
+        BoxCollider& ramp = MakeBox("Ramp",
+                                    {1.0f + 0.5f * length * std::cos(radians),
+                                     0.5f * length * std::sin(radians) - 0.05f, 0.0f},
+                                    {length, 0.1f, 4.0f});
+        ramp.transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+        CharacterController& walker = MakeCharacter("Walker", {-1.0f, 0.05f, 0.0f});
+        Step();
+        for (int i = 0; i < 90; ++i) {
+            const float dt = Time::deltaTime();
+            walker.Move(glm::vec3(2.0f * dt, -9.81f * dt, 0.0f));
+            Step();
+        }
+        const glm::vec3 feet = walker.transform().position();
+        if (angle < walker.slopeLimit) {
+            EXPECT_GT(feet.x, 1.5f);
+            EXPECT_GT(feet.y, 0.3f) << "up the ramp";
+            EXPECT_TRUE(walker.isGrounded());
+        } else {
+            EXPECT_LT(feet.x, 1.0f) << "stays at the foot of the ramp";
+            EXPECT_LT(feet.y, 0.35f) << "no higher than a step";
+        }
+        Object::DestroyImmediate(walker.gameObject());
+        Object::DestroyImmediate(ramp.gameObject());
+        Object::DestroyImmediate(floor.gameObject());
+    }
+}
+
 TEST_F(CharacterControllerTest, GroundWithinTheSkinCountsWithoutPressingIntoIt) {
     MakeFloor();
     CharacterController& character = MakeCharacter("Walker", {0.0f, 0.5f, 0.0f});
@@ -118,6 +190,22 @@ TEST_F(CharacterControllerTest, ControllersBlockEachOtherUnlessDisabled) {
     const float before = mover.transform().position().x;
     mover.Move({3.0f, 0.0f, 0.0f});
     EXPECT_NEAR(mover.transform().position().x, before + 3.0f, 1e-4f) << "and is no obstacle";
+}
+
+TEST_F(CharacterControllerTest, ItsOwnChildrensCollidersAreNoObstacle) {
+    CharacterController& character = MakeCharacter("Fighter", {0.0f, 0.0f, 0.0f});
+    ContactLog& log = character.gameObject().AddComponent<ContactLog>();
+    BoxCollider& weapon = MakeBox("Weapon", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.5f});
+    weapon.transform().SetParent(&character.transform(), false);
+    weapon.transform().SetLocalPosition({0.0f, 1.0f, 0.9f});
+    BoxCollider& hitBox = MakeBox("HitBox", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 1.0f});
+    hitBox.isTrigger = true;
+    hitBox.transform().SetParent(&character.transform(), false);
+    Step();
+    character.Move({0.0f, 0.0f, 2.0f});
+    Step();
+    EXPECT_NEAR(character.transform().position().z, 2.0f, 1e-4f);
+    EXPECT_TRUE(log.entries.empty());
 }
 
 TEST_F(CharacterControllerTest, IgnoredLayersPassThrough) {

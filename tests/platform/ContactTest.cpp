@@ -158,9 +158,10 @@ TEST_F(ContactTest, HandlersMayDestroyAndDisableWhatTheyTouch) {
     EXPECT_EQ(breaker.hits, 1);
     EXPECT_FALSE(runner.enabled());
     runner.SetEnabled(true);
+    const ObjectRef<GameObject> runnerObject(runner.gameObject());
     runner.Move({-3.0f, 0.0f, 0.0f});
     Step();
-    EXPECT_TRUE(runner.gameObject().IsDestroyed()) << "the zone's handler destroyed the runner";
+    EXPECT_FALSE(runnerObject) << "the zone's handler destroyed the runner";
     Step(2);
     EXPECT_EQ(engine().physics().colliderCount(), 1) << "only the zone is left";
 }

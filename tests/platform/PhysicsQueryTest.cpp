@@ -60,6 +60,11 @@ TEST_F(PhysicsQueryTest, RaysHonourLayerMasksAndReturnTheClosestHit) {
     }
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 4.0f)) << "too short";
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 100.0f));
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f))
+        << "no direction";
+    EXPECT_FALSE(Physics::Raycast({5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f,
+                                  LayerMask::GetMask({"Wall"})))
+        << "a ray from inside a collider does not see it";
 }
 
 TEST_F(PhysicsQueryTest, RaysSkipTriggersAndDisabledCollidersAndSeeControllers) {
@@ -135,6 +140,15 @@ TEST_F(PhysicsQueryTest, MovedAndResizedCollidersAreSeenWhereTheyAreNow) {
         Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, 100.0f, LayerMask::kAll, &hit));
     EXPECT_EQ(hit.gameObject->name(), "Child");
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, AColliderOfNoSizeIsLoggedAndKeptTiny) {
+    const LogCapture log;
+    GameObject& flat = GameObject::Create("Flat");
+    flat.AddComponent<SphereCollider>().radius = -1.0f;
+    Step();
+    EXPECT_TRUE(log.Contains("Flat"));
+    EXPECT_FALSE(Physics::Raycast({0.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, 100.0f));
 }
 
 TEST_F(PhysicsQueryTest, ACopyOfATemplateHasItsOwnShape) {

@@ -12,24 +12,35 @@ namespace {
 
 class RigidbodyTest : public PhysicsTest {
 protected:
-    Rigidbody& MakeBall(const glm::vec3& position) {
+    // A ball of radius 0.25, or a crate of the same half size.
+    Rigidbody& MakeBall(const glm::vec3& position, bool crate = false) {
         GameObject& ball = GameObject::Create("Ball");
         ball.transform().SetPosition(position);
-        ball.AddComponent<SphereCollider>().radius = 0.25f;
+        if (crate) {
+            ball.AddComponent<BoxCollider>().size = glm::vec3(0.5f);
+        } else {
+            ball.AddComponent<SphereCollider>().radius = 0.25f;
+        }
         ball.AddComponent<ContactLog>();
         return ball.AddComponent<Rigidbody>();
     }
 };
 
 TEST_F(RigidbodyTest, FallsAndComesToRestOnTheFloor) {
-    // Dropped, and thrown down hard enough to cross the floor's thickness in a frame.
-    const float throws[] = {0.0f, -200.0f};
-    for (float speed : throws) {
-        SCOPED_TRACE(speed);
+    // Dropped, and thrown down hard enough to cross the floor's thickness in
+    // a frame; a ball, and a crate (which Bullet's general convex cast sweeps).
+    struct Case {
+        float speed;
+        bool crate;
+    };
+    const Case cases[] = {{0.0f, false}, {-200.0f, false}, {0.0f, true}, {-200.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        SCOPED_TRACE(c.crate);
         BoxCollider& floor = MakeFloor();
         ContactLog& floorLog = floor.gameObject().AddComponent<ContactLog>();
-        Rigidbody& ball = MakeBall({0.0f, 5.0f, 0.0f});
-        ball.velocity = {0.0f, speed, 0.0f};
+        Rigidbody& ball = MakeBall({0.0f, 5.0f, 0.0f}, c.crate);
+        ball.velocity = {0.0f, c.speed, 0.0f};
         Step();
         EXPECT_LT(ball.transform().position().y, 5.0f) << "it falls";
         Step(180);
