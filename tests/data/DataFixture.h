@@ -52,7 +52,8 @@ public:
     // The shipped tables, to be broken one at a time.
     void CopyShipped() const {
         std::filesystem::copy(ShippedAssets() / "Table", path_ / "Table",
-                              std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
     }
 
 private:
