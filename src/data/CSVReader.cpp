@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -243,6 +244,7 @@ std::string CSVText(const CSVValue& value) {
 CSVRows CSVReader::ParseData(std::string_view fileContent) {
     CSVRows rows;
     std::vector<std::string> headers;
+    std::vector<std::size_t> slots;
     std::vector<std::string_view> fields;
     std::string cleaned;
     int lineIndex = 0;
@@ -252,6 +254,16 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
         if (index == 0) {
             SplitFields(line, fields);
             headers.assign(fields.begin(), fields.end());
+            // A repeated header writes into the cell of its first appearance,
+            // so that the later column wins.
+            slots.resize(headers.size());
+            std::size_t unique = 0;
+            for (std::size_t j = 0; j < headers.size(); ++j) {
+                const auto first = std::find(headers.begin(), headers.begin() + j, headers[j]);
+                slots[j] = first == headers.begin() + j
+                               ? unique++
+                               : slots[static_cast<std::size_t>(first - headers.begin())];
+            }
             return true;
         }
         sawSecondLine = true;
@@ -261,9 +273,14 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
         }
         CSVRow& row = rows.emplace_back();
         const std::size_t count = std::min(headers.size(), fields.size());
+        row.Reserve(count);
         for (std::size_t j = 0; j < count; ++j) {
             CleanCell(fields[j], cleaned);
-            row.Set(headers[j], TypeCell(cleaned));
+            if (slots[j] == row.size()) {
+                row.Append(headers[j], TypeCell(cleaned));
+            } else {
+                row.Replace(slots[j], TypeCell(cleaned));
+            }
         }
         return true;
     });

@@ -41,6 +41,14 @@ public:
         cells_.emplace_back(std::string(header), std::move(value));
     }
 
+    // For the reader, which knows its headers: room for `count` cells, a cell
+    // under a header not yet in the row, and a new value for cell `slot`.
+    void Reserve(std::size_t count) { cells_.reserve(count); }
+    void Append(std::string_view header, CSVValue value) {
+        cells_.emplace_back(std::string(header), std::move(value));
+    }
+    void Replace(std::size_t slot, CSVValue value) { cells_[slot].second = std::move(value); }
+
     std::size_t size() const { return cells_.size(); }
     auto begin() const { return cells_.begin(); }
     auto end() const { return cells_.end(); }
