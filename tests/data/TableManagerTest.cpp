@@ -30,10 +30,22 @@ TEST_F(TableManagerTest, ShippedTablesLoadHeadlessAndFinishOnce) {
     CSVReader::SetDataFolder(ShippedAssets());
     LogCapture log;
     int finished = 0;
+    int skillsWhenTold = -1;
+    tables.SkillListLoaded = [&] {
+        skillsWhenTold = static_cast<int>(tables.SkillList.size());
+        EXPECT_EQ(finished, 0) << "the skill catalogue is told before the load finishes";
+    };
     tables.LoadGameTable([&finished] { ++finished; });
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(skillsWhenTold, 16);
     EXPECT_EQ(tables.GetLoadCount(), 0);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    // A second load starts from empty tables instead of filing every row twice.
+    tables.SkillListLoaded = {};
+    tables.LoadGameTable([&finished] { ++finished; });
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(tables.CharacterAbilityList.Find(1)->size(), 10u);
 
     EXPECT_GE(tables.CharacterList.size(), 8u);
     std::set<ItemPriceType> ways;
