@@ -35,6 +35,11 @@ public:
     // says (the profile's setting), or the device's language without one.
     static void SetLanguageSource(std::function<LanguageType()> source);
     static LanguageType GetLanguageType();
+    // The language the settings' switch goes to: KOR becomes ENG, any other
+    // value KOR.
+    static LanguageType GetSwitchedLanguage(LanguageType current) {
+        return current == LanguageType::KOR ? LanguageType::ENG : LanguageType::KOR;
+    }
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<LocalizeManager>(*this);

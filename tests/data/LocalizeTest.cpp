@@ -103,15 +103,19 @@ TEST_F(LocalizeTest, SwitchingLanguageTwiceComesBack) {
     Step();
     LocalizeManager& manager = *LocalizeManager::instance();
 
-    manager.ChangeLanguage(LanguageType::KOR);
+    language = LocalizeManager::GetSwitchedLanguage(language);
+    manager.ChangeLanguage(language);
     EXPECT_EQ(battle.text, "전투");
     EXPECT_EQ(battle.fontSize, 32);
     EXPECT_EQ(settings.text, "설정");
     EXPECT_EQ(settings.fontSize, 0) << "an empty font column gives 0";
 
-    manager.ChangeLanguage(LanguageType::ENG);
+    language = LocalizeManager::GetSwitchedLanguage(language);
+    manager.ChangeLanguage(language);
+    EXPECT_EQ(language, LanguageType::ENG);
     EXPECT_EQ(battle.text, "Battle");
     EXPECT_EQ(settings.text, "Settings");
+    EXPECT_EQ(LocalizeManager::GetSwitchedLanguage(LanguageType::NONE), LanguageType::KOR);
 }
 
 TEST_F(LocalizeTest, MissingWordsAndMissingDisplays) {
