@@ -161,7 +161,7 @@ TEST_F(CSVReaderFileTest, MarkedUtf8AndEucKrReadTheSame) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Column(*marked, "Name"), (std::vector<std::string>{"레이븐", "브루노, 폭탄"}));
     EXPECT_EQ(Column(*marked, "No"), (std::vector<std::string>{"1", "2"}))
-        << "the mark is not part of the first header";
+        << "the mark does not stick to the first header";
 
     const CSVRows* korean = Read("Table/Korean");
     ASSERT_NE(korean, nullptr);
