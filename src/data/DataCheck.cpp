@@ -408,8 +408,22 @@ void CheckChests(const TableManager& t, Problems& p) {
             p.Add(file, who, ": steps must run 1, 2, 3, ... (", expected, " expected)");
         }
         ++expected;
-        if (!t.ChestRewardList.Contains(chest.chestNo)) {
+        const auto* rewards = t.ChestRewardList.Find(chest.chestNo);
+        if (rewards == nullptr) {
             p.Add(file, who, ": chest ", chest.chestNo, " has no reward list");
+        } else {
+            // A player with a single fighter must still be dealt every card
+            // the chest shows, or the picks could never be completed.
+            const auto drawable = std::count_if(
+                rewards->begin(), rewards->end(), [](const TableChestRewardInfo& reward) {
+                    return reward.prob > 0 && (reward.itemType == RewardItemType::character ||
+                                               reward.itemType == RewardItemType::gold);
+                });
+            if (drawable < chest.selectCount) {
+                p.Add(file, who, ": chest ", chest.chestNo, " has ", static_cast<int>(drawable),
+                      " rewards to draw for one fighter, fewer than SelectCount ",
+                      chest.selectCount);
+            }
         }
         if (chest.needKey < 1) {
             p.Add(file, who, ": NeedKey must be 1 or more");

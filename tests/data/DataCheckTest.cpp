@@ -56,6 +56,8 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
          "fighter 99 is not in the fighter table"},
         {"Table_ChestList", "\r\n2,1,8,", "\r\n2,9,8,", "chest 9 has no reward list"},
         {"Table_ChestList", "\r\n3,", "\r\n4,", "steps must run 1, 2, 3"},
+        {"Table_ChestList", "\r\n1,1,5,60,3,", "\r\n1,1,5,60,7,",
+         "chest 1 has 6 rewards to draw for one fighter, fewer than SelectCount 7"},
         {"Table_Language", "\r\n430,", "\r\n4300,",
          "the code: word 430 is not in the language table"},
         {"Table_SkillList", ",601,", ",6999,",
