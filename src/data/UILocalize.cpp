@@ -1,5 +1,7 @@
 #include "data/UILocalize.h"
 
+#include <optional>
+
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "platform/GameObject.h"
@@ -22,7 +24,11 @@ void UILocalize::SetLanguage(LanguageType language) {
     if (word == nullptr) {
         return;
     }
-    if (!LocalizeManager::WriteText(gameObject(), word->Text, word->FontSize)) {
+    // A word without a font size (0) keeps the label's own size: a size of 0
+    // would make the text vanish.
+    const std::optional<int> fontSize =
+        word->FontSize > 0 ? std::optional<int>(word->FontSize) : std::nullopt;
+    if (!LocalizeManager::WriteText(gameObject(), word->Text, fontSize)) {
         Log::Error("SetLanguage Get Text is Null");
     }
 }

@@ -13,8 +13,9 @@ public:
     // Word ID of the label, set by the scene.
     int WordCode = 0;
 
-    // Shows word WordCode of `language` with its font size; a missing word
-    // leaves the label as it is.
+    // Shows word WordCode of `language` with its font size (the label keeps
+    // its own size when the word has none); a missing word leaves the label as
+    // it is.
     void SetLanguage(LanguageType language);
 
     std::unique_ptr<Component> Clone() const override {

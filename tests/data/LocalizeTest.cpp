@@ -108,7 +108,7 @@ TEST_F(LocalizeTest, SwitchingLanguageTwiceComesBack) {
     EXPECT_EQ(battle.text, "전투");
     EXPECT_EQ(battle.fontSize, 32);
     EXPECT_EQ(settings.text, "설정");
-    EXPECT_EQ(settings.fontSize, 0) << "an empty font column gives 0";
+    EXPECT_EQ(settings.fontSize, -1) << "an empty font column keeps the label's own size";
 
     language = LocalizeManager::GetSwitchedLanguage(language);
     manager.ChangeLanguage(language);
