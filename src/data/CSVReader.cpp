@@ -1,0 +1,386 @@
+#include "data/CSVReader.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/AppFolders.h"
+#include "platform/Log.h"
+
+namespace gemfall {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void TrimQuotes(std::string& text) {
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == CSVReader::TRIM_CHARS[0]) {
+        ++first;
+    }
+    std::size_t last = text.size();
+    while (last > first && text[last - 1] == CSVReader::TRIM_CHARS[0]) {
+        --last;
+    }
+    text.erase(last);
+    text.erase(0, first);
+}
+
+// Quotes off both ends, "\n" (backslash, n) to a line break, quotes off again,
+// and every other backslash dropped.
+void CleanCell(std::string_view raw, std::string& out) {
+    out.assign(raw);
+    TrimQuotes(out);
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < out.size(); ++read) {
+        if (out[read] == '\\' && read + 1 < out.size() && out[read + 1] == 'n') {
+            out[write++] = '\n';
+            ++read;
+        } else {
+            out[write++] = out[read];
+        }
+    }
+    out.resize(write);
+    TrimQuotes(out);
+    std::erase(out, '\\');
+}
+
+// Optional sign, decimal digits, white space around.
+std::optional<int> ParseInt(std::string_view text) {
+    text = TrimSpaces(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A decimal number with "." as the point and an optional exponent; no
+// infinities or NaNs, which a table never means.
+std::optional<float> ParseFloat(std::string_view text) {
+    text = TrimSpaces(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+            return std::nullopt;
+        }
+    }
+    if (!digit) {
+        return std::nullopt;
+    }
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CSVValue TypeCell(std::string& cleaned) {
+    if (const auto integer = ParseInt(cleaned)) {
+        return *integer;
+    }
+    if (const auto number = ParseFloat(cleaned)) {
+        return *number;
+    }
+    return std::move(cleaned);
+}
+
+// Calls `line` for every line of the text; stops when it returns false.
+template <class LineFn>
+void ForEachLine(std::string_view text, LineFn&& line) {
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        if (!line(text.substr(start, i - start))) {
+            return;
+        }
+        const char pair = c == '\r' ? '\n' : '\r';
+        i += (i + 1 < text.size() && text[i + 1] == pair) ? 2 : 1;
+        start = i;
+    }
+    line(text.substr(start));
+}
+
+// The line's fields; a comma splits only when an even number of quotes
+// follows it on the line.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t quotesAfter = 0;
+    for (const char c : line) {
+        if (c == '"') {
+            ++quotesAfter;
+        }
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            --quotesAfter;
+        } else if (line[i] == ',' && quotesAfter % 2 == 0) {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.push_back(line.substr(start));
+}
+
+std::string ConvertFromEucKr(std::string_view bytes, std::string_view name) {
+    iconv_t converter = iconv_open("UTF-8", "EUC-KR");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        Log::Error("EUC-KR conversion is not available; ", name, " read as it is");
+        return std::string(bytes);
+    }
+    std::string out;
+    // Two-byte EUC-KR characters become three UTF-8 bytes.
+    out.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* write = out.data();
+    std::size_t outLeft = out.size();
+    int badBytes = 0;
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &write, &outLeft) != static_cast<std::size_t>(-1)) {
+            break;
+        }
+        if (errno == E2BIG) {
+            const std::size_t used = static_cast<std::size_t>(write - out.data());
+            out.resize(out.size() * 2);
+            write = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        // A byte that starts no EUC-KR character, or a character cut off at the
+        // end: a replacement mark, and go on after it.
+        ++badBytes;
+        ++in;
+        --inLeft;
+        static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+        if (outLeft < 3) {
+            const std::size_t used = static_cast<std::size_t>(write - out.data());
+            out.resize(out.size() * 2);
+            write = out.data() + used;
+            outLeft = out.size() - used;
+        }
+        for (int k = 0; k < 3; ++k) {
+            *write++ = kReplacement[k];
+        }
+        outLeft -= 3;
+    }
+    iconv_close(converter);
+    out.resize(static_cast<std::size_t>(write - out.data()));
+    if (badBytes > 0) {
+        Log::Warning(name, ": ", badBytes, " bytes are not EUC-KR text");
+    }
+    return out;
+}
+
+std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string CSVText(const CSVValue& value) {
+    if (const int* integer = std::get_if<int>(&value)) {
+        return std::to_string(*integer);
+    }
+    if (const float* number = std::get_if<float>(&value)) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), *number);
+        return std::string(buffer, result.ptr);
+    }
+    return std::get<std::string>(value);
+}
+
+CSVRows CSVReader::ParseData(std::string_view fileContent) {
+    CSVRows rows;
+    std::vector<std::string> headers;
+    std::vector<std::size_t> slots;
+    std::vector<std::string_view> fields;
+    std::string cleaned;
+    int lineIndex = 0;
+    bool sawSecondLine = false;
+    ForEachLine(fileContent, [&](std::string_view line) {
+        const int index = lineIndex++;
+        if (index == 0) {
+            SplitFields(line, fields);
+            headers.assign(fields.begin(), fields.end());
+            // A repeated header writes into the cell of its first appearance,
+            // so that the later column wins.
+            slots.resize(headers.size());
+            std::size_t unique = 0;
+            for (std::size_t j = 0; j < headers.size(); ++j) {
+                const auto first = std::find(headers.begin(), headers.begin() + j, headers[j]);
+                slots[j] = first == headers.begin() + j
+                               ? unique++
+                               : slots[static_cast<std::size_t>(first - headers.begin())];
+            }
+            return true;
+        }
+        sawSecondLine = true;
+        SplitFields(line, fields);
+        if (fields.empty() || fields.front().empty()) {
+            return false;
+        }
+        CSVRow& row = rows.emplace_back();
+        const std::size_t count = std::min(headers.size(), fields.size());
+        row.Reserve(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            CleanCell(fields[j], cleaned);
+            if (slots[j] == row.size()) {
+                row.Append(headers[j], TypeCell(cleaned));
+            } else {
+                row.Replace(slots[j], TypeCell(cleaned));
+            }
+        }
+        return true;
+    });
+    if (!sawSecondLine) {
+        rows.clear();
+    }
+    return rows;
+}
+
+FileEncoding CSVReader::GetFileEncoding(std::string_view bytes) {
+    const auto startsWith = [bytes](std::string_view mark) { return bytes.starts_with(mark); };
+    if (startsWith("\xEF\xBB\xBF")) {
+        return FileEncoding::UTF8;
+    }
+    if (startsWith("\xFE\xFF")) {
+        return FileEncoding::UTF16;
+    }
+    if (startsWith(std::string_view("\x00\x00\xFE\xFF", 4))) {
+        return FileEncoding::UTF32;
+    }
+    if (startsWith("\x2B\x2F\x76")) {
+        return FileEncoding::UTF7;
+    }
+    if (startsWith("\xFF\xFE")) {
+        return FileEncoding::UTF16LE;
+    }
+    return FileEncoding::Unknown;
+}
+
+std::string CSVReader::DecodeBytes(std::string_view bytes, std::string_view name) {
+    if (GetFileEncoding(bytes) == FileEncoding::UTF8) {
+        return std::string(bytes.substr(3));
+    }
+    return ConvertFromEucKr(bytes, name);
+}
+
+std::optional<std::string> CSVReader::ReadText(const std::filesystem::path& folder,
+                                               std::string_view file, bool* marked) {
+    const std::filesystem::path path = folder / (std::string(file) + ".csv");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        Log::Warning("no file ", file);
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) {
+        Log::Warning("no file ", file, " (", path.string(), " cannot be read)");
+        return std::nullopt;
+    }
+    if (marked != nullptr) {
+        *marked = GetFileEncoding(*bytes) == FileEncoding::UTF8;
+    }
+    return DecodeBytes(*bytes, file);
+}
+
+std::optional<CSVRows> CSVReader::ReadFile(std::string_view file) {
+    const std::optional<std::string> text = ReadText(GetDataFolder(), file);
+    if (!text) {
+        return std::nullopt;
+    }
+    return ParseData(*text);
+}
+
+std::vector<std::string> CSVReader::ParseHeaders(std::string_view fileContent) {
+    std::vector<std::string_view> fields;
+    ForEachLine(fileContent, [&fields](std::string_view line) {
+        SplitFields(line, fields);
+        return false;
+    });
+    return {fields.begin(), fields.end()};
+}
+
+void CSVReader::ReadNew(std::string_view file, const Result& result) {
+    const std::optional<CSVRows> rows = ReadFile(file);
+    if (result) {
+        result(rows ? &*rows : nullptr);
+    }
+}
+
+void CSVReader::ReadNewFromData(std::string_view fileContent, const Result& result) {
+    const CSVRows rows = ParseData(fileContent);
+    if (result) {
+        result(&rows);
+    }
+}
+
+void CSVReader::SetDataFolder(std::filesystem::path folder) {
+    dataFolder = std::move(folder);
+    dataFolderSet = true;
+}
+
+const std::filesystem::path& CSVReader::GetDataFolder() {
+    if (!dataFolderSet) {
+        std::error_code error;
+        const std::filesystem::path executable =
+            std::filesystem::read_symlink("/proc/self/exe", error);
+        dataFolder = AppFolders::Resolve(executable, {}).data;
+        dataFolderSet = true;
+    }
+    return dataFolder;
+}
+
+}  // namespace gemfall

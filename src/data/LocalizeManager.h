@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "data/TableRecords.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class GameObject;
+class UILocalize;
+
+// The scene's localized labels, refilled together when the language changes.
+class LocalizeManager final : public SceneSingleton<LocalizeManager> {
+public:
+    // Puts a word's text (and its font size, when given) on a label's text
+    // display; false when the label has none.
+    using TextWriter = std::function<bool(GameObject& label, const std::string& text,
+                                          std::optional<int> fontSize)>;
+
+    void AddItem(UILocalize& item);
+    // Calls SetLanguage on every registered label, in registration order.
+    void ChangeLanguage(LanguageType language);
+    int GetItemCount() const { return static_cast<int>(itemList.size()); }
+
+    // How labels reach the interface toolkit's text display.
+    static void SetTextWriter(TextWriter writer);
+    static bool WriteText(GameObject& label, const std::string& text, std::optional<int> fontSize);
+
+    // The interface language labels take when they start: what the source
+    // says (the profile's setting), or the device's language without one.
+    static void SetLanguageSource(std::function<LanguageType()> source);
+    static LanguageType GetLanguageType();
+    // The language the settings' switch goes to: KOR becomes ENG, any other
+    // value KOR.
+    static LanguageType GetSwitchedLanguage(LanguageType current) {
+        return current == LanguageType::KOR ? LanguageType::ENG : LanguageType::KOR;
+    }
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<LocalizeManager>(*this);
+    }
+
+private:
+    // Registered labels; a destroyed one is passed over and dropped.
+    std::vector<ObjectRef<UILocalize>> itemList;
+
+    static inline TextWriter textWriter;
+    static inline std::function<LanguageType()> languageSource;
+};
+
+}  // namespace gemfall

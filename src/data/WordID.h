@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+
+namespace gemfall {
+
+// Word IDs of the language table that the code and the scenes name. The
+// tables name more (fighters, skills, products); the data check resolves
+// those through the tables themselves.
+namespace WordID {
+
+// Lobby buttons and common labels.
+inline constexpr int Battle = 101;
+inline constexpr int Fighters = 102;
+inline constexpr int Shop = 103;
+inline constexpr int CardShop = 104;
+inline constexpr int Ranking = 105;
+inline constexpr int Settings = 106;
+inline constexpr int StageSelect = 107;
+inline constexpr int Ok = 108;
+inline constexpr int Cancel = 109;
+inline constexpr int Close = 110;
+inline constexpr int Select = 111;
+inline constexpr int Upgrade = 112;
+inline constexpr int Buy = 113;
+inline constexpr int MaxLevel = 114;
+inline constexpr int WatchAd = 115;
+inline constexpr int Open = 116;
+inline constexpr int Skip = 117;
+inline constexpr int Loading = 118;
+inline constexpr int ComingSoon = 119;
+inline constexpr int Locked = 120;
+inline constexpr int Level = 121;
+inline constexpr int Hp = 122;
+inline constexpr int Damage = 123;
+inline constexpr int MoveSpeed = 124;
+inline constexpr int Nickname = 125;
+
+// Match screens.
+inline constexpr int Ready = 201;
+inline constexpr int Start = 202;
+inline constexpr int Alive = 203;
+inline constexpr int Kills = 204;
+inline constexpr int LevelUp = 205;
+inline constexpr int ChooseSkill = 206;
+inline constexpr int Revive = 207;
+inline constexpr int ReviveOffer = 208;
+inline constexpr int Victory = 209;
+inline constexpr int Defeat = 210;
+inline constexpr int Rank = 211;
+inline constexpr int Reward = 212;
+inline constexpr int NextStep = 213;
+inline constexpr int Continue = 214;
+inline constexpr int ToLobby = 215;
+inline constexpr int AreaShrinking = 216;
+inline constexpr int StepClear = 217;
+inline constexpr int Gold = 218;
+inline constexpr int Key = 219;
+inline constexpr int Exp = 220;
+
+// Settings, notices and popups. Sound and Notifications are followed by the
+// state ("ON" / "OFF"), CardShopRefresh by the countdown.
+inline constexpr int SettingsTitle = 401;
+inline constexpr int Sound = 402;
+inline constexpr int Notifications = 403;
+inline constexpr int Language = 404;
+inline constexpr int ChangeNickname = 405;
+inline constexpr int RateGame = 406;
+inline constexpr int NicknameOnce = 407;
+inline constexpr int NicknameRefused = 408;
+inline constexpr int Terms = 409;
+inline constexpr int Privacy = 410;
+inline constexpr int AgreementQuestion = 411;
+inline constexpr int Agree = 412;
+inline constexpr int RateQuestion = 413;
+inline constexpr int Later = 414;
+inline constexpr int NotEnoughGold = 415;
+inline constexpr int NoAdvertisement = 416;
+inline constexpr int SeasonRanking = 417;
+inline constexpr int MyRank = 418;
+inline constexpr int QuitQuestion = 419;
+inline constexpr int CardShopRefresh = 428;
+inline constexpr int Free = 429;
+inline constexpr int NoNetwork = 430;
+inline constexpr int NewFighter = 431;
+inline constexpr int Chest = 432;
+inline constexpr int ChestReady = 433;
+inline constexpr int PickCard = 434;
+inline constexpr int PickOneMore = 435;
+inline constexpr int ChestHint = 436;
+inline constexpr int StageLockedHint = 437;
+
+// Town reward offers.
+inline constexpr int HealerOffer = 3001;
+inline constexpr int AbilityOffer = 3002;
+
+inline constexpr std::array kAll = {
+    Battle,
+    Fighters,
+    Shop,
+    CardShop,
+    Ranking,
+    Settings,
+    StageSelect,
+    Ok,
+    Cancel,
+    Close,
+    Select,
+    Upgrade,
+    Buy,
+    MaxLevel,
+    WatchAd,
+    Open,
+    Skip,
+    Loading,
+    ComingSoon,
+    Locked,
+    Level,
+    Hp,
+    Damage,
+    MoveSpeed,
+    Nickname,
+    Ready,
+    Start,
+    Alive,
+    Kills,
+    LevelUp,
+    ChooseSkill,
+    Revive,
+    ReviveOffer,
+    Victory,
+    Defeat,
+    Rank,
+    Reward,
+    NextStep,
+    Continue,
+    ToLobby,
+    AreaShrinking,
+    StepClear,
+    Gold,
+    Key,
+    Exp,
+    SettingsTitle,
+    Sound,
+    Notifications,
+    Language,
+    ChangeNickname,
+    RateGame,
+    NicknameOnce,
+    NicknameRefused,
+    Terms,
+    Privacy,
+    AgreementQuestion,
+    Agree,
+    RateQuestion,
+    Later,
+    NotEnoughGold,
+    NoAdvertisement,
+    SeasonRanking,
+    MyRank,
+    QuitQuestion,
+    CardShopRefresh,
+    Free,
+    NoNetwork,
+    NewFighter,
+    Chest,
+    ChestReady,
+    PickCard,
+    PickOneMore,
+    ChestHint,
+    StageLockedHint,
+    HealerOffer,
+    AbilityOffer,
+};
+
+}  // namespace WordID
+
+}  // namespace gemfall

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+#include "data/DataCheck.h"
+
+namespace gemfall::test {
+namespace {
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const auto& problem : problems) {
+        text += problem + "\n";
+    }
+    return text;
+}
+
+TEST(DataCheckTest, ShippedTablesAreSound) {
+    const std::vector<std::string> problems = CheckGameData(ShippedAssets());
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunDataCheck(ShippedAssets()), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("sound"), std::string::npos);
+}
+
+// A copy of the shipped tables with one fault put in.
+struct Break {
+    std::string file;
+    // Replaced at its first appearance; an empty `to` with an empty `from`
+    // deletes the file.
+    std::string from;
+    std::string to;
+    std::string expected;
+};
+
+TEST(DataCheckTest, EachKindOfBreakIsFound) {
+    const Break breaks[] = {
+        {"Table_CharacterList", ",AimUIScale,", ",AimScale,", "column \"AimUIScale\" missing"},
+        {"Table_StageList", "Training Grounds,UI/Stage/Stage_01,1,5,",
+         "Training Grounds,UI/Stage/Stage_01,1,five,",
+         "Table_StageList.csv line 2 column \"EnemyCount\": \"five\" is not an integer"},
+        {"Table_ShopProductList", ",0.99,", ",cheap,",
+         "column \"Price\": \"cheap\" is not a number"},
+        {"Table_LvExp", "\r\n3,250\r\n", "\r\n3,90\r\n", "level 3: experience 90 does not rise"},
+        {"Table_LvExp", "\r\n3,250\r\n", "\r\n2,250\r\n", "grade 2 repeated"},
+        {"Table_PlayLvExp", "\r\n2,30\r\n", "\r\n3,30\r\n", "level 3 where 2 belongs"},
+        {"Table_CharacterAbility", "\r\n1,2,12,", "\r\n1,3,12,",
+         "fighter 1: level 3 where 2 belongs"},
+        {"Table_CharacterAbility", "\r\n1,3,12,200,4,", "\r\n1,3,12,50,4,",
+         "price and cards must not fall"},
+        {"Table_CardShopProductList", "\r\n1,2,1,1,", "\r\n1,2,1,99,",
+         "fighter 99 is not in the fighter table"},
+        {"Table_ChestList", "\r\n2,1,8,", "\r\n2,9,8,", "chest 9 has no reward list"},
+        {"Table_ChestList", "\r\n3,", "\r\n4,", "steps must run 1, 2, 3"},
+        {"Table_ChestList", "\r\n1,1,5,60,3,", "\r\n1,1,5,60,7,",
+         "chest 1 has 6 rewards to draw for one fighter, fewer than SelectCount 7"},
+        {"Table_Language", "\r\n430,", "\r\n4300,",
+         "the code: word 430 is not in the language table"},
+        {"Table_SkillList", ",601,", ",6999,",
+         "skill 1 Name: word 6999 is not in the language table"},
+        {"Table_Language", "\r\n101,전투,", "\r\n101,,", "word 101 has no Korean text"},
+        {"Table_EnemyLv", "\r\n1,1,1,1,1,", "\r\n11,1,1,1,1,",
+         "stage 11 step 1 is not in the stage table"},
+        {"Table_EnemyLv", "\r\n1,1,1,1,1,", "\r\n1,1,12,1,1,",
+         "fighter level 12 is not a collection level"},
+        {"Table_EnemyLv", "\r\n1,1,1,1,1,0,0,", "\r\n1,1,1,1,1,17,1,",
+         "skill 17 is not in the skill table"},
+        {"Table_StageList", "\r\n1,Training Grounds,UI/Stage/Stage_01,1,5,6,",
+         "\r\n1,Training Grounds,UI/Stage/Stage_01,1,7,6,",
+         "EnemyCount must be from 1 to TotalEnemyCount"},
+        {"Table_UserName", "\r\nxXSniperXx\r\n", "\r\nDARKKNIGHT\r\n",
+         "\"DARKKNIGHT\" appears twice"},
+        {"Table_UserName", "", "", "Table/Table_UserName.csv: missing"},
+        {"Table_ChestRewardList", "\r\n1,12,", "\r\n1,11,", "is never drawn"},
+    };
+    for (const Break& fault : breaks) {
+        TempFolder folder;
+        folder.CopyShipped();
+        const std::string name = "Table/" + fault.file;
+        if (fault.from.empty()) {
+            std::filesystem::remove(folder.path() / (name + ".csv"));
+        } else {
+            std::string text = folder.Read(name);
+            const auto at = text.find(fault.from);
+            ASSERT_NE(at, std::string::npos) << fault.file << ": " << fault.from;
+            text.replace(at, fault.from.size(), fault.to);
+            folder.Write(name, text);
+        }
+        const std::vector<std::string> problems = CheckGameData(folder.path());
+        EXPECT_NE(Joined(problems).find(fault.expected), std::string::npos)
+            << "expected \"" << fault.expected << "\" in:\n"
+            << Joined(problems);
+    }
+}
+
+TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
+    TempFolder folder;
+    folder.CopyShipped();
+    const std::string text = folder.Read("Table/Table_StageList");
+    folder.Write("Table/Table_StageList", text.substr(3));
+    const std::vector<std::string> problems = CheckGameData(folder.path());
+    EXPECT_NE(Joined(problems).find("Table_StageList.csv: no UTF-8 byte-order mark"),
+              std::string::npos)
+        << Joined(problems);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunDataCheck(folder.path()), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("byte-order mark"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gemfall::test
