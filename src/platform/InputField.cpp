@@ -36,7 +36,8 @@ void InputField::Assign(std::string_view text, bool notify) {
     }
     const bool changed = next != text_;
     text_ = std::move(next);
-    caret_ = std::min(caret_, Utf8::Length(text_));
+    // Text set by code puts the caret at its end.
+    caret_ = Utf8::Length(text_);
     RefreshDisplay();
     if (changed && notify) {
         onValueChanged.Invoke(text_);
