@@ -197,6 +197,35 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
     return glyph;
 }
 
+void Font::AddPage() {
+    auto page = std::make_unique<Texture>(kPageSize, kPageSize);
+    page->linearFilter = true;
+    cursor_ = {0, 0};
+    shelfHeight_ = 0;
+    if (pages_.empty()) {
+        for (int y = 0; y < kWhiteSize; ++y) {
+            std::uint8_t* row = page->pixels() + static_cast<std::size_t>(y) * kPageSize * 4;
+            std::fill(row, row + kWhiteSize * 4, std::uint8_t{255});
+        }
+        cursor_.x = kWhiteSize;
+        shelfHeight_ = kWhiteSize;
+    }
+    pages_.push_back(std::move(page));
+}
+
+bool Font::GetWhiteTexel(const Texture*& texture, glm::vec2& uv) {
+    if (!valid_) {
+        return false;
+    }
+    if (pages_.empty()) {
+        AddPage();
+    }
+    texture = pages_.front().get();
+    // The middle of the patch: filtering there only ever sees white.
+    uv = glm::vec2(0.5f * static_cast<float>(kWhiteSize) / static_cast<float>(kPageSize));
+    return true;
+}
+
 bool Font::Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner) {
     if (size.x + kPadding > kPageSize || size.y + kPadding > kPageSize) {
         Log::Warning("A glyph of ", size.x, "x", size.y, " pixels does not fit the atlas");
@@ -207,11 +236,7 @@ bool Font::Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner) {
         shelfHeight_ = 0;
     }
     if (pages_.empty() || cursor_.y + size.y + kPadding > kPageSize) {
-        auto page = std::make_unique<Texture>(kPageSize, kPageSize);
-        page->linearFilter = true;
-        pages_.push_back(std::move(page));
-        cursor_ = {0, 0};
-        shelfHeight_ = 0;
+        AddPage();
     }
     pageIndex = static_cast<int>(pages_.size()) - 1;
     corner = cursor_ + glm::ivec2(kPadding);

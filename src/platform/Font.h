@@ -61,6 +61,10 @@ public:
     // Null when the font is not valid.
     const Metrics* GetMetrics(int pixelSize);
 
+    // A white patch in the first page: untextured interface geometry samples
+    // it, so that it batches with text. False when the font is not valid.
+    bool GetWhiteTexel(const Texture*& texture, glm::vec2& uv);
+
     // Glyphs rasterised so far, and the atlas pages holding them.
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -82,6 +86,10 @@ private:
     std::unordered_map<int, SizeFace> faces_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::unique_ptr<Texture>> pages_;
+    // Side of the white patch in the first page's corner.
+    static constexpr int kWhiteSize = 4;
+    void AddPage();
+
     // Shelf packing of the last page.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;

@@ -262,8 +262,9 @@ void InputField::Populate(UIGeometry& geometry, const RectTransform& /*rect*/) {
         lo = glm::max(lo, bounds.min);
         hi = glm::min(hi, bounds.max());
         if (lo.x < hi.x && lo.y < hi.y) {
-            geometry.Begin(nullptr, material);
-            geometry.AddQuad(lo, hi, glm::vec2(0.0f), glm::vec2(0.0f), c);
+            glm::vec2 uv;
+            geometry.Begin(Engine::Current().ui().whiteTexture(uv), material);
+            geometry.AddQuad(lo, hi, uv, uv, c);
         }
     };
     if (!composition_.empty()) {
