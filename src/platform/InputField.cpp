@@ -1,5 +1,7 @@
 #include "platform/InputField.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
@@ -145,6 +147,29 @@ bool InputField::Insert(char32_t character) {
     return true;
 }
 
+bool InputField::Paste() {
+    // The clipboard belongs to the window's video system; headless has none.
+    if (Engine::Current().window() == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    char* clipboard = SDL_GetClipboardText();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    const std::string_view pasted(clipboard);
+    bool changed = false;
+    // One line: the paste stops at its first line break.
+    for (std::size_t i = 0; i < pasted.size();) {
+        const char32_t cp = Utf8::Next(pasted, i);
+        if (cp == U'\n' || cp == U'\r') {
+            break;
+        }
+        changed = Insert(cp) || changed;
+    }
+    SDL_free(clipboard);
+    return changed;
+}
+
 void InputField::EraseAt(int index) {
     const std::size_t from = Utf8::ByteOffset(text_, index);
     const std::size_t to = Utf8::ByteOffset(text_, index + 1);
@@ -195,6 +220,10 @@ void InputField::Update() {
     const std::string& typed = input.typedText;
     for (std::size_t i = 0; i < typed.size();) {
         changed = Insert(Utf8::Next(typed, i)) || changed;
+    }
+    if (input.composition.empty() && input.IsPressed(Key::V) &&
+        (input.IsHeld(Key::LeftCtrl) || input.IsHeld(Key::RightCtrl))) {
+        changed = Paste() || changed;
     }
     composition_ = input.composition;
     if (changed || caret_ != caretBefore) {

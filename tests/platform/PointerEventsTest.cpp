@@ -203,6 +203,10 @@ TEST_F(PointerEventsTest, ButtonTintFollowsItsState) {
     EXPECT_EQ(image.tint(), button.colors.normal);
     Down({150, 150});
     EXPECT_EQ(image.tint(), button.colors.pressed);
+    MoveTo({400, 400});
+    EXPECT_EQ(image.tint(), button.colors.normal);
+    MoveTo({150, 150});
+    EXPECT_EQ(image.tint(), button.colors.pressed);
     Up({150, 150});
     EXPECT_EQ(image.tint(), button.colors.highlighted);
     button.interactable = false;
