@@ -99,10 +99,14 @@ void InputField::DeactivateInputField() {
     composition_.clear();
     TellWindow(false);
     RefreshDisplay();
-    if (Engine::Current().ui().selectedObject() == &gameObject()) {
-        Engine::Current().ui().SetSelectedObject(nullptr);
+    Engine& engine = Engine::Current();
+    if (engine.ui().selectedObject() == &gameObject()) {
+        engine.ui().SetSelectedObject(nullptr);
     }
-    onEndEdit.Invoke(text_);
+    // Quitting is not the player finishing an edit.
+    if (!engine.isQuitting()) {
+        onEndEdit.Invoke(text_);
+    }
 }
 
 void InputField::TellWindow(bool active) {
