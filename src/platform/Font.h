@@ -76,6 +76,9 @@ private:
         void* face = nullptr;
         Metrics metrics;
     };
+    bool ReadFile();
+    // The library's font at a size, reading from fileData_; null on failure.
+    void* OpenSize(int pixelSize);
     SizeFace* FaceFor(int pixelSize);
     Glyph Rasterise(char32_t codePoint, int pixelSize, SizeFace& face);
     // Room for a bitmap in the atlas: page and top-left corner.
@@ -83,6 +86,7 @@ private:
 
     std::string path_;
     bool valid_ = false;
+    std::vector<std::uint8_t> fileData_;
     std::unordered_map<int, SizeFace> faces_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::unique_ptr<Texture>> pages_;
