@@ -92,8 +92,11 @@ TEST_F(TextTest, WrapsInsideItsWidthAtSpacesOrBetweenHangulSyllables) {
     }
     // A word longer than the line still breaks, where it must.
     Text& longWord = MakeText({60, 300}, "supercalifragilistic");
+    // Hard breaks start lines, an empty one too.
+    Text& lines = MakeText({600, 300}, "one\ntwo\n\nfour");
     Step();
     EXPECT_GT(longWord.lineCount(), 1);
+    EXPECT_EQ(lines.lineCount(), 4);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInTheRectangle) {
