@@ -6,6 +6,7 @@
 #include "UIFixture.h"
 #include "platform/Button.h"
 #include "platform/PointerHandler.h"
+#include "platform/UIEvent.h"
 #include "platform/UISystem.h"
 
 namespace gemfall::test {
@@ -212,6 +213,22 @@ TEST_F(PointerEventsTest, ButtonTintFollowsItsState) {
     button.interactable = false;
     Step();
     EXPECT_EQ(image.tint(), button.colors.disabled);
+}
+
+TEST(UIEventTest, ListenersChangedWhileFiringTakeEffectAfterwards) {
+    UIEvent<int> event;
+    std::vector<int> calls;
+    event.AddListener([&](int v) {
+        calls.push_back(v);
+        // Rebinds itself: the old listeners go, a new one comes, next time.
+        event.RemoveAllListeners();
+        event.AddListener([&](int w) { calls.push_back(100 + w); });
+    });
+    event.AddListener([&](int v) { calls.push_back(10 + v); });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 102}));
+    EXPECT_EQ(event.listenerCount(), 1);
 }
 
 }  // namespace
