@@ -159,6 +159,24 @@ TEST_F(ImageTest, BatchesMergeUntilTextureMaterialOrClipChange) {
     (void)inside;
 }
 
+TEST_F(ImageTest, CanvasesDrawBySortingOrderAndANestedCanvasWithItsParent) {
+    Canvas& top = MakeCanvas(5, "Top");
+    Canvas& bottom = MakeCanvas(-5, "Bottom");
+    MakeImage(top, {0, 0}, {30, 0}, {10, 10});
+    MakeImage(bottom, {0, 0}, {10, 0}, {10, 10});
+    // A canvas under the bottom one belongs to its tree, whatever its order.
+    RectTransform& holder = MakeRect(bottom, {0, 0}, {0, 0}, {0, 0});
+    holder.SetStretch();
+    Canvas& nested = holder.gameObject().AddComponent<Canvas>();
+    nested.sortingOrder = 100;
+    MakeImage(nested, {0, 0}, {20, 0}, {10, 10});
+    Step();
+    ASSERT_EQ(list().vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(list().vertices[0].position.x, 10.0f);
+    EXPECT_FLOAT_EQ(list().vertices[4].position.x, 20.0f);
+    EXPECT_FLOAT_EQ(list().vertices[8].position.x, 30.0f);
+}
+
 TEST_F(ImageTest, SteadyFramesRebuildTheSameDrawList) {
     Canvas& canvas = MakeCanvas();
     MakeImage(canvas, {0, 0}, {10, 10}, {40, 40}).cornerRadius = 8.0f;
