@@ -192,7 +192,7 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
         return static_cast<std::uint8_t>(row[x] >> 24);
     };
     // The surface spans the pen's advance and the font's height, the baseline
-    // at the ascent; only the inked part goes into the atlas.
+    // at the ascent; only the inked pixels go into the atlas.
     int left = argb->w;
     int right = -1;
     int top = argb->h;

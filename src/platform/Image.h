@@ -9,7 +9,7 @@
 namespace gemfall {
 
 // A coloured or pictured rectangle: plain, rounded, nine-sliced, or filled
-// part way (bars and the cooldown pie).
+// partly (bars and the cooldown pie).
 class Image : public Graphic {
 public:
     enum class Type : std::uint8_t { Simple, Sliced, Filled };
