@@ -149,7 +149,7 @@ TEST_F(ImageTest, BatchesMergeUntilTextureMaterialOrClipChange) {
     EXPECT_EQ(batches[3].material, UIMaterial::Default);
     EXPECT_EQ(batches[3].firstIndex, 6u * 6u);
     (void)last;
-    // The clip applies to hits too: the child's part outside the viewport is not hit.
+    // The clip applies to hits too: the child outside the viewport is not hit.
     Queue([](InputState& in) { in.PointerDown(3, {260, 260}); });
     Step();
     EXPECT_FALSE(engine().ui().IsPointerOverUI(3));
