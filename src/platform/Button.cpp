@@ -72,10 +72,11 @@ void Button::ApplyTint() {
     if (graphic == nullptr) {
         return;
     }
-    const glm::vec4 tint = !interactable ? colors.disabled
-                           : pressed_    ? colors.pressed
-                           : hovered_    ? colors.highlighted
-                                         : colors.normal;
+    // Held down but dragged off, it looks released until the pointer comes back.
+    const glm::vec4 tint = !interactable          ? colors.disabled
+                           : pressed_ && hovered_ ? colors.pressed
+                           : hovered_             ? colors.highlighted
+                                                  : colors.normal;
     graphic->SetTint(tint);
 }
 

@@ -12,7 +12,7 @@ class RectTransform;
 // Root of an interface tree. Its rectangle covers the window in canvas units:
 // the 1280×720 reference resolution scaled to the window by width or by height
 // (the window wider than 16:9 matches height, a narrower one width), times the
-// player's interface scale. A canvas under another canvas is part of that
+// player's interface scale. A canvas under another canvas belongs to that
 // one's tree; only root canvases order by sortingOrder.
 class Canvas : public Component {
 public:

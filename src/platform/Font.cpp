@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -50,8 +51,14 @@ Font::Font(std::string path) : path_(std::move(path)) {
         Log::Error("Text rendering could not start: ", TTF_GetError());
         return;
     }
+    // The file is read once: rasterising from memory spares FreeType a seek
+    // and a read per glyph, and every size shares the bytes.
+    if (!ReadFile()) {
+        TTF_Quit();
+        return;
+    }
     // Opening one size tells a readable font file from a broken one.
-    TTF_Font* probe = TTF_OpenFont(path_.c_str(), 16);
+    auto* probe = static_cast<TTF_Font*>(OpenSize(16));
     if (probe == nullptr) {
         Log::Error("Font ", path_, " could not be opened: ", TTF_GetError());
         TTF_Quit();
@@ -62,6 +69,38 @@ Font::Font(std::string path) : path_(std::move(path)) {
     face.metrics = {TTF_FontAscent(probe), TTF_FontDescent(probe), TTF_FontLineSkip(probe)};
     faces_.emplace(16, face);
     valid_ = true;
+}
+
+bool Font::ReadFile() {
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (file == nullptr) {
+        Log::Error("Font ", path_, " could not be read");
+        return false;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    if (size > 0) {
+        fileData_.resize(static_cast<std::size_t>(size));
+        if (std::fread(fileData_.data(), 1, fileData_.size(), file) != fileData_.size()) {
+            fileData_.clear();
+        }
+    }
+    std::fclose(file);
+    if (fileData_.empty()) {
+        Log::Error("Font ", path_, " could not be read");
+        return false;
+    }
+    return true;
+}
+
+void* Font::OpenSize(int pixelSize) {
+    SDL_RWops* stream = SDL_RWFromConstMem(fileData_.data(), static_cast<int>(fileData_.size()));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    // The font closes the stream; the bytes stay ours.
+    return TTF_OpenFontRW(stream, 1, pixelSize);
 }
 
 Font::~Font() {
@@ -85,7 +124,7 @@ Font::SizeFace* Font::FaceFor(int pixelSize) {
         return it->second.face != nullptr ? &it->second : nullptr;
     }
     SizeFace face;
-    TTF_Font* ttf = TTF_OpenFont(path_.c_str(), pixelSize);
+    TTF_Font* ttf = static_cast<TTF_Font*>(OpenSize(pixelSize));
     if (ttf == nullptr) {
         Log::Error("Font ", path_, " could not be opened at size ", pixelSize, ": ",
                    TTF_GetError());
@@ -137,20 +176,23 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
     if (surface == nullptr) {
         return glyph;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (argb == nullptr) {
-        return glyph;
+    // Blended glyphs come as ARGB8888; anything else is converted first.
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (argb == nullptr) {
+            return glyph;
+        }
     }
     SDL_LockSurface(argb);
     const auto alphaAt = [&](int x, int y) {
-        const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch;
-        std::uint32_t pixel = 0;
-        SDL_memcpy(&pixel, row + x * 4, 4);
-        return static_cast<std::uint8_t>(pixel >> 24);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        return static_cast<std::uint8_t>(row[x] >> 24);
     };
     // The surface spans the pen's advance and the font's height, the baseline
-    // at the ascent; only the inked part goes into the atlas.
+    // at the ascent; only the inked pixels go into the atlas.
     int left = argb->w;
     int right = -1;
     int top = argb->h;
@@ -197,6 +239,35 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
     return glyph;
 }
 
+void Font::AddPage() {
+    auto page = std::make_unique<Texture>(kPageSize, kPageSize);
+    page->linearFilter = true;
+    cursor_ = {0, 0};
+    shelfHeight_ = 0;
+    if (pages_.empty()) {
+        for (int y = 0; y < kWhiteSize; ++y) {
+            std::uint8_t* row = page->pixels() + static_cast<std::size_t>(y) * kPageSize * 4;
+            std::fill(row, row + kWhiteSize * 4, std::uint8_t{255});
+        }
+        cursor_.x = kWhiteSize;
+        shelfHeight_ = kWhiteSize;
+    }
+    pages_.push_back(std::move(page));
+}
+
+bool Font::GetWhiteTexel(const Texture*& texture, glm::vec2& uv) {
+    if (!valid_) {
+        return false;
+    }
+    if (pages_.empty()) {
+        AddPage();
+    }
+    texture = pages_.front().get();
+    // The middle of the patch: filtering there only ever sees white.
+    uv = glm::vec2(0.5f * static_cast<float>(kWhiteSize) / static_cast<float>(kPageSize));
+    return true;
+}
+
 bool Font::Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner) {
     if (size.x + kPadding > kPageSize || size.y + kPadding > kPageSize) {
         Log::Warning("A glyph of ", size.x, "x", size.y, " pixels does not fit the atlas");
@@ -207,11 +278,7 @@ bool Font::Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner) {
         shelfHeight_ = 0;
     }
     if (pages_.empty() || cursor_.y + size.y + kPadding > kPageSize) {
-        auto page = std::make_unique<Texture>(kPageSize, kPageSize);
-        page->linearFilter = true;
-        pages_.push_back(std::move(page));
-        cursor_ = {0, 0};
-        shelfHeight_ = 0;
+        AddPage();
     }
     pageIndex = static_cast<int>(pages_.size()) - 1;
     corner = cursor_ + glm::ivec2(kPadding);

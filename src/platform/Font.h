@@ -61,6 +61,10 @@ public:
     // Null when the font is not valid.
     const Metrics* GetMetrics(int pixelSize);
 
+    // A white patch in the first page: untextured interface geometry samples
+    // it, so that it batches with text. False when the font is not valid.
+    bool GetWhiteTexel(const Texture*& texture, glm::vec2& uv);
+
     // Glyphs rasterised so far, and the atlas pages holding them.
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -72,6 +76,9 @@ private:
         void* face = nullptr;
         Metrics metrics;
     };
+    bool ReadFile();
+    // The library's font at a size, reading from fileData_; null on failure.
+    void* OpenSize(int pixelSize);
     SizeFace* FaceFor(int pixelSize);
     Glyph Rasterise(char32_t codePoint, int pixelSize, SizeFace& face);
     // Room for a bitmap in the atlas: page and top-left corner.
@@ -79,9 +86,14 @@ private:
 
     std::string path_;
     bool valid_ = false;
+    std::vector<std::uint8_t> fileData_;
     std::unordered_map<int, SizeFace> faces_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::unique_ptr<Texture>> pages_;
+    // Side of the white patch in the first page's corner.
+    static constexpr int kWhiteSize = 4;
+    void AddPage();
+
     // Shelf packing of the last page.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "platform/Engine.h"
 #include "platform/RectTransform.h"
 #include "platform/UIGeometry.h"
 
@@ -18,6 +19,9 @@ constexpr float kRim = 1.0f;
 }  // namespace
 
 glm::vec2 Image::UvAt(glm::vec2 point, glm::vec2 min, glm::vec2 max) const {
+    if (!sprite.texture) {
+        return whiteUv_;
+    }
     const glm::vec2 size = glm::max(max - min, glm::vec2(1e-6f));
     const glm::vec2 t = (point - min) / size;
     // v0 is the picture's top row; the rectangle's y goes up.
@@ -33,7 +37,11 @@ void Image::Populate(UIGeometry& geometry, const RectTransform& rect) {
     const glm::vec4 c = drawColor();
     const glm::vec2 min = screen.min;
     const glm::vec2 max = screen.max();
-    geometry.Begin(sprite.texture.get(), material);
+    const Texture* texture = sprite.texture.get();
+    if (texture == nullptr) {
+        texture = Engine::Current().ui().whiteTexture(whiteUv_);
+    }
+    geometry.Begin(texture, material);
     const glm::vec2 scale = glm::abs(rect.screenScale());
     switch (type) {
         case Type::Simple: {
@@ -70,12 +78,18 @@ void Image::AddRounded(UIGeometry& geometry, glm::vec2 min, glm::vec2 max, float
     const std::uint32_t hub = geometry.AddVertex(centre, UvAt(centre, min, max), color);
     const std::uint32_t first = hub + 1;
     const int ringCount = 4 * (segments + 1);
+    // One corner's directions, turned a quarter for each next corner.
+    std::array<glm::vec2, 13> quarter{};
+    for (int s = 0; s <= segments; ++s) {
+        const float angle = 0.5f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        quarter[static_cast<std::size_t>(s)] = {std::sin(angle), -std::cos(angle)};
+    }
     for (int corner = 0; corner < 4; ++corner) {
-        const float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(corner);
         for (int s = 0; s <= segments; ++s) {
-            const float angle =
-                start + 0.5f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec2 dir{std::cos(angle), std::sin(angle)};
+            glm::vec2 dir = quarter[static_cast<std::size_t>(s)];
+            for (int turn = 0; turn < corner; ++turn) {
+                dir = {-dir.y, dir.x};
+            }
             const glm::vec2 inner = centres[corner] + dir * std::max(radius - 0.5f * kRim, 0.0f);
             const glm::vec2 outer = centres[corner] + dir * (radius + 0.5f * kRim);
             geometry.AddVertex(inner, UvAt(inner, min, max), color);

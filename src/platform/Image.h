@@ -9,7 +9,7 @@
 namespace gemfall {
 
 // A coloured or pictured rectangle: plain, rounded, nine-sliced, or filled
-// part way (bars and the cooldown pie).
+// partly (bars and the cooldown pie).
 class Image : public Graphic {
 public:
     enum class Type : std::uint8_t { Simple, Sliced, Filled };
@@ -29,7 +29,8 @@ public:
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 
-    // No texture: the colour alone.
+    // No texture: the colour alone (sampling the atlas' white patch, so it
+    // batches with text).
     Sprite sprite;
     // Rounded corners in canvas units, with an antialiased edge (Simple type).
     float cornerRadius = 0.0f;
@@ -51,6 +52,9 @@ private:
     void AddRadial(UIGeometry& geometry, glm::vec2 min, glm::vec2 max, glm::vec4 color);
     // The sprite's uv at a point of the rectangle.
     glm::vec2 UvAt(glm::vec2 point, glm::vec2 min, glm::vec2 max) const;
+
+    // Without a sprite: the white texel's place, for this Populate.
+    glm::vec2 whiteUv_{0.0f};
 };
 
 }  // namespace gemfall

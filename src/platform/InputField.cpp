@@ -1,5 +1,7 @@
 #include "platform/InputField.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
@@ -36,7 +38,8 @@ void InputField::Assign(std::string_view text, bool notify) {
     }
     const bool changed = next != text_;
     text_ = std::move(next);
-    caret_ = std::min(caret_, Utf8::Length(text_));
+    // Text set by code puts the caret at its end.
+    caret_ = Utf8::Length(text_);
     RefreshDisplay();
     if (changed && notify) {
         onValueChanged.Invoke(text_);
@@ -96,10 +99,14 @@ void InputField::DeactivateInputField() {
     composition_.clear();
     TellWindow(false);
     RefreshDisplay();
-    if (Engine::Current().ui().selectedObject() == &gameObject()) {
-        Engine::Current().ui().SetSelectedObject(nullptr);
+    Engine& engine = Engine::Current();
+    if (engine.ui().selectedObject() == &gameObject()) {
+        engine.ui().SetSelectedObject(nullptr);
     }
-    onEndEdit.Invoke(text_);
+    // Quitting is not the player finishing an edit.
+    if (!engine.isQuitting()) {
+        onEndEdit.Invoke(text_);
+    }
 }
 
 void InputField::TellWindow(bool active) {
@@ -142,6 +149,29 @@ bool InputField::Insert(char32_t character) {
     text_.insert(Utf8::ByteOffset(text_, caret_), encoded);
     ++caret_;
     return true;
+}
+
+bool InputField::Paste() {
+    // The clipboard belongs to the window's video system; headless has none.
+    if (Engine::Current().window() == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    char* clipboard = SDL_GetClipboardText();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    const std::string_view pasted(clipboard);
+    bool changed = false;
+    // One line: the paste stops at its first line break.
+    for (std::size_t i = 0; i < pasted.size();) {
+        const char32_t cp = Utf8::Next(pasted, i);
+        if (cp == U'\n' || cp == U'\r') {
+            break;
+        }
+        changed = Insert(cp) || changed;
+    }
+    SDL_free(clipboard);
+    return changed;
 }
 
 void InputField::EraseAt(int index) {
@@ -194,6 +224,10 @@ void InputField::Update() {
     const std::string& typed = input.typedText;
     for (std::size_t i = 0; i < typed.size();) {
         changed = Insert(Utf8::Next(typed, i)) || changed;
+    }
+    if (input.composition.empty() && input.IsPressed(Key::V) &&
+        (input.IsHeld(Key::LeftCtrl) || input.IsHeld(Key::RightCtrl))) {
+        changed = Paste() || changed;
     }
     composition_ = input.composition;
     if (changed || caret_ != caretBefore) {
@@ -261,8 +295,9 @@ void InputField::Populate(UIGeometry& geometry, const RectTransform& /*rect*/) {
         lo = glm::max(lo, bounds.min);
         hi = glm::min(hi, bounds.max());
         if (lo.x < hi.x && lo.y < hi.y) {
-            geometry.Begin(nullptr, material);
-            geometry.AddQuad(lo, hi, glm::vec2(0.0f), glm::vec2(0.0f), c);
+            glm::vec2 uv;
+            geometry.Begin(Engine::Current().ui().whiteTexture(uv), material);
+            geometry.AddQuad(lo, hi, uv, uv, c);
         }
     };
     if (!composition_.empty()) {

@@ -20,7 +20,7 @@ class Text;
 // composed (underlined) at the caret, and only committed characters go through
 // `onValidateInput` and into `text`. Its own drawing is the caret and the
 // underline; the background is an Image on the same object, which also takes
-// the pointer (this graphic does not by default).
+// the pointer (this graphic does not by default). Ctrl+V pastes.
 class InputField : public Graphic, public PointerHandler {
 public:
     // Returns the character to insert, or 0 to refuse it. `charIndex` is the
@@ -79,6 +79,8 @@ private:
     // Inserts one committed character at the caret, if the hook and the limit
     // let it in.
     bool Insert(char32_t character);
+    // Ctrl+V: the clipboard's first line, each character through Insert.
+    bool Paste();
     void EraseAt(int index);
     void HandleKeys(bool& changed);
     void RefreshDisplay();

@@ -40,7 +40,8 @@ public:
     // Children are drawn and hit only inside this rectangle (scroll viewports).
     bool clipsChildren = false;
 
-    // Sets sizeDelta so that the element gets this size with its present anchors.
+    // Sets sizeDelta so that the element gets this size with its present
+    // anchors and the parent's size of the last layout.
     void SetSize(glm::vec2 size);
     // Stretches over the whole parent.
     void SetStretch();

@@ -74,10 +74,10 @@ void Slider::UpdateVisuals() {
 }
 
 RectTransform* Slider::Track() const {
-    for (RectTransform* part : {handleRect.Get(), fillRect.Get()}) {
-        if (part != nullptr && part->transform().parent() != nullptr) {
+    for (RectTransform* piece : {handleRect.Get(), fillRect.Get()}) {
+        if (piece != nullptr && piece->transform().parent() != nullptr) {
             if (auto* track =
-                    part->transform().parent()->gameObject().GetComponent<RectTransform>()) {
+                    piece->transform().parent()->gameObject().GetComponent<RectTransform>()) {
                 return track;
             }
         }

@@ -7,7 +7,7 @@
 
 namespace gemfall {
 
-// A picture for an Image: a texture, the part of it to show and, for sliced
+// A picture for an Image: a texture, the region of it to show and, for sliced
 // images, the borders that keep their size when the image stretches.
 struct Sprite {
     std::shared_ptr<Texture> texture;

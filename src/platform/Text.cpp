@@ -185,7 +185,7 @@ void Text::Relayout(Font& font, int pixelSize, glm::vec2 rectPixels) {
             }
             breakAt = -1;
             pen = 0.0f;
-            // Measure the carried-over part again from the new line's start.
+            // Measure the carried-over characters again from the new line's start.
             i = lineStart - 1;
             continue;
         }

@@ -8,7 +8,16 @@ std::uint32_t UIGeometry::Begin(const Texture* texture, UIMaterial material) {
     const bool same = !batches.empty() && batches.back().texture == texture &&
                       batches.back().material == material && batches.back().clipped == clipped_ &&
                       (!clipped_ || batches.back().clip == clip_);
-    if (!same) {
+    if (!same && !batches.empty() && batches.back().firstIndex == indexCount) {
+        // The last batch got no triangles: it takes the new state instead.
+        UIDrawBatch& empty = batches.back();
+        empty.texture = texture;
+        empty.material = material;
+        empty.clip = clip_;
+        empty.clipped = clipped_;
+    } else if (!same) {
+        // The batch before ends where this one starts.
+        Finish();
         UIDrawBatch batch;
         batch.texture = texture;
         batch.material = material;
@@ -20,20 +29,15 @@ std::uint32_t UIGeometry::Begin(const Texture* texture, UIMaterial material) {
     return static_cast<std::uint32_t>(list_->vertices.size());
 }
 
-std::uint32_t UIGeometry::AddVertex(glm::vec2 position, glm::vec2 uv, glm::vec4 color) {
-    list_->vertices.push_back({position, uv, color});
-    return static_cast<std::uint32_t>(list_->vertices.size() - 1);
-}
-
-void UIGeometry::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    list_->indices.push_back(a);
-    list_->indices.push_back(b);
-    list_->indices.push_back(c);
-    list_->batches.back().indexCount += 3;
+void UIGeometry::Finish() {
+    if (!list_->batches.empty()) {
+        UIDrawBatch& last = list_->batches.back();
+        last.indexCount = static_cast<std::uint32_t>(list_->indices.size()) - last.firstIndex;
+    }
 }
 
 void UIGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvLowerLeft,
-                         glm::vec2 uvUpperRight, glm::vec4 color) {
+                         glm::vec2 uvUpperRight, const glm::vec4& color) {
     const std::uint32_t a = AddVertex(min, uvLowerLeft, color);
     const std::uint32_t b = AddVertex({max.x, min.y}, {uvUpperRight.x, uvLowerLeft.y}, color);
     const std::uint32_t c = AddVertex(max, uvUpperRight, color);

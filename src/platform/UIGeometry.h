@@ -28,11 +28,25 @@ public:
     // Starts (or continues) the batch for this texture and material; returns
     // the index the next vertex gets.
     std::uint32_t Begin(const Texture* texture, UIMaterial material);
-    std::uint32_t AddVertex(glm::vec2 position, glm::vec2 uv, glm::vec4 color);
-    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // The colour by reference: copied whole, not rebuilt from register halves.
+    std::uint32_t AddVertex(glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
+        UIVertex& v = list_->vertices.emplace_back();
+        v.position = position;
+        v.uv = uv;
+        v.color = color;
+        return static_cast<std::uint32_t>(list_->vertices.size() - 1);
+    }
+    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        auto& indices = list_->indices;
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+    }
+    // Closes the last batch; call once the frame's geometry is all added.
+    void Finish();
     // An axis-aligned quad; uv given for the lower-left and upper-right corners.
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvLowerLeft, glm::vec2 uvUpperRight,
-                 glm::vec4 color);
+                 const glm::vec4& color);
 
 private:
     UIDrawList* list_;

@@ -44,6 +44,15 @@ Font& UISystem::GetFont(bool bold) {
     return *font;
 }
 
+const Texture* UISystem::whiteTexture(glm::vec2& uv) {
+    const Texture* texture = nullptr;
+    uv = glm::vec2(0.0f);
+    if (!GetFont(false).GetWhiteTexel(texture, uv)) {
+        return nullptr;
+    }
+    return texture;
+}
+
 void UISystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
@@ -150,6 +159,7 @@ void UISystem::Layout() {
     drawList_.Clear();
     UIGeometry geometry(drawList_);
     Walk(&geometry);
+    geometry.Finish();
 }
 
 GameObject* UISystem::HitTest(glm::vec2 point) const {
@@ -265,7 +275,8 @@ PointerEventData UISystem::MakeData(const PointerRecord& record, glm::vec2 delta
 }
 
 void UISystem::DispatchInput(const InputState& input) {
-    Walk(nullptr);
+    // Hits are tested against the last layout: what the player saw when they
+    // pressed.
     for (PointerRecord& record : pointers_) {
         record.seen = false;
     }

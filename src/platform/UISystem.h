@@ -33,8 +33,8 @@ public:
     UISystem& operator=(const UISystem&) = delete;
     ~UISystem();
 
-    // Places every rect, then sends each pointer's events: down, up, click,
-    // drag, enter, exit, and the mouse wheel.
+    // Sends each pointer's events (down, up, click, drag, enter, exit, and the
+    // mouse wheel) to the elements of the last layout.
     void DispatchInput(const InputState& input);
     // Lays out every rect and rebuilds the draw list.
     void Layout();
@@ -54,6 +54,9 @@ public:
 
     // The interface font, regular or bold, opened on first use.
     Font& GetFont(bool bold);
+    // Where untextured geometry samples white: the regular font's first page,
+    // so that panels and text share batches. Null texture without a font.
+    const Texture* whiteTexture(glm::vec2& uv);
 
     // Canvas side.
     void AddCanvas(Canvas& canvas);

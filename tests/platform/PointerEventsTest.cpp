@@ -6,6 +6,7 @@
 #include "UIFixture.h"
 #include "platform/Button.h"
 #include "platform/PointerHandler.h"
+#include "platform/UIEvent.h"
 #include "platform/UISystem.h"
 
 namespace gemfall::test {
@@ -203,11 +204,31 @@ TEST_F(PointerEventsTest, ButtonTintFollowsItsState) {
     EXPECT_EQ(image.tint(), button.colors.normal);
     Down({150, 150});
     EXPECT_EQ(image.tint(), button.colors.pressed);
+    MoveTo({400, 400});
+    EXPECT_EQ(image.tint(), button.colors.normal);
+    MoveTo({150, 150});
+    EXPECT_EQ(image.tint(), button.colors.pressed);
     Up({150, 150});
     EXPECT_EQ(image.tint(), button.colors.highlighted);
     button.interactable = false;
     Step();
     EXPECT_EQ(image.tint(), button.colors.disabled);
+}
+
+TEST(UIEventTest, ListenersChangedWhileFiringTakeEffectAfterwards) {
+    UIEvent<int> event;
+    std::vector<int> calls;
+    event.AddListener([&](int v) {
+        calls.push_back(v);
+        // Rebinds itself: the old listeners go, a new one comes, next time.
+        event.RemoveAllListeners();
+        event.AddListener([&](int w) { calls.push_back(100 + w); });
+    });
+    event.AddListener([&](int v) { calls.push_back(10 + v); });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 102}));
+    EXPECT_EQ(event.listenerCount(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
