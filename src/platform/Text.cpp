@@ -157,41 +157,48 @@ void Text::Relayout(Font& font, int pixelSize, glm::vec2 rectPixels) {
     const int count = static_cast<int>(codePoints_.size());
     const float limit = rectPixels.x;
 
-    // Breaking into lines: a hard break at '\n'; when wrapping, the last
-    // chance to break before the line got too long, else where it got too long.
+    // Breaking into lines: a hard break at '\n'; when wrapping, the last space
+    // before the line got too long, so that Korean words stay whole as Latin
+    // ones do; else between two syllables (a word longer than the line, or
+    // text without spaces); else where the line got too long.
     int lineStart = 0;
-    int breakAt = -1;
+    int spaceBreak = -1;
+    int wideBreak = -1;
     float pen = 0.0f;
     for (int i = 0; i < count; ++i) {
         const char32_t cp = codePoints_[static_cast<std::size_t>(i)];
         if (cp == U'\n') {
             lines_.push_back({lineStart, i});
             lineStart = i + 1;
-            breakAt = -1;
+            spaceBreak = wideBreak = -1;
             pen = 0.0f;
             continue;
         }
         const float advance = GlyphAdvance(font, cp, pixelSize);
         const bool wide = Utf8::IsWideScript(cp);
         if (wide && i > lineStart) {
-            breakAt = i;
+            wideBreak = i;
         }
         if (wrap_ && cp != U' ' && i > lineStart && pen + advance > limit) {
-            const int end = breakAt > lineStart ? breakAt : i;
+            const int end = spaceBreak > lineStart  ? spaceBreak
+                            : wideBreak > lineStart ? wideBreak
+                                                    : i;
             lines_.push_back({lineStart, end});
             lineStart = end;
             while (lineStart < count && codePoints_[static_cast<std::size_t>(lineStart)] == U' ') {
                 ++lineStart;
             }
-            breakAt = -1;
+            spaceBreak = wideBreak = -1;
             pen = 0.0f;
             // Measure the carried-over characters again from the new line's start.
             i = lineStart - 1;
             continue;
         }
         pen += advance;
-        if (cp == U' ' || wide) {
-            breakAt = i + 1;
+        if (cp == U' ') {
+            spaceBreak = i + 1;
+        } else if (wide) {
+            wideBreak = i + 1;
         }
     }
     lines_.push_back({lineStart, count});

@@ -77,11 +77,17 @@ TEST_F(TextTest, WrapsInsideItsWidthAtSpacesOrBetweenHangulSyllables) {
     EXPECT_GT(hangul.lineCount(), 2);
     EXPECT_EQ(unwrapped.lineCount(), 1);
     EXPECT_GT(unwrapped.preferredWidth(), 120.0f);
-    // Latin breaks only at spaces: every line starts with a word's first letter.
-    const std::string& s = latin.text();
-    for (int i = 1; i < latin.characterCount(); ++i) {
-        if (latin.GetCharacterX(i) == 0.0f) {
-            EXPECT_EQ(s[static_cast<std::size_t>(i) - 1], ' ') << "a word was split at " << i;
+    // Words of either script break only at spaces when they can: every line
+    // starts with a word's first letter.
+    Text& sentence = MakeText({150, 300}, "보석을 모아 레벨을 올리고 마지막까지 살아남으세요");
+    Step();
+    EXPECT_GT(sentence.lineCount(), 2);
+    for (Text* t : {&latin, &sentence}) {
+        const std::string& s = t->text();
+        for (int i = 1; i < t->characterCount(); ++i) {
+            if (t->GetCharacterX(i) == 0.0f) {
+                EXPECT_EQ(s[Utf8::ByteOffset(s, i) - 1], ' ') << "a word was split at " << i;
+            }
         }
     }
     // No character of a wrapped text goes past its width.
