@@ -92,6 +92,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                    "otherwise the first)")
         ->type_name("FILE")
         ->excludes(headlessOption);
+    app.add_flag("--check-data", options.checkData,
+                 "Check the game tables in the data folder, print every problem found and exit "
+                 "(code 0 when they are sound, 1 otherwise)");
     app.add_flag("--showcase", options.showcase,
                  "Start in the showcase scene, which shows every kind of thing the game draws");
 

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<float> uiScale;
     // Write the last frame run as PNG here, then quit.
     std::filesystem::path screenshot;
+    // Check the shipped game tables, report what is wrong, and exit.
+    bool checkData = false;
     // Start in the showcase scene that shows every kind of thing drawn.
     bool showcase = false;
 };

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "content/SceneBuilders.h"
+#include "data/CSVReader.h"
+#include "data/DataCheck.h"
 #include "platform/AppFolders.h"
 #include "platform/DesktopOptions.h"
 #include "platform/Engine.h"
@@ -70,6 +72,13 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
 
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Log::Info("Random seed ", seed);
+
+    CSVReader::SetDataFolder(folders.data);
+    if (options.checkData) {
+        const int result = RunDataCheck(folders.data);
+        Log::CloseFile();
+        return result;
+    }
 
     // The command line wins over the saved desktop options.
     const DesktopOptions desktop = DesktopOptions::Load(folders.config);

@@ -1,9 +1,11 @@
 #include "content/SceneBuilders.h"
 
 #include "content/ShowcaseScene.h"
+#include "core/GameManager.h"
 #include "core/InitLoading.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
+#include "data/LocalizeManager.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 
@@ -17,6 +19,8 @@ void BuildStartUpScene() {
 
 void BuildMainScene() {
     GameObject::Create("TimeManager").AddComponent<TimeManager>();
+    GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
+    GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
 }
 

@@ -4,6 +4,8 @@
 
 #include "data/DeviceLanguage.h"
 #include "data/UILocalize.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
 
 namespace gemfall {
 
@@ -22,13 +24,17 @@ void LocalizeManager::ChangeLanguage(LanguageType language) {
     }
 }
 
-void LocalizeManager::SetTextWriter(TextWriter writer) {
-    textWriter = std::move(writer);
-}
-
 bool LocalizeManager::WriteText(GameObject& label, const std::string& text,
                                 std::optional<int> fontSize) {
-    return textWriter && textWriter(label, text, fontSize);
+    Text* display = label.GetComponent<Text>();
+    if (display == nullptr) {
+        return false;
+    }
+    display->SetText(text);
+    if (fontSize) {
+        display->SetFontSize(static_cast<float>(*fontSize));
+    }
+    return true;
 }
 
 void LocalizeManager::SetLanguageSource(std::function<LanguageType()> source) {

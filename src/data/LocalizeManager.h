@@ -17,18 +17,13 @@ class UILocalize;
 // The scene's localized labels, refilled together when the language changes.
 class LocalizeManager final : public SceneSingleton<LocalizeManager> {
 public:
-    // Puts a word's text (and its font size, when given) on a label's text
-    // display; false when the label has none.
-    using TextWriter = std::function<bool(GameObject& label, const std::string& text,
-                                          std::optional<int> fontSize)>;
-
     void AddItem(UILocalize& item);
     // Calls SetLanguage on every registered label, in registration order.
     void ChangeLanguage(LanguageType language);
     int GetItemCount() const { return static_cast<int>(itemList.size()); }
 
-    // How labels reach the interface toolkit's text display.
-    static void SetTextWriter(TextWriter writer);
+    // Puts a word's text (and its font size, when given) on the label's Text;
+    // false when the label has none.
     static bool WriteText(GameObject& label, const std::string& text, std::optional<int> fontSize);
 
     // The interface language labels take when they start: what the source
@@ -49,7 +44,6 @@ private:
     // Registered labels; a destroyed one is passed over and dropped.
     std::vector<ObjectRef<UILocalize>> itemList;
 
-    static inline TextWriter textWriter;
     static inline std::function<LanguageType()> languageSource;
 };
 

@@ -11,17 +11,20 @@
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "data/UILocalize.h"
+#include "platform/Text.h"
 
 namespace gemfall::test {
 namespace {
 
-// Stands in for the interface toolkit's text display.
-class TestLabel final : public Component {
-public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<TestLabel>(*this); }
-    std::string text = "scene text";
-    int fontSize = -1;
-};
+constexpr float kSceneFontSize = 17.0f;
+
+// A label as a scene sets it up, before any word reaches it.
+Text& AddLabel(GameObject& object) {
+    Text& label = object.AddComponent<Text>();
+    label.SetText("scene text");
+    label.SetFontSize(kSceneFontSize);
+    return label;
+}
 
 using Vars = std::map<std::string, std::string>;
 
@@ -59,28 +62,13 @@ protected:
                                                         "1,전투,32,Battle,30\n"
                                                         "2,설정,,Settings,\n"));
         TableManager::instance().LoadGameTable({});
-        LocalizeManager::SetTextWriter(
-            [](GameObject& label, const std::string& text, std::optional<int> fontSize) {
-                TestLabel* display = label.GetComponent<TestLabel>();
-                if (display == nullptr) {
-                    return false;
-                }
-                display->text = text;
-                if (fontSize) {
-                    display->fontSize = *fontSize;
-                }
-                return true;
-            });
         LocalizeManager::SetLanguageSource([this] { return language; });
     }
-    ~LocalizeTest() override {
-        LocalizeManager::SetTextWriter({});
-        LocalizeManager::SetLanguageSource({});
-    }
+    ~LocalizeTest() override { LocalizeManager::SetLanguageSource({}); }
 
-    TestLabel& MakeLabel(int wordCode) {
+    Text& MakeLabel(int wordCode) {
         GameObject& object = GameObject::Create("label");
-        TestLabel& label = object.AddComponent<TestLabel>();
+        Text& label = AddLabel(object);
         object.AddComponent<UILocalize>().WordCode = wordCode;
         return label;
     }
@@ -89,59 +77,60 @@ protected:
 };
 
 TEST_F(LocalizeTest, RegistersWhenCreatedAndFillsWhenItStarts) {
-    TestLabel& label = MakeLabel(1);
+    Text& label = MakeLabel(1);
     EXPECT_EQ(LocalizeManager::instance()->GetItemCount(), 1);
-    EXPECT_EQ(label.text, "scene text") << "filled at Start, not before";
+    EXPECT_EQ(label.text(), "scene text") << "filled at Start, not before";
     Step();
-    EXPECT_EQ(label.text, "Battle");
-    EXPECT_EQ(label.fontSize, 30);
+    EXPECT_EQ(label.text(), "Battle");
+    EXPECT_EQ(label.fontSize(), 30.0f);
 }
 
 TEST_F(LocalizeTest, SwitchingLanguageTwiceComesBack) {
-    TestLabel& battle = MakeLabel(1);
-    TestLabel& settings = MakeLabel(2);
+    Text& battle = MakeLabel(1);
+    Text& settings = MakeLabel(2);
     Step();
     LocalizeManager& manager = *LocalizeManager::instance();
 
     language = LocalizeManager::GetSwitchedLanguage(language);
     manager.ChangeLanguage(language);
-    EXPECT_EQ(battle.text, "전투");
-    EXPECT_EQ(battle.fontSize, 32);
-    EXPECT_EQ(settings.text, "설정");
-    EXPECT_EQ(settings.fontSize, -1) << "an empty font column keeps the label's own size";
+    EXPECT_EQ(battle.text(), "전투");
+    EXPECT_EQ(battle.fontSize(), 32.0f);
+    EXPECT_EQ(settings.text(), "설정");
+    EXPECT_EQ(settings.fontSize(), kSceneFontSize)
+        << "an empty font column keeps the label's own size";
 
     language = LocalizeManager::GetSwitchedLanguage(language);
     manager.ChangeLanguage(language);
     EXPECT_EQ(language, LanguageType::ENG);
-    EXPECT_EQ(battle.text, "Battle");
-    EXPECT_EQ(settings.text, "Settings");
+    EXPECT_EQ(battle.text(), "Battle");
+    EXPECT_EQ(settings.text(), "Settings");
     EXPECT_EQ(LocalizeManager::GetSwitchedLanguage(LanguageType::NONE), LanguageType::KOR);
 }
 
 TEST_F(LocalizeTest, MissingWordsAndMissingDisplays) {
-    TestLabel& unknown = MakeLabel(99);
+    Text& unknown = MakeLabel(99);
     GameObject& bare = GameObject::Create("bare");
     bare.AddComponent<UILocalize>().WordCode = 1;
     LogCapture log;
     Step();
-    EXPECT_EQ(unknown.text, "scene text") << "a missing word leaves the label alone";
+    EXPECT_EQ(unknown.text(), "scene text") << "a missing word leaves the label alone";
     EXPECT_TRUE(log.Contains("SetLanguage Get Text is Null"));
 
     // A destroyed label is passed over.
     Object::DestroyImmediate(bare);
-    TestLabel& battle = MakeLabel(1);
+    Text& battle = MakeLabel(1);
     Step();
     LocalizeManager::instance()->ChangeLanguage(LanguageType::KOR);
-    EXPECT_EQ(battle.text, "전투");
+    EXPECT_EQ(battle.text(), "전투");
     EXPECT_EQ(LocalizeManager::instance()->GetItemCount(), 2);
 }
 
 TEST_F(LocalizeTest, WithoutASourceLabelsTakeTheDeviceLanguage) {
     LocalizeManager::SetLanguageSource({});
     Environment environment(Vars{{"LANG", "ja_JP.UTF-8"}});
-    TestLabel& label = MakeLabel(1);
+    Text& label = MakeLabel(1);
     Step();
-    EXPECT_EQ(label.text, "Battle") << "a Japanese device shows English";
+    EXPECT_EQ(label.text(), "Battle") << "a Japanese device shows English";
 }
 
 TEST(DeviceLanguageTest, KoreanIsKoreanAndEverythingElseEnglish) {
@@ -176,21 +165,21 @@ TEST_F(LocalizeTest, LoadingScreenTextFollowsTheDevice) {
     for (const Case& c : cases) {
         Environment environment(Vars{{"LANG", c.device}});
         GameObject& object = GameObject::Create("loading");
-        TestLabel& label = object.AddComponent<TestLabel>();
+        Text& label = AddLabel(object);
         object.AddComponent<InitLoadingLocalize>().text = {{LanguageType::ENG, "Load"},
                                                            {LanguageType::KOR, "로딩 중"},
                                                            {LanguageType::ENG, "Loading"}};
         Step();
-        EXPECT_EQ(label.text, c.shown) << c.device;
-        EXPECT_EQ(label.fontSize, -1) << "the loading screen keeps its font size";
+        EXPECT_EQ(label.text(), c.shown) << c.device;
+        EXPECT_EQ(label.fontSize(), kSceneFontSize) << "the loading screen keeps its font size";
     }
 
     Environment environment(Vars{{"LANG", "ko_KR.UTF-8"}});
     GameObject& object = GameObject::Create("english only");
-    TestLabel& label = object.AddComponent<TestLabel>();
+    Text& label = AddLabel(object);
     object.AddComponent<InitLoadingLocalize>().text = {{LanguageType::ENG, "Loading"}};
     Step();
-    EXPECT_EQ(label.text, "scene text");
+    EXPECT_EQ(label.text(), "scene text");
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "content/SceneBuilders.h"
+#include "core/GameManager.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
+#include "data/TableManager.h"
+#include "platform/Engine.h"
+
+namespace gemfall::test {
+namespace {
+
+class GameManagerTest : public EngineTest {};
+
+// The game as it starts headless: the start-up scene hands over to the main
+// scene, whose manager loads every shipped table.
+TEST_F(GameManagerTest, TheMainSceneLoadsTheShippedTablesAtStartUp) {
+    CSVReader::SetDataFolder(ShippedAssets());
+    RegisterScenes(engine().scenes());
+    engine().scenes().LoadNow(0);
+    Step(20);
+    const GameManager* manager = GameManager::instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isLoaded());
+    const TableManager& tables = TableManager::instance();
+    EXPECT_GE(tables.CharacterList.size(), 8u);
+    EXPECT_NE(tables.GetCharacterInfo(1), nullptr);
+}
+
+}  // namespace
+}  // namespace gemfall::test
