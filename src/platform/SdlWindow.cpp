@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -112,6 +113,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowOptions& options) {
         Log::Error("No window: SDL video could not start (", SDL_GetError(), ")");
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that draw into memory; the
+    // game would run unseen. Headless runs say so on purpose instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        Log::Error("No window: there is no display (SDL video driver '",
+                   driver != nullptr ? driver : "none", "')");
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> window(new SdlWindow(options));
     if (window->context_ == nullptr) {
         return nullptr;
@@ -150,7 +161,8 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : screenshots_(options.scr
     vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     // SDL starts with text input on; the game turns it on only for text fields.
     SDL_StopTextInput();
-    Log::Info("Window ", size().x, "x", size().y, fullscreen_ ? " fullscreen" : "", ", ",
+    Log::Info("Window ", size().x, "x", size().y, fullscreen_ ? " fullscreen" : "", " on ",
+              SDL_GetCurrentVideoDriver(), ", ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               vsync_ ? ", vsync" : ", no vsync (frame limiter)");
