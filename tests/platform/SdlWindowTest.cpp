@@ -119,6 +119,84 @@ TEST_F(SdlWindowTest, F12WritesTimestampedPicturesThatNeverOverwrite) {
     }
 }
 
+TEST_F(SdlWindowTest, FingersBecomePointersInWindowPixels) {
+    Frame();
+    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    };
+    Push(finger(SDL_FINGERDOWN, 9001, 0.25f, 0.75f));
+    Push(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    Frame();
+    const InputState& input = engine().input();
+    ASSERT_EQ(input.pointerCount, 2);
+    EXPECT_EQ(input.pointers[0].position, glm::vec2(80, 60)) << "from the bottom left";
+    EXPECT_EQ(input.pointers[1].position, glm::vec2(160, 120));
+    EXPECT_NE(input.pointers[0].id, input.pointers[1].id);
+    EXPECT_NE(input.pointers[0].id, Pointer::kMouseId);
+
+    Push(finger(SDL_FINGERMOTION, 9001, 0.5f, 0.75f));
+    Push(finger(SDL_FINGERUP, 42, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(input.pointers[0].delta, glm::vec2(80, 0));
+    EXPECT_TRUE(input.pointers[1].released);
+    Frame();
+    EXPECT_EQ(input.pointerCount, 1);
+}
+
+TEST_F(SdlWindowTest, ControllersPlugInAnyTimeAndDriveTheStick) {
+    Frame();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    Frame();
+    const InputState& input = engine().input();
+    EXPECT_EQ(input.controllerCount, 1);
+
+    // Inside the dead zone the stick rests; full travel up reads +1 on y.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -3000);
+    Frame();
+    EXPECT_EQ(input.controllerStick, glm::vec2(0.0f));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    Frame();
+    EXPECT_NEAR(input.controllerStick.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(input.controllerStick.y, 1.0f, 1e-3f);
+    EXPECT_TRUE(input.controllerAttackPressed);
+    EXPECT_TRUE(input.controllerAttackHeld);
+    Frame();
+    EXPECT_FALSE(input.controllerAttackPressed) << "pressed once, then only held";
+    EXPECT_TRUE(input.controllerAttackHeld);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    Frame();
+    EXPECT_EQ(input.controllerCount, 0);
+    EXPECT_EQ(input.controllerStick, glm::vec2(0.0f));
+    EXPECT_FALSE(input.controllerAttackHeld);
+}
+
+TEST_F(SdlWindowTest, AltEnterTogglesBorderlessFullscreen) {
+    Frame();
+    ASSERT_FALSE(window_->fullscreen());
+    PushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    Frame();
+    EXPECT_TRUE(window_->fullscreen());
+    EXPECT_FALSE(engine().input().IsPressed(Key::Enter)) << "the shortcut is not a key press";
+    PushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+    PushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    Frame();
+    EXPECT_FALSE(window_->fullscreen());
+}
+
 TEST_F(SdlWindowTest, TextInputIsOffUntilAFieldAsks) {
     EXPECT_FALSE(SDL_IsTextInputActive());
     window_->SetTextInputActive(true, {100, 50});
