@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -142,19 +143,27 @@ void KeepDriversLoaded() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowOptions& options) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        Log::Error("No window: SDL video could not start (", SDL_GetError(), ")");
-        return nullptr;
-    }
-    // Without a display SDL falls back to drivers that draw into memory; the
-    // game would run unseen. Headless runs say so on purpose instead.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-        std::strcmp(driver, "dummy") == 0) {
-        Log::Error("No window: there is no display (SDL video driver '",
-                   driver != nullptr ? driver : "none", "')");
+    // An X server that has just lost its last client resets and refuses
+    // connections for a moment (Xvfb between two windows does), and SDL then
+    // picks a driver that draws into memory: a display that is named but not
+    // reachable gets a few more tries before that counts as no display.
+    constexpr int kTries = 10;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
+            Log::Error("No window: SDL video could not start (", SDL_GetError(), ")");
+            return nullptr;
+        }
+        const char* current = SDL_GetCurrentVideoDriver();
+        const std::string driver = current != nullptr ? current : "none";
+        if (driver != "offscreen" && driver != "dummy" && driver != "none") {
+            break;
+        }
         SDL_QuitSubSystem(kSubsystems);
-        return nullptr;
+        if (std::getenv("DISPLAY") == nullptr || attempt == kTries) {
+            Log::Error("No window: there is no display (SDL video driver '", driver, "')");
+            return nullptr;
+        }
+        SDL_Delay(20);
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(options));
     if (window->context_ == nullptr) {
