@@ -21,6 +21,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SdlWindow.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
 
 namespace gemfall::test {
 namespace {
@@ -129,6 +130,90 @@ TEST_F(GLRendererTest, BlendedThingsDrawOverTheOpaqueOnes) {
     EXPECT_GT(white.r, 200);
     EXPECT_GT(white.g, 200);
     EXPECT_GT(white.b, 200);
+}
+
+TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {
+    BuildRedBoxScene();
+    Camera& world = *Camera::main();
+    world.depth = 5.0f;
+    world.cullingMask = ~(1u << 8);
+    // Drawn first, whatever the order they were made in: the world camera
+    // clears over it.
+    GameObject& underObject = GameObject::Create("Under");
+    Camera& under = underObject.AddComponent<Camera>();
+    under.depth = -1.0f;
+    under.clearColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    // Drawn last, over the world, keeping its picture: only layer 8.
+    GameObject& overlayObject = GameObject::Create("Overlay");
+    Camera& overlay = overlayObject.AddComponent<Camera>();
+    overlay.depth = 10.0f;
+    overlay.clearFlags = CameraClear::DepthOnly;
+    overlay.cullingMask = 1u << 8;
+    auto white = std::make_shared<Material>();
+    white->unlit = true;
+    GameObject& marker = GameObject::Create("Marker");
+    marker.SetDrawLayer(8);
+    marker.transform().SetPosition({1.5f, 0.0f, 4.0f});
+    marker.AddComponent<MeshRenderer>(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), white);
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    const Rgb corner = picture.At(2, 2);
+    EXPECT_EQ(corner.b, 255) << "the world camera's clear colour, not the first camera's";
+    EXPECT_EQ(corner.r, 0);
+    const glm::vec3 at = world.WorldToScreenPoint({1.5f, 0.0f, 4.0f});
+    const Rgb mark = picture.At(static_cast<int>(at.x), 240 - static_cast<int>(at.y));
+    EXPECT_EQ(mark.r, 255) << "the overlay drew the marker over the world";
+    EXPECT_EQ(mark.g, 255);
+    EXPECT_EQ(mark.b, 255);
+    EXPECT_GT(picture.At(160, 120).r, 60) << "the world camera still drew the box";
+}
+
+TEST_F(GLRendererTest, ATextureIsUploadedAgainWhenItChanges) {
+    BuildRedBoxScene();
+    auto texture = std::make_shared<Texture>(2, 2);
+    const auto fill = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        for (int i = 0; i < 4; ++i) {
+            std::uint8_t* p = texture->pixels() + i * 4;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    };
+    fill(0, 255, 0);
+    GameObject& panel = GameObject::Create("Panel");
+    panel.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    SpriteRenderer& sprite = panel.AddComponent<SpriteRenderer>();
+    sprite.texture = texture;
+    sprite.size = {0.5f, 0.5f};
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    {
+        const Picture picture(file());
+        ASSERT_TRUE(picture.loaded());
+        EXPECT_EQ(picture.At(160, 120).g, 255);
+        EXPECT_EQ(picture.At(160, 120).r, 0);
+    }
+    fill(255, 0, 255);
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    {
+        const Picture picture(file());
+        ASSERT_TRUE(picture.loaded());
+        EXPECT_EQ(picture.At(160, 120).g, 255) << "unchanged version: the upload is kept";
+    }
+    texture->MarkChanged();
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.At(160, 120).r, 255);
+    EXPECT_EQ(picture.At(160, 120).g, 0);
+    EXPECT_EQ(picture.At(160, 120).b, 255);
 }
 
 TEST_F(GLRendererTest, AScreenshotThatCannotBeWrittenSaysSo) {
