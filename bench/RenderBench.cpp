@@ -81,6 +81,39 @@ void BM_RenderArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The floor under every windowed frame: clearing and presenting an empty
+// picture at 1280x720.
+void BM_RenderEmptyFrame(benchmark::State& state) {
+    auto engine = MakeWindowedEngine(state);
+    if (!engine) {
+        return;
+    }
+    GameObject::Create("Camera").AddComponent<Camera>();
+    for (int i = 0; i < 10; ++i) {
+        engine->RunFrame();
+    }
+    for (auto _ : state) {
+        engine->RunFrame();
+    }
+}
+BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond);
+
+// The same arena headless (the null renderer): what the frame costs before
+// anything is drawn, so the difference to the windowed frame is the drawing.
+void BM_RenderArenaFrameHeadless(benchmark::State& state) {
+    Engine engine{HeadlessOptions()};
+    BuildRenderScene();
+    for (int i = 0; i < 90; ++i) {
+        engine.RunFrame();
+    }
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    probe.Report(state);
+}
+BENCHMARK(BM_RenderArenaFrameHeadless)->Unit(benchmark::kMillisecond);
+
 // From nothing to the first frame on screen: SDL video, window, GL context,
 // shaders, one frame of the arena and its swap.
 void BM_RenderWindowToFirstFrame(benchmark::State& state) {
