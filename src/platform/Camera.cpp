@@ -26,6 +26,12 @@ const std::vector<Camera*>& Camera::allCameras() {
     return list_.items();
 }
 
+// The engine disables a component before freeing it; this covers one freed
+// without that, so that the list never keeps a dangling entry.
+Camera::~Camera() {
+    list_.Remove(slot_);
+}
+
 void Camera::OnEnable() {
     list_.Add(*this, slot_);
 }

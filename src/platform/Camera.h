@@ -42,6 +42,7 @@ public:
     // Draws the renderers whose drawing layer's bit is set.
     std::uint32_t cullingMask = 0xffffffffu;
 
+    ~Camera() override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
 
     // The enabled camera tagged "MainCamera", else the first enabled one;

@@ -88,6 +88,12 @@ void BlendStraightAlpha() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void LogErrors(const char* where) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        Log::Error("OpenGL error 0x", std::hex, error, " in ", where);
+    }
+}
+
 }  // namespace
 
 GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
@@ -121,6 +127,11 @@ void GLRenderer::Render() {
     ++s.frame;
     s.DrawFrame();
     s.lastStats = s.stats;
+    // Asking for errors can stall the pipeline: only the first frame, which
+    // exercises every path of a scene's set-up, is checked.
+    if (s.frame == 1) {
+        LogErrors("the first frame");
+    }
     if (s.frame % kEvictEveryFrames == 0) {
         s.EvictUnused();
     }
@@ -129,6 +140,7 @@ void GLRenderer::Render() {
 bool GLRenderer::SaveScreenshot(const std::filesystem::path& file) {
     State& s = *state_;
     s.DrawFrame();
+    LogErrors("a screenshot");
     return s.WritePng(file.string(), s.viewportSize.x, s.viewportSize.y);
 }
 

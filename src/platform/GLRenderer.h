@@ -33,9 +33,11 @@ public:
     };
     const FrameStats& lastFrameStats() const;
 
+private:
+    // Everything GL: programs, buffers, caches and the frame's reused lists
+    // (GLRendererState.h, private to the renderer's sources).
     struct State;
 
-private:
     GLRenderer();
     std::unique_ptr<State> state_;
 };

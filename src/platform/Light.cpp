@@ -23,6 +23,12 @@ LightingSettings Light::Current() {
     return settings;
 }
 
+// The engine disables a component before freeing it; this covers one freed
+// without that, so that the list never keeps a dangling entry.
+Light::~Light() {
+    list_.Remove(slot_);
+}
+
 void Light::OnEnable() {
     list_.Add(*this, slot_);
 }

@@ -26,6 +26,7 @@ public:
     // Light that reaches every surface from everywhere.
     glm::vec3 ambientColor{0.38f, 0.40f, 0.46f};
 
+    ~Light() override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Light>(*this); }
 
     static Light* main();

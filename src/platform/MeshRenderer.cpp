@@ -12,6 +12,12 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
     material_ = std::move(material);
 }
 
+// The engine disables a component before freeing it; this covers one freed
+// without that, so that the list never keeps a dangling entry.
+MeshRenderer::~MeshRenderer() {
+    list_.Remove(slot_);
+}
+
 void MeshRenderer::OnEnable() {
     list_.Add(*this, slot_);
 }

@@ -17,6 +17,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
 
+    ~MeshRenderer() override;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<MeshRenderer>(*this);
     }

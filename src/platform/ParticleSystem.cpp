@@ -44,6 +44,12 @@ void ParticleSystem::Awake() {
     }
 }
 
+// The engine disables a component before freeing it; this covers one freed
+// without that, so that the list never keeps a dangling entry.
+ParticleSystem::~ParticleSystem() {
+    list_.Remove(slot_);
+}
+
 void ParticleSystem::OnEnable() {
     list_.Add(*this, slot_);
 }

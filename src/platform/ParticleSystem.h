@@ -76,6 +76,7 @@ public:
     std::shared_ptr<Texture> texture;
 
     ParticleSystem();
+    ~ParticleSystem() override;
     std::unique_ptr<Component> Clone() const override;
 
     int maxParticles() const { return static_cast<int>(particles_.size()); }

@@ -3,14 +3,30 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's D-Bus connection (IME, screen saver) leaves libdbus holding memory
+// that only dbus_shutdown frees, and that call is unsafe while anything else
+// in the process may use D-Bus: not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
 
 namespace gemfall {
 
@@ -105,12 +121,49 @@ glm::vec2 ApplyDeadZone(glm::vec2 stick) {
     return stick * (scaled / length);
 }
 
+// Keeps the GL driver that SDL loaded in memory for the rest of the process.
+// SDL unloads it with the last window; a later window (a test, a benchmark, a
+// restart of the video) would load it again, and a leak checker would lose
+// sight of the memory its globals still hold.
+void KeepDriversLoaded() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "_dri.so") != nullptr) {
+                // The object is there already; this only marks it never to unload.
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowOptions& options) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        Log::Error("No window: SDL video could not start (", SDL_GetError(), ")");
-        return nullptr;
+    // An X server that has just lost its last client resets and refuses
+    // connections for a moment (Xvfb between two windows does), and SDL then
+    // picks a driver that draws into memory: a display that is named but not
+    // reachable gets a few more tries before that counts as no display.
+    constexpr int kTries = 10;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
+            Log::Error("No window: SDL video could not start (", SDL_GetError(), ")");
+            return nullptr;
+        }
+        const char* current = SDL_GetCurrentVideoDriver();
+        const std::string driver = current != nullptr ? current : "none";
+        if (driver != "offscreen" && driver != "dummy" && driver != "none") {
+            break;
+        }
+        SDL_QuitSubSystem(kSubsystems);
+        if (std::getenv("DISPLAY") == nullptr || attempt == kTries) {
+            Log::Error("No window: there is no display (SDL video driver '", driver, "')");
+            return nullptr;
+        }
+        SDL_Delay(20);
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(options));
     if (window->context_ == nullptr) {
@@ -145,12 +198,14 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : screenshots_(options.scr
         return;
     }
     fullscreen_ = options.fullscreen;
+    KeepDriversLoaded();
     // Some drivers (and Xvfb) refuse a swap interval; the caller then limits
     // the frame rate itself.
     vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     // SDL starts with text input on; the game turns it on only for text fields.
     SDL_StopTextInput();
-    Log::Info("Window ", size().x, "x", size().y, fullscreen_ ? " fullscreen" : "", ", ",
+    Log::Info("Window ", size().x, "x", size().y, fullscreen_ ? " fullscreen" : "", " on ",
+              SDL_GetCurrentVideoDriver(), ", ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               vsync_ ? ", vsync" : ", no vsync (frame limiter)");
@@ -170,6 +225,11 @@ SdlWindow::~SdlWindow() {
         SDL_DestroyWindow(window_);
     }
     SDL_QuitSubSystem(kSubsystems);
+    // With no other part of the game still using SDL (the sound device), let
+    // it free its process-wide state too, such as its D-Bus connection.
+    if (SDL_WasInit(0) == 0) {
+        SDL_Quit();
+    }
 }
 
 glm::ivec2 SdlWindow::size() const {

@@ -24,6 +24,7 @@ public:
     // In local units, before the transform's scale.
     glm::vec2 size{1.0f};
 
+    ~SpriteRenderer() override;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<SpriteRenderer>(*this);
     }

@@ -32,6 +32,12 @@ const TrailRenderer::Point& TrailRenderer::GetPoint(int index) const {
     return ring_[static_cast<std::size_t>((first_ + index) % capacity())];
 }
 
+// The engine disables a component before freeing it; this covers one freed
+// without that, so that the list never keeps a dangling entry.
+TrailRenderer::~TrailRenderer() {
+    list_.Remove(slot_);
+}
+
 void TrailRenderer::OnEnable() {
     list_.Add(*this, slot_);
 }

@@ -34,6 +34,7 @@ public:
     bool emitting = true;
 
     TrailRenderer();
+    ~TrailRenderer() override;
     std::unique_ptr<Component> Clone() const override;
 
     int capacity() const { return static_cast<int>(ring_.size()); }

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,11 +36,67 @@ TEST(CommandLineTest, ParsesTheOptions) {
     EXPECT_FALSE(plain.options->headless);
     EXPECT_FALSE(plain.options->frames);
     EXPECT_FALSE(plain.options->seed);
+    EXPECT_FALSE(plain.options->fullscreen) << "left to the desktop options";
+    EXPECT_FALSE(plain.options->windowSize);
+    EXPECT_FALSE(plain.options->uiScale);
+    EXPECT_TRUE(plain.options->screenshot.empty());
+    EXPECT_FALSE(plain.options->showcase);
+}
+
+TEST(CommandLineTest, ParsesTheWindowOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<bool> fullscreen;
+        std::optional<glm::ivec2> windowSize;
+        std::optional<float> uiScale;
+    };
+    const std::vector<Case> cases = {
+        {{"-f"}, true, {}, {}},
+        {{"--fullscreen"}, true, {}, {}},
+        {{"-w"}, false, {}, {}},
+        {{"--windowed", "-s", "1600x900"}, false, glm::ivec2(1600, 900), {}},
+        {{"--size", "320x240"}, {}, glm::ivec2(320, 240), {}},
+        {{"-s", "7680X4320"}, {}, glm::ivec2(7680, 4320), {}},
+        {{"--ui-scale", "1.5"}, {}, {}, 1.5f},
+        {{"--ui-scale=0.75", "-f"}, true, {}, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const CommandLine parsed = CommandLine::Parse(c.arguments);
+        ASSERT_TRUE(parsed.options);
+        EXPECT_EQ(parsed.options->fullscreen, c.fullscreen);
+        EXPECT_EQ(parsed.options->windowSize, c.windowSize);
+        EXPECT_EQ(parsed.options->uiScale, c.uiScale);
+    }
+    const CommandLine shot =
+        CommandLine::Parse({"--screenshot", "/tmp/frame.png", "--frames", "30", "--showcase"});
+    ASSERT_TRUE(shot.options);
+    EXPECT_EQ(shot.options->screenshot, "/tmp/frame.png");
+    EXPECT_EQ(shot.options->frames, 30);
+    EXPECT_TRUE(shot.options->showcase);
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--frames", "-1"}, {"--frames", "many"}, {"--seed"}, {"stray"},
+        {"--bogus"},
+        {"--frames", "-1"},
+        {"--frames", "many"},
+        {"--seed"},
+        {"stray"},
+        {"-s", "1600"},
+        {"-s", "widexhigh"},
+        {"-s", "1600x900x2"},
+        {"-s", "x900"},
+        {"-s", "319x240"},
+        {"-s", "320x239"},
+        {"-s", "7681x4320"},
+        {"-s", "1600x-900"},
+        {"--size"},
+        {"--ui-scale", "0"},
+        {"--ui-scale", "-1"},
+        {"--ui-scale", "big"},
+        {"-f", "-w"},
+        {"--headless", "--screenshot", "frame.png"},
     };
     for (const auto& arguments : cases) {
         testing::internal::CaptureStderr();
@@ -114,6 +173,52 @@ TEST(GemfallExecutableTest, HelpVersionAndUnknownOptions) {
     const ProcessResult bad = RunGemfall({"--no-such-option"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--no-such-option"), std::string::npos);
+}
+
+TEST(GemfallExecutableTest, ScreenshotRunWritesTheFrameOrFailsSaying) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no DISPLAY: run under xvfb-run for the windowed tests";
+    }
+    const auto dataDir = std::filesystem::path(testing::TempDir()) /
+                         ("gemfall-screenshot-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    const auto picture = dataDir / "frame.png";
+    const ProcessResult run =
+        RunGemfall({"--screenshot", picture.string(), "--frames", "3", "-s", "640x360", "--seed",
+                    "1", "--data-dir", dataDir.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("First frame shown"), std::string::npos) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(picture));
+    // A PNG's header gives its size: big-endian width and height at byte 16.
+    std::ifstream in(picture, std::ios::binary);
+    std::array<unsigned char, 24> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ((header[18] << 8) | header[19], 640);
+    EXPECT_EQ((header[22] << 8) | header[23], 360);
+
+    const ProcessResult failed =
+        RunGemfall({"--screenshot", (dataDir / "missing" / "frame.png").string(), "--frames", "1",
+                    "--data-dir", dataDir.string()});
+    EXPECT_NE(failed.exitCode, 0);
+    EXPECT_NE(failed.output.find("not written"), std::string::npos) << failed.output;
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(GemfallExecutableTest, WithoutADisplayTheWindowedGameSaysWhyAndFails) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    const auto dataDir = std::filesystem::path(testing::TempDir()) /
+                         ("gemfall-no-display-" + std::to_string(getpid()));
+    const ProcessResult run = RunGemfall({"--frames", "1", "--data-dir", dataDir.string()});
+    if (display != nullptr) {
+        setenv("DISPLAY", saved.c_str(), 1);
+    }
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("No window"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace

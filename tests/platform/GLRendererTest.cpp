@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "EngineFixture.h"
+#include "WindowedFixture.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FixedStepClock.h"
@@ -16,7 +18,10 @@
 #include "platform/Material.h"
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
 #include "platform/SdlWindow.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
 
 namespace gemfall::test {
 namespace {
@@ -55,54 +60,30 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-// A real window and GL renderer under the test's display (Xvfb in CI).
-class GLRendererTest : public ::testing::Test {
+class GLRendererTest : public WindowedTest {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no DISPLAY: run under xvfb-run for the windowed tests";
-        }
-        SdlWindowOptions windowOptions;
-        windowOptions.size = {320, 240};
-        auto window = SdlWindow::Create(windowOptions);
-        ASSERT_TRUE(window) << "no window on this display";
-        auto renderer = GLRenderer::Create();
-        ASSERT_TRUE(renderer);
-        renderer_ = renderer.get();
-        EngineOptions options;
-        options.seed = 7;
-        options.clock = std::make_unique<FixedStepClock>();
-        options.window = std::move(window);
-        options.renderer = std::move(renderer);
-        engine_ = std::make_unique<Engine>(std::move(options));
-        file_ = std::filesystem::path(testing::TempDir()) /
-                ("gemfall-render-" + std::to_string(getpid()) + ".png");
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove(file_);
-    }
+    std::filesystem::path file() const { return folder() / "frame.png"; }
 
-    std::unique_ptr<Engine> engine_;
-    GLRenderer* renderer_ = nullptr;
-    std::filesystem::path file_;
+    // The main camera at the origin looking along +z over a blue clear colour,
+    // and a red box 4 m in front of it.
+    void BuildRedBoxScene() {
+        GameObject& cameraObject = GameObject::Create("Camera");
+        cameraObject.SetTag("MainCamera");
+        Camera& camera = cameraObject.AddComponent<Camera>();
+        camera.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+        auto red = std::make_shared<Material>();
+        red->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        GameObject& box = GameObject::Create("Box");
+        box.transform().SetPosition({0.0f, 0.0f, 4.0f});
+        box.AddComponent<MeshRenderer>(MeshBuilder::Box(), red);
+    }
 };
 
 TEST_F(GLRendererTest, RedBoxInFrontOfTheCameraOverTheClearColour) {
-    GameObject& cameraObject = GameObject::Create("Camera");
-    cameraObject.SetTag("MainCamera");
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
-
-    auto red = std::make_shared<Material>();
-    red->color = {1.0f, 0.0f, 0.0f, 1.0f};
-    GameObject& box = GameObject::Create("Box");
-    box.transform().SetPosition({0.0f, 0.0f, 4.0f});
-    box.AddComponent<MeshRenderer>(MeshBuilder::Box(), red);
-
-    engine_->RunFrame();
-    ASSERT_TRUE(renderer_->SaveScreenshot(file_));
-    const Picture picture(file_);
+    BuildRedBoxScene();
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
     ASSERT_TRUE(picture.loaded()) << IMG_GetError();
     ASSERT_EQ(picture.width(), 320);
     ASSERT_EQ(picture.height(), 240);
@@ -116,6 +97,131 @@ TEST_F(GLRendererTest, RedBoxInFrontOfTheCameraOverTheClearColour) {
     EXPECT_EQ(corner.g, 0);
     EXPECT_EQ(corner.b, 255);
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GLRendererTest, BlendedThingsDrawOverTheOpaqueOnes) {
+    BuildRedBoxScene();
+    GameObject& glass = GameObject::Create("Glass");
+    glass.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    SpriteRenderer& sprite = glass.AddComponent<SpriteRenderer>();
+    sprite.color = {0.0f, 1.0f, 0.0f, 0.5f};
+    sprite.size = {0.4f, 0.4f};
+    GameObject& sparks = GameObject::Create("Sparks");
+    sparks.transform().SetPosition({-1.2f, 0.0f, 4.0f});
+    ParticleSystem& particles = sparks.AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.Stop();
+    particles.startSpeed = {0.0f, 0.0f};
+    particles.startSize = {0.8f, 0.8f};
+    particles.colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+    particles.Emit(3);
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    const Rgb centre = picture.At(160, 120);
+    EXPECT_GT(centre.g, 100) << "half the sprite's green";
+    EXPECT_GT(centre.r, 30) << "and some of the box behind it";
+    EXPECT_LT(centre.b, 30);
+    // The spot's middle, a quarter of the window to the left of the centre.
+    const glm::vec3 spot = Camera::main()->WorldToScreenPoint({-1.2f, 0.0f, 4.0f});
+    const Rgb white = picture.At(static_cast<int>(spot.x), 240 - static_cast<int>(spot.y));
+    EXPECT_GT(white.r, 200);
+    EXPECT_GT(white.g, 200);
+    EXPECT_GT(white.b, 200);
+}
+
+TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {
+    BuildRedBoxScene();
+    Camera& world = *Camera::main();
+    world.depth = 5.0f;
+    world.cullingMask = ~(1u << 8);
+    // Drawn first, whatever the order they were made in: the world camera
+    // clears over it.
+    GameObject& underObject = GameObject::Create("Under");
+    Camera& under = underObject.AddComponent<Camera>();
+    under.depth = -1.0f;
+    under.clearColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    // Drawn last, over the world, keeping its picture: only layer 8.
+    GameObject& overlayObject = GameObject::Create("Overlay");
+    Camera& overlay = overlayObject.AddComponent<Camera>();
+    overlay.depth = 10.0f;
+    overlay.clearFlags = CameraClear::DepthOnly;
+    overlay.cullingMask = 1u << 8;
+    auto white = std::make_shared<Material>();
+    white->unlit = true;
+    GameObject& marker = GameObject::Create("Marker");
+    marker.SetDrawLayer(8);
+    marker.transform().SetPosition({1.5f, 0.0f, 4.0f});
+    marker.AddComponent<MeshRenderer>(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), white);
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    const Rgb corner = picture.At(2, 2);
+    EXPECT_EQ(corner.b, 255) << "the world camera's clear colour, not the first camera's";
+    EXPECT_EQ(corner.r, 0);
+    const glm::vec3 at = world.WorldToScreenPoint({1.5f, 0.0f, 4.0f});
+    const Rgb mark = picture.At(static_cast<int>(at.x), 240 - static_cast<int>(at.y));
+    EXPECT_EQ(mark.r, 255) << "the overlay drew the marker over the world";
+    EXPECT_EQ(mark.g, 255);
+    EXPECT_EQ(mark.b, 255);
+    EXPECT_GT(picture.At(160, 120).r, 60) << "the world camera still drew the box";
+}
+
+TEST_F(GLRendererTest, ATextureIsUploadedAgainWhenItChanges) {
+    BuildRedBoxScene();
+    auto texture = std::make_shared<Texture>(2, 2);
+    const auto fill = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        for (int i = 0; i < 4; ++i) {
+            std::uint8_t* p = texture->pixels() + i * 4;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    };
+    fill(0, 255, 0);
+    GameObject& panel = GameObject::Create("Panel");
+    panel.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    SpriteRenderer& sprite = panel.AddComponent<SpriteRenderer>();
+    sprite.texture = texture;
+    sprite.size = {0.5f, 0.5f};
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    {
+        const Picture picture(file());
+        ASSERT_TRUE(picture.loaded());
+        EXPECT_EQ(picture.At(160, 120).g, 255);
+        EXPECT_EQ(picture.At(160, 120).r, 0);
+    }
+    fill(255, 0, 255);
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    {
+        const Picture picture(file());
+        ASSERT_TRUE(picture.loaded());
+        EXPECT_EQ(picture.At(160, 120).g, 255) << "unchanged version: the upload is kept";
+    }
+    texture->MarkChanged();
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.At(160, 120).r, 255);
+    EXPECT_EQ(picture.At(160, 120).g, 0);
+    EXPECT_EQ(picture.At(160, 120).b, 255);
+}
+
+TEST_F(GLRendererTest, AScreenshotThatCannotBeWrittenSaysSo) {
+    BuildRedBoxScene();
+    engine().RunFrame();
+    LogCapture log;
+    EXPECT_FALSE(renderer_->SaveScreenshot(folder() / "no-such-folder" / "frame.png"));
+    EXPECT_TRUE(log.Contains("not written"));
 }
 
 }  // namespace

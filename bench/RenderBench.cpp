@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BenchScene.h"
+#include "RenderScene.h"
+#include "platform/Engine.h"
+#include "platform/FixedStepClock.h"
+#include "platform/GLRenderer.h"
+#include "platform/SdlWindow.h"
+
+namespace gemfall::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The windowed engine at 1280x720 on the fixed step (no frame limiter, so a
+// frame costs what it costs). Null, with the reason given to the benchmark,
+// when there is no display.
+std::unique_ptr<Engine> MakeWindowedEngine(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run -s '-screen 0 1280x720x24'");
+        return nullptr;
+    }
+    SdlWindowOptions windowOptions;
+    windowOptions.size = {1280, 720};
+    auto window = SdlWindow::Create(windowOptions);
+    auto renderer = window ? GLRenderer::Create() : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no window or GL context on this display");
+        return nullptr;
+    }
+    EngineOptions options = HeadlessOptions();
+    options.clock = std::make_unique<FixedStepClock>();
+    options.window = std::move(window);
+    options.renderer = std::move(renderer);
+    return std::make_unique<Engine>(std::move(options));
+}
+
+double Median(std::vector<double>& values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A whole frame of a busy arena, presented (SwapWindow included): 50 figures
+// of 11 parts (~500 triangles each), 100 projectiles, 40 boxes, 200 particles.
+void BM_RenderArenaFrame(benchmark::State& state) {
+    auto engine = MakeWindowedEngine(state);
+    if (!engine) {
+        return;
+    }
+    BuildRenderScene();
+    // Particle systems fill up over their first second; caches and buffers
+    // reach their steady size.
+    for (int i = 0; i < 90; ++i) {
+        engine->RunFrame();
+    }
+    std::vector<double> frameTimes;
+    frameTimes.reserve(100000);
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine->RunFrame();
+        frameTimes.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    probe.Report(state);
+    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
+    state.counters["median_ms"] = Median(frameTimes);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+}
+BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The floor under every windowed frame: clearing and presenting an empty
+// picture at 1280x720.
+void BM_RenderEmptyFrame(benchmark::State& state) {
+    auto engine = MakeWindowedEngine(state);
+    if (!engine) {
+        return;
+    }
+    GameObject::Create("Camera").AddComponent<Camera>();
+    for (int i = 0; i < 10; ++i) {
+        engine->RunFrame();
+    }
+    for (auto _ : state) {
+        engine->RunFrame();
+    }
+}
+BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond);
+
+// The same arena headless (the null renderer): what the frame costs before
+// anything is drawn, so the difference to the windowed frame is the drawing.
+void BM_RenderArenaFrameHeadless(benchmark::State& state) {
+    Engine engine{HeadlessOptions()};
+    BuildRenderScene();
+    for (int i = 0; i < 90; ++i) {
+        engine.RunFrame();
+    }
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    probe.Report(state);
+}
+BENCHMARK(BM_RenderArenaFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame on screen: SDL video, window, GL context,
+// shaders, one frame of the arena and its swap.
+void BM_RenderWindowToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto engine = MakeWindowedEngine(state);
+        if (!engine) {
+            return;
+        }
+        BuildRenderScene();
+        engine->RunFrame();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RenderWindowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace gemfall::bench
