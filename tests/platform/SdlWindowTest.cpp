@@ -16,6 +16,19 @@ namespace {
 // Events go through SDL's own queue, as the desktop's would.
 class SdlWindowTest : public WindowedTest {
 protected:
+    // Controllers report only to a focused game; the display may hand the
+    // focus to a test's window late or not at all, so the hint lets a test's
+    // virtual controller through either way.
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        WindowedTest::SetUp();
+    }
+    void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);
+        WindowedTest::TearDown();
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+    }
+
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     static void PushKey(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
@@ -79,7 +92,14 @@ TEST_F(SdlWindowTest, KeysMouseWheelAndTextReachTheInputState) {
     EXPECT_TRUE(input.typedText.empty());
 }
 
+// Keeps the display's own focus changes out of a test that scripts them: the
+// scripted ones carry no window id.
+int DropRealWindowEvents(void* /*data*/, SDL_Event* event) {
+    return event->type == SDL_WINDOWEVENT && event->window.windowID != 0 ? 0 : 1;
+}
+
 TEST_F(SdlWindowTest, FocusAndMinimisingPauseOnceAndClosingQuits) {
+    SDL_SetEventFilter(DropRealWindowEvents, nullptr);
     Frame();
     ASSERT_FALSE(engine().isApplicationPaused());
     PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
