@@ -83,9 +83,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                                : "expected WxH from 320x240 to 7680x4320, got '" + text + "'";
                 },
                 "WxH", "window size"));
-    auto* uiScaleOption = app.add_option("--ui-scale", uiScale, "Scale of the interface, e.g. 1.5")
-                              ->type_name("X")
-                              ->check(CLI::PositiveNumber);
+    auto* uiScaleOption =
+        app.add_option("--ui-scale", uiScale,
+                       "Scale of the interface: 0.75, 1, 1.25, 1.5 or 2 (others take the nearest)")
+            ->type_name("X")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    float value = 0.0f;
+                    const auto [end, error] =
+                        std::from_chars(text.data(), text.data() + text.size(), value);
+                    return error == std::errc() && end == text.data() + text.size() && value > 0.0f
+                               ? std::string()
+                               : "expected a positive number such as 1.5, got '" + text + "'";
+                },
+                "X", "interface scale"));
     auto* headlessOption = app.get_option("--headless");
     app.add_option("--screenshot", screenshot,
                    "Write the last frame as PNG to FILE and quit (with --frames N: frame N; "
