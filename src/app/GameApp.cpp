@@ -70,15 +70,15 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     Log::Info("Gemfall ", GEMFALL_VERSION, options.headless ? " (headless)" : "");
     folders.LogAll();
 
-    const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    Log::Info("Random seed ", seed);
-
     CSVReader::SetDataFolder(folders.data);
     if (options.checkData) {
         const int result = RunDataCheck(folders.data);
         Log::CloseFile();
         return result;
     }
+
+    const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    Log::Info("Random seed ", seed);
 
     // The command line wins over the saved desktop options.
     const DesktopOptions desktop = DesktopOptions::Load(folders.config);
