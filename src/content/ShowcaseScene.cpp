@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/FighterModels.h"
 #include "content/ShowcaseBurster.h"
 #include "content/ShowcaseOrbiter.h"
 #include "content/ShowcaseWalker.h"
@@ -95,47 +96,14 @@ void BuildArena() {
     }
 }
 
-// A low-poly figure standing on the origin, facing +z, in one mesh.
-std::shared_ptr<const Mesh> MakeFigureMesh(glm::vec4 shirt, glm::vec4 trousers, glm::vec4 skin) {
-    using Part = MeshBuilder::Part;
-    const auto leg = MeshBuilder::Limb(0.8f, 0.13f, 0.1f);
-    const auto arm = MeshBuilder::Limb(0.62f, 0.09f, 0.07f);
-    const auto at = [](glm::vec3 p, float rollDegrees = 0.0f) {
-        return glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(rollDegrees),
-                           glm::vec3(0.0f, 0.0f, 1.0f));
-    };
-    const std::vector<Part> parts = {
-        {leg, at({-0.14f, 0.82f, 0.0f}), trousers},
-        {leg, at({0.14f, 0.82f, 0.0f}), trousers},
-        {MeshBuilder::TaperedBox({0.4f, 0.26f}, {0.56f, 0.3f}, 0.62f), at({0.0f, 1.12f, 0.0f}),
-         shirt},
-        {arm, at({-0.36f, 1.38f, 0.0f}, -8.0f), shirt},
-        {arm, at({0.36f, 1.38f, 0.0f}, 8.0f), shirt},
-        {MeshBuilder::Head(0.21f), at({0.0f, 1.66f, 0.0f}), skin},
-        // A visor, so one sees where a figure looks.
-        {MeshBuilder::Box({0.26f, 0.07f, 0.08f}),
-         at({0.0f, 1.7f, 0.18f}),
-         {0.12f, 0.12f, 0.16f, 1.0f}},
-    };
-    return MeshBuilder::Combine(parts);
-}
-
+// Every fighter and monster model in turn, walking about.
 void BuildFigures(int count) {
-    const glm::vec4 shirts[] = {{0.9f, 0.25f, 0.25f, 1.0f}, {0.25f, 0.5f, 0.95f, 1.0f},
-                                {0.3f, 0.8f, 0.35f, 1.0f},  {0.95f, 0.8f, 0.2f, 1.0f},
-                                {0.65f, 0.35f, 0.9f, 1.0f}, {0.95f, 0.55f, 0.75f, 1.0f}};
-    const glm::vec4 skins[] = {
-        {0.96f, 0.8f, 0.66f, 1.0f}, {0.78f, 0.58f, 0.42f, 1.0f}, {0.55f, 0.38f, 0.26f, 1.0f}};
-    std::vector<std::shared_ptr<const Mesh>> meshes;
-    for (std::size_t i = 0; i < std::size(shirts); ++i) {
-        meshes.push_back(
-            MakeFigureMesh(shirts[i], {0.22f, 0.24f, 0.32f, 1.0f}, skins[i % std::size(skins)]));
-    }
-    const auto material = MakeMaterial(glm::vec4(1.0f));
+    constexpr int kModels[] = {1, 2, 3, 4, 5, 6, 7, 8, 101, 102, 103};
     const int layer = LayerMask::NameToLayer("CharacterNormal");
     // Figures start on a loose grid, so none starts inside another or a pillar.
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     const float spacing = (kArenaHalf * 2.0f - 3.0f) / static_cast<float>(columns);
+    FighterModels models;
     for (int i = 0; i < count; ++i) {
         GameObject& figure = GameObject::Create("Figure" + std::to_string(i));
         figure.SetTag("CharacterNormal");
@@ -143,16 +111,15 @@ void BuildFigures(int count) {
         const float x = -kArenaHalf + 1.5f + spacing * (static_cast<float>(i % columns) + 0.5f);
         const float z = -kArenaHalf + 1.5f + spacing * (static_cast<float>(i / columns) + 0.5f);
         figure.transform().SetPosition({x + Random::Range(-0.3f, 0.3f), 0.05f, z});
-        auto& renderer = figure.AddComponent<MeshRenderer>(
-            meshes[static_cast<std::size_t>(i) % meshes.size()], material);
-        renderer.castShadow = true;
-        renderer.shadowRadius = 0.45f;
+        const int modelNo = kModels[static_cast<std::size_t>(i) % std::size(kModels)];
+        const bool big = modelNo == 102;
+        models.Build(modelNo, &figure.transform());
         auto& controller = figure.AddComponent<CharacterController>();
-        controller.radius = 0.35f;
-        controller.height = 1.9f;
-        controller.center = {0.0f, 0.95f, 0.0f};
+        controller.radius = big ? 0.55f : 0.35f;
+        controller.height = big ? 2.3f : 1.9f;
+        controller.center = {0.0f, controller.height * 0.5f, 0.0f};
         auto& walker = figure.AddComponent<ShowcaseWalker>();
-        walker.speed = Random::Range(1.8f, 3.2f);
+        walker.speed = Random::Range(1.8f, 3.2f) * (big ? 0.7f : 1.0f);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "content/ShowcaseWalker.h"
 
 #include <cmath>
-#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
+#include "content/FighterModels.h"
+#include "platform/Animation.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -14,9 +16,20 @@ namespace gemfall {
 
 void ShowcaseWalker::Awake() {
     controller_ = ObjectRef<CharacterController>(gameObject().GetComponent<CharacterController>());
+    if (transform().childCount() > 0) {
+        model_ =
+            ObjectRef<Animation>(transform().GetChild(0).gameObject().GetComponent<Animation>());
+    }
     heading_ = Random::Range(0.0f, 360.0f);
     untilTurn_ = Random::Range(1.5f, 4.0f);
-    stride_ = Random::Range(0.0f, 1.0f);
+    untilThrow_ = Random::Range(2.0f, 8.0f);
+    Show(FighterModels::kMove);
+}
+
+void ShowcaseWalker::Show(std::string_view clip) {
+    if (Animation* model = model_.Get(); model != nullptr && !model->IsPlaying(clip)) {
+        model->Play(clip);
+    }
 }
 
 void ShowcaseWalker::TurnSomewhere() {
@@ -30,6 +43,17 @@ void ShowcaseWalker::Update() {
         return;
     }
     const float dt = Time::deltaTime();
+    untilThrow_ -= dt;
+    if (untilThrow_ <= 0.0f) {
+        untilThrow_ = Random::Range(4.0f, 9.0f);
+        throwing_ = 0.5f;
+        Show(FighterModels::kAttack);
+    }
+    const bool walking = throwing_ <= 0.0f;
+    throwing_ -= dt;
+    if (walking) {
+        Show(FighterModels::kMove);
+    }
     untilTurn_ -= dt;
     if (untilTurn_ <= 0.0f) {
         TurnSomewhere();
@@ -44,8 +68,13 @@ void ShowcaseWalker::Update() {
     if (Any(flags & CollisionFlags::Sides)) {
         TurnSomewhere();
     }
-    stride_ += dt * speed * speedScale;
-    transform().SetEulerAngles({0.0f, heading_, std::sin(stride_ * glm::two_pi<float>()) * 4.0f});
+    transform().SetEulerAngles({0.0f, heading_, 0.0f});
+    if (Animation* model = model_.Get()) {
+        if (AnimationState* state = model->GetState(FighterModels::kMove)) {
+            // The stride keeps up with the pace the slider sets.
+            state->speed = speedScale * speed / 2.5f;
+        }
+    }
 }
 
 }  // namespace gemfall

@@ -102,6 +102,13 @@ void Animation::Sample() {
     }
 }
 
+void Animation::Awake() {
+    // Room for a clip's events and the object's components, so that the
+    // first event of a match allocates nothing.
+    pending_.reserve(8);
+    receivers_.reserve(8);
+}
+
 void Animation::OnEnable() {
     if (!defaultClip.empty()) {
         Play(defaultClip);

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "EngineFixture.h"
+#include "content/FighterModels.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Transform.h"
+
+namespace gemfall::test {
+namespace {
+
+class FighterModelsTest : public EngineTest {};
+
+Transform* FindPath(Transform& root, std::string_view path) {
+    Transform* node = &root;
+    while (node != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
+// Every model has its clips, every curve of them moves a part the model has
+// (a misspelt path would leave a limb frozen), and the attack releases once.
+TEST_F(FighterModelsTest, EveryModelHasItsClipsAndTheirCurvesFindTheirParts) {
+    FighterModels models;
+    for (const int modelNo : {1, 2, 3, 4, 5, 6, 7, 8, 101, 102, 103}) {
+        SCOPED_TRACE(modelNo);
+        ASSERT_TRUE(FighterModels::IsKnown(modelNo));
+        GameObject& model = models.Build(modelNo);
+        auto* player = model.GetComponent<Animation>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->IsPlaying(FighterModels::kStand));
+        for (const std::string_view name :
+             {FighterModels::kStand, FighterModels::kMove, FighterModels::kAttack}) {
+            const AnimationState* state = player->GetState(name);
+            ASSERT_NE(state, nullptr) << name;
+            for (const TransformCurve& curve : state->clip->curves) {
+                EXPECT_NE(FindPath(model.transform(), curve.path), nullptr)
+                    << name << " " << curve.path;
+            }
+        }
+        const auto& attack = *player->GetState(FighterModels::kAttack)->clip;
+        EXPECT_EQ(attack.wrapMode, WrapMode::Once);
+        EXPECT_TRUE(attack.HasEvent(FighterModels::kThrowEvent));
+    }
+    EXPECT_FALSE(FighterModels::IsKnown(99));
+}
+
+// Copies of a model share its meshes and materials, so a crowd draws
+// instanced.
+TEST_F(FighterModelsTest, CopiesOfAModelShareItsMeshesAndMaterials) {
+    FighterModels models;
+    GameObject& first = models.Build(2);
+    GameObject& second = models.Build(2);
+    const auto* a =
+        FindPath(first.transform(), "Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
+    const auto* b =
+        FindPath(second.transform(), "Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->mesh(), b->mesh());
+    EXPECT_EQ(a->material(), b->material());
+    EXPECT_TRUE(first.activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace gemfall::test
