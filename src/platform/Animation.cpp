@@ -27,7 +27,7 @@ std::unique_ptr<Component> Animation::Clone() const {
     auto copy = std::make_unique<Animation>(*this);
     // A copy animates its own tree; it finds its nodes when it first plays.
     for (Entry& entry : copy->states_) {
-        entry.nodes.clear();
+        std::fill(entry.nodes.begin(), entry.nodes.end(), ObjectRef<GameObject>());
     }
     copy->current_ = -1;
     return copy;
@@ -40,6 +40,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     Entry entry;
     entry.state.clip = std::move(clip);
     entry.state.name = std::move(name);
+    entry.nodes.resize(entry.state.clip->curves.size());
     if (const int existing = Find(entry.state.name); existing >= 0) {
         states_[static_cast<std::size_t>(existing)] = std::move(entry);
         return;
@@ -172,9 +173,6 @@ int Animation::Find(std::string_view name) const {
 
 void Animation::Pose(Entry& entry) {
     const AnimationClip& clip = *entry.state.clip;
-    if (entry.nodes.size() != clip.curves.size()) {
-        entry.nodes.assign(clip.curves.size(), ObjectRef<GameObject>());
-    }
     for (std::size_t i = 0; i < clip.curves.size(); ++i) {
         GameObject* node = entry.nodes[i].Get();
         if (node == nullptr) {
