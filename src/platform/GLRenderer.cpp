@@ -388,9 +388,14 @@ void GLRenderer::State::DrawBlended(const Camera& camera, const glm::mat4& viewP
                 DrawParticles(*static_cast<const ParticleSystem*>(item.object), camera,
                               viewProjection);
                 break;
-            case GLBlendItem::Kind::Trail:
-                DrawTrail(*static_cast<const TrailRenderer*>(item.object), camera, viewProjection);
+            case GLBlendItem::Kind::Trail: {
+                AppendTrail(*static_cast<const TrailRenderer*>(item.object), camera);
+                const bool last = &item == &blendItems.back();
+                if (last || (&item + 1)->kind != GLBlendItem::Kind::Trail) {
+                    FlushTrails(viewProjection);
+                }
                 break;
+            }
         }
     }
     glDepthMask(GL_TRUE);
@@ -471,8 +476,7 @@ void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera
     }
 }
 
-void GLRenderer::State::DrawTrail(const TrailRenderer& trail, const Camera& camera,
-                                  const glm::mat4& viewProjection) {
+void GLRenderer::State::AppendTrail(const TrailRenderer& trail, const Camera& camera) {
     const glm::vec3 eye = camera.transform().position();
     const double now = Time::time();
     const glm::vec3 head = trail.transform().position();
@@ -485,7 +489,12 @@ void GLRenderer::State::DrawTrail(const TrailRenderer& trail, const Camera& came
         return;
     }
     const auto pointAt = [&](int i) { return i < stored ? trail.GetPoint(i).position : head; };
-    colorVertices.clear();
+    // Repeating the last corner of the strip so far and the first of this
+    // ribbon makes the triangles between them empty.
+    const bool joined = !colorVertices.empty();
+    if (joined) {
+        colorVertices.push_back(colorVertices.back());
+    }
     for (int i = 0; i < count; ++i) {
         const glm::vec3 p = pointAt(i);
         const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(std::max(i - 1, 0));
@@ -501,7 +510,17 @@ void GLRenderer::State::DrawTrail(const TrailRenderer& trail, const Camera& came
         const glm::vec4 color = trail.startColor + (trail.endColor - trail.startColor) * age;
         const float v = static_cast<float>(i) / static_cast<float>(count - 1);
         colorVertices.push_back({p - side * (width * 0.5f), glm::vec2(0.0f, v), color});
+        if (joined && i == 0) {
+            colorVertices.push_back(colorVertices.back());
+        }
         colorVertices.push_back({p + side * (width * 0.5f), glm::vec2(1.0f, v), color});
+    }
+}
+
+void GLRenderer::State::FlushTrails(const glm::mat4& viewProjection) {
+    if (colorVertices.size() < 3) {
+        colorVertices.clear();
+        return;
     }
     UploadColorVertices(colorVertices.data(), colorVertices.size());
     glDisable(GL_CULL_FACE);
@@ -513,6 +532,7 @@ void GLRenderer::State::DrawTrail(const TrailRenderer& trail, const Camera& came
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(colorVertices.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(colorVertices.size()) - 2;
+    colorVertices.clear();
 }
 
 void GLRenderer::State::DrawInterface() {

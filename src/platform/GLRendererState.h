@@ -151,8 +151,10 @@ struct GLRenderer::State {
     void DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection);
     void DrawParticles(const ParticleSystem& system, const Camera& camera,
                        const glm::mat4& viewProjection);
-    void DrawTrail(const TrailRenderer& trail, const Camera& camera,
-                   const glm::mat4& viewProjection);
+    // Trails next to each other in the blended order go out in one strip,
+    // joined by degenerate triangles: a crowd's weapons cost one draw.
+    void AppendTrail(const TrailRenderer& trail, const Camera& camera);
+    void FlushTrails(const glm::mat4& viewProjection);
     void DrawInterface();
     void SetLighting(const GLProgram& program);
     void SetMaterial(const GLProgram& program, const Material& material);
