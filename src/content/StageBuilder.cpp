@@ -603,7 +603,7 @@ private:
         lintel.transform().SetLocalScale({4.6f, 0.5f, 0.8f});
         lintel.AddComponent<MeshRenderer>(unitBox_, palette_.Solid(look_.obstacleCap));
         GameObject& portal = Make("Portal", gate.transform(), {0.0f, 1.45f, 0.0f});
-        portal.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        portal.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
         portal.AddComponent<MeshRenderer>(MeshBuilder::Plane({3.2f, 2.9f}),
                                           palette_.Glass({0.5f, 0.8f, 1.0f, 0.45f}));
 
