@@ -217,6 +217,10 @@ TEST_F(StageGemTest, GemsAreLaidOnEveryPointAndAPickedOneComesBackAfterItsRest) 
     }
     Step(61);
     EXPECT_TRUE(stage.spawnzoneGemList[0].gem->isActive);
+    // Starting again lays nothing on points that hold a gem: no gem is lost
+    // to the pool's sight.
+    stage.StartPlay();
+    EXPECT_EQ(stage.dropItemList.size(), 3u);
 
     DropItem* nearest = stage.GetNearestGem({5.0f, 0.0f, 0.0f}, 100.0f);
     ASSERT_NE(nearest, nullptr);
