@@ -1,11 +1,14 @@
 #include "content/SceneBuilders.h"
 
 #include "content/ShowcaseScene.h"
+#include "content/StageBuilder.h"
 #include "core/GameManager.h"
 #include "core/InitLoading.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
 #include "data/LocalizeManager.h"
+#include "match/GameConfig.h"
+#include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 
@@ -22,6 +25,9 @@ void BuildMainScene() {
     GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
     GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+    GameObject::Create("GameConfig").AddComponent<GameConfig>();
+    GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
+    StageBuilder::BuildStageList();
 }
 
 }  // namespace

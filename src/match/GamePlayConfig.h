@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+
+namespace gemfall {
+
+// The numbers a designer tunes for matches. Values a designer sets per build
+// come from config/GamePlayConfig.json when the component wakes; the others
+// keep their defaults unless that file names them.
+class GamePlayConfig final : public SceneSingleton<GamePlayConfig> {
+public:
+    // What one place of a finished step earns.
+    struct GameRewardInfo {
+        int rank = 0;
+        int rewardGold = 0;
+        int rewardExp = 0;
+        int rewardKey = 0;
+    };
+    // A fighter's size, damage bonus and HP bonus for its gems.
+    struct CharacterGemScaleInfo {
+        float scale = 1.0f;
+        float damage = 0.0f;
+        float hp = 0.0f;
+    };
+
+    // Fraction of a fighter's maximum HP a second, for a regeneration no
+    // fighter performs.
+    float HPRecoveryRatio = 0.0f;
+    // Rows by place, in ascending `rank`.
+    std::vector<GameRewardInfo> rankPoint;
+    int playerGemAmount = 1;
+    float damageReduce = 0.2f;
+    float characterScaleByGemMax = 1.0f;
+    float characterDamageByGemMax = 0.0f;
+    float characterHPByGemMax = 0.0f;
+    float characterScaleGemMin = 0.0f;
+    float characterScaleGemMax = 1.0f;
+    std::vector<int> gemBonusMultiply;
+    std::vector<int> keyBonusMultiply;
+    int gemExpInPlay = 0;
+    int enemyExpInPlay = 0;
+    // Percent of the damage the player's fighter takes on stage 1.
+    float beginnerDamageReduce = 50.0f;
+    // Filled and returned by GetCharacterScale; the same record every call.
+    CharacterGemScaleInfo gemScaleInfo;
+
+    // The first row whose rank is at least `rank`; nothing past the last row.
+    std::optional<GameRewardInfo> GetRewardInfo(int rank) const;
+    int GetRankPointCount() const { return static_cast<int>(rankPoint.size()); }
+    // The gem curve; no lower clamp, so fewer gems than its start shrink.
+    const CharacterGemScaleInfo& GetCharacterScale(int gemAmount);
+    // Multiplier of the keys for the n-th battle, cycling through the array;
+    // 1 when the array is empty.
+    int GetKeyMultiply(int gamePlayCount) const;
+    // keyBonusMultiply[idx], or 1 outside the array.
+    int GetKeyMultiplyBonus(int idx) const;
+
+    float GetHPRecoveryRatio() const { return HPRecoveryRatio; }
+    int GetPlayerGemAmount() const { return playerGemAmount; }
+    float GetPlayerDamageReduce() const { return damageReduce; }
+    float GetCharacterScaleByGem() const { return characterScaleByGemMax; }
+    int GetGemExpInPlay() const { return gemExpInPlay; }
+    int GetEnemyExpInPlay() const { return enemyExpInPlay; }
+
+    // Reads config/GamePlayConfig.json over the current values; members the
+    // file leaves out, or gives with the wrong type, keep theirs.
+    void LoadValues();
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<GamePlayConfig>(*this);
+    }
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace gemfall

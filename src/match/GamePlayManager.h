@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class GameObject;
+
+// The match controller. Here only what the stage asks of it: the gem
+// template and the fighters alive and in the running.
+class GamePlayManager final : public SceneSingleton<GamePlayManager> {
+public:
+    // The gem template the stage lays on its gem points.
+    ObjectRef<GameObject> DropItem;
+    // Fighters alive and in the running.
+    std::vector<ObjectRef<GameObject>> characterListLive;
+
+    const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
+        return characterListLive;
+    }
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<GamePlayManager>(*this);
+    }
+};
+
+}  // namespace gemfall

@@ -1,0 +1,32 @@
+#include "match/StageTown.h"
+
+#include "platform/Camera.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+namespace {
+constexpr glm::vec3 kLabelLift{0.0f, 3.0f, 0.0f};
+}
+
+void StageTown::OnCloned(const CloneMap& map) {
+    healer = map.Remap(healer);
+    abilityHelper = map.Remap(abilityHelper);
+}
+
+void StageTown::LateUpdate() {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    if (const GameObject* h = healer.Get()) {
+        healerScreenPosition = camera->WorldToScreenPoint(h->transform().position() + kLabelLift);
+    }
+    if (const GameObject* a = abilityHelper.Get()) {
+        abilityScreenPosition = camera->WorldToScreenPoint(a->transform().position() + kLabelLift);
+    }
+}
+
+}  // namespace gemfall
