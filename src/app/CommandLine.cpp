@@ -37,6 +37,21 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
     return size;
 }
 
+// The showcases there are: see LaunchOptions::showcase.
+bool IsShowcaseName(const std::string& name) {
+    if (name.empty() || name == "town" || name == "arena") {
+        return true;
+    }
+    if (name.rfind("arena", 0) != 0 || name.size() == 5) {
+        return false;
+    }
+    int number = 0;
+    const char* begin = name.data() + 5;
+    const char* end = name.data() + name.size();
+    const auto [at, error] = std::from_chars(begin, end, number);
+    return error == std::errc() && at == end && number > 0;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -106,8 +121,21 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     app.add_flag("--check-data", options.checkData,
                  "Check the game tables in the data folder, print every problem found and exit "
                  "(code 0 when they are sound, 1 otherwise)");
-    app.add_flag("--showcase", options.showcase,
-                 "Start in the showcase scene, which shows every kind of thing the game draws");
+    std::string showcase;
+    auto* showcaseOption =
+        app.add_option("--showcase", showcase,
+                       "Start in a showcase instead of the game: without NAME the one that shows "
+                       "every kind of thing the game draws; 'town', 'arena' or 'arenaN' one stage")
+            ->type_name("[NAME]")
+            ->expected(0, 1)
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return IsShowcaseName(text)
+                               ? std::string()
+                               : "expected nothing, 'town', 'arena' or 'arenaN', got '" + text +
+                                     "'";
+                },
+                "NAME", "showcase"));
 
     CommandLine result;
     try {
@@ -144,6 +172,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         options.uiScale = uiScale;
     }
     options.screenshot = screenshot;
+    if (*showcaseOption) {
+        options.showcase = showcase;
+    }
     result.options = options;
     return result;
 }

@@ -25,8 +25,10 @@ struct LaunchOptions {
     std::filesystem::path screenshot;
     // Check the shipped game tables, report what is wrong, and exit.
     bool checkData = false;
-    // Start in the showcase scene that shows every kind of thing drawn.
-    bool showcase = false;
+    // Start in a developer's showcase instead of the game: "" the one that
+    // shows every kind of thing drawn, "town", "arena" (the first) or
+    // "arenaN".
+    std::optional<std::string> showcase;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

@@ -1,7 +1,10 @@
 #include "content/SceneBuilders.h"
 
+#include <charconv>
+
 #include "content/ShowcaseScene.h"
 #include "content/StageBuilder.h"
+#include "content/StageShowcase.h"
 #include "core/GameManager.h"
 #include "core/InitLoading.h"
 #include "core/SceneObjectPool.h"
@@ -32,10 +35,20 @@ void BuildMainScene() {
 
 }  // namespace
 
-void RegisterScenes(SceneManager& scenes) {
+void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
     scenes.Register(1, "Main", BuildMainScene);
-    scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
+    if (showcase.empty()) {
+        scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
+        return;
+    }
+    // "town" is stage 0, "arena" the first arena, "arenaN" arena N.
+    int arena = 0;
+    if (showcase.rfind("arena", 0) == 0) {
+        arena = 1;
+        std::from_chars(showcase.data() + 5, showcase.data() + showcase.size(), arena);
+    }
+    scenes.Register(kShowcaseScene, "StageShowcase", [arena] { BuildStageShowcase(arena); });
 }
 
 }  // namespace gemfall

@@ -35,9 +35,5 @@ public:
     static void BuildStageList();
 };
 
-// A developer's look at arena `arenaIndex` (0 for the town): the arena
-// loaded with its gems laid and its battle area shown, under a camera that
-// sees all of it.
-void BuildStageShowcase(int arenaIndex);
 
 }  // namespace gemfall

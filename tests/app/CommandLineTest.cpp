@@ -73,7 +73,12 @@ TEST(CommandLineTest, ParsesTheWindowOptions) {
     ASSERT_TRUE(shot.options);
     EXPECT_EQ(shot.options->screenshot, "/tmp/frame.png");
     EXPECT_EQ(shot.options->frames, 30);
-    EXPECT_TRUE(shot.options->showcase);
+    EXPECT_EQ(shot.options->showcase, std::optional<std::string>(""));
+    for (const std::string name : {"town", "arena", "arena3"}) {
+        const CommandLine stage = CommandLine::Parse({"--showcase", name});
+        ASSERT_TRUE(stage.options) << name;
+        EXPECT_EQ(stage.options->showcase, name);
+    }
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
@@ -97,6 +102,9 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
         {"--ui-scale", "big"},
         {"-f", "-w"},
         {"--headless", "--screenshot", "frame.png"},
+        {"--showcase", "arena0"},
+        {"--showcase", "arenax"},
+        {"--showcase", "lobby"},
     };
     for (const auto& arguments : cases) {
         testing::internal::CaptureStderr();
