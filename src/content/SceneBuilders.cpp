@@ -1,6 +1,8 @@
 #include "content/SceneBuilders.h"
 
+#include "content/EffectBuilder.h"
 #include "content/ShowcaseScene.h"
+#include "content/SoundBuilder.h"
 #include "core/GameManager.h"
 #include "core/InitLoading.h"
 #include "core/SceneObjectPool.h"
@@ -22,6 +24,8 @@ void BuildMainScene() {
     GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
     GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+    SoundBuilder::BuildSoundManager();
+    EffectBuilder::BuildEffectManager();
 }
 
 }  // namespace
