@@ -170,9 +170,11 @@ public:
         }
     }
     float operator()(float phase) const {
+        // Through int: a float to 64-bit unsigned conversion is slow on x86.
         const float position = phase * static_cast<float>(kSize);
-        const auto index = static_cast<std::size_t>(position);
-        const float fraction = position - static_cast<float>(index);
+        const int whole = static_cast<int>(position);
+        const float fraction = position - static_cast<float>(whole);
+        const auto index = static_cast<unsigned>(whole);
         const float a = table_[index & (kSize - 1)];
         const float b = table_[(index + 1) & (kSize - 1)];
         return a + (b - a) * fraction;
@@ -214,28 +216,26 @@ struct Note {
     float cutoffHz = 0.0f;
 };
 
-float Oscillate(Timbre timbre, float phase) {
-    switch (timbre) {
-        case Timbre::Sine:
-            return Sine()(phase);
-        case Timbre::Warm: {
-            const float second = phase * 2.0f;
-            const float third = phase * 3.0f;
-            return Sine()(phase) + 0.3f * Sine()(second - std::floor(second)) +
-                   0.12f * Sine()(third - std::floor(third));
-        }
-        case Timbre::Triangle:
-            return 1.0f - 4.0f * std::abs(phase - 0.5f);
-        case Timbre::Saw:
-            return 2.0f * phase - 1.0f;
-        case Timbre::Square:
-            return phase < 0.5f ? 0.8f : -0.8f;
+template <Timbre kTimbre>
+float Oscillate(const SineTable& sine, float phase) {
+    if constexpr (kTimbre == Timbre::Sine) {
+        return sine(phase);
+    } else if constexpr (kTimbre == Timbre::Warm) {
+        // The table wraps any phase, so the harmonics need no folding.
+        return sine(phase) + 0.3f * sine(phase * 2.0f) + 0.12f * sine(phase * 3.0f);
+    } else if constexpr (kTimbre == Timbre::Triangle) {
+        return 1.0f - 4.0f * std::abs(phase - 0.5f);
+    } else if constexpr (kTimbre == Timbre::Saw) {
+        return 2.0f * phase - 1.0f;
+    } else {
+        return phase < 0.5f ? 0.8f : -0.8f;
     }
-    return 0.0f;
 }
 
-// Adds the note into `mix`; it must end inside it.
-void AddNote(Signal& mix, const Note& note) {
+// Adds the note into `mix`, cut off where the mix ends.
+template <Timbre kTimbre, bool kFiltered>
+void RenderNote(Signal& mix, const Note& note) {
+    const SineTable& sine = Sine();
     const auto first = static_cast<std::size_t>(note.start * kRate);
     const auto count = static_cast<std::size_t>(note.length * kRate);
     if (first >= mix.size()) {
@@ -244,28 +244,68 @@ void AddNote(Signal& mix, const Note& note) {
     const std::size_t end = std::min(mix.size(), first + count);
     const float step = note.hz / kRate;
     const float attackSamples = std::max(1.0f, note.attack * kRate);
-    const float releaseSamples = std::max(1.0f, note.release * kRate);
+    const float attackStep = 1.0f / attackSamples;
+    const float releaseStep = 1.0f / std::max(1.0f, note.release * kRate);
     const float decayPerSample = std::exp(-1.0f / std::max(1.0f, note.decay * kRate));
-    const float filter =
-        note.cutoffHz > 0.0f ? 1.0f - std::exp(-kTwoPi * note.cutoffHz / kRate) : 1.0f;
+    const float filter = kFiltered ? 1.0f - std::exp(-kTwoPi * note.cutoffHz / kRate) : 1.0f;
+    const auto attackEnd = first + static_cast<std::size_t>(attackSamples);
+    const float keep = 1.0f - filter;
     float phase = 0.0f;
-    float level = 1.0f;
+    // Level above the sustain; the decay shrinks it (one multiply a sample,
+    // the shortest dependency chain).
+    float excess = 1.0f - note.sustain;
     float filtered = 0.0f;
+    float* out = mix.data();
+    // Samples done and samples left, counted in floats to keep integer
+    // conversions out of the loop.
+    float done = 0.0f;
+    float left = static_cast<float>(static_cast<std::int64_t>(end - first));
     for (std::size_t i = first; i < end; ++i) {
-        const auto n = static_cast<float>(i - first);
-        const auto left = static_cast<float>(end - i);
         float gain;
-        if (n < attackSamples) {
-            gain = n / attackSamples;
+        if (i < attackEnd) {
+            gain = done * attackStep;
         } else {
-            level = note.sustain + (level - note.sustain) * decayPerSample;
-            gain = level;
+            excess *= decayPerSample;
+            gain = note.sustain + excess;
         }
-        gain *= std::min(1.0f, left / releaseSamples);
-        filtered += filter * (Oscillate(note.timbre, phase) - filtered);
-        mix[i] += note.amplitude * gain * filtered;
+        gain *= std::min(1.0f, left * releaseStep);
+        done += 1.0f;
+        left -= 1.0f;
+        float wave = Oscillate<kTimbre>(sine, phase);
+        if constexpr (kFiltered) {
+            filtered = filtered * keep + filter * wave;
+            wave = filtered;
+        }
+        out[i] += note.amplitude * gain * wave;
         phase += step;
-        phase -= std::floor(phase);
+        if (phase >= 1.0f) {
+            phase -= 1.0f;
+        }
+    }
+}
+
+template <Timbre kTimbre>
+void RenderNote(Signal& mix, const Note& note) {
+    // The filter's feedback is the slowest step of a sample: skipped when open.
+    if (note.cutoffHz > 0.0f) {
+        RenderNote<kTimbre, true>(mix, note);
+    } else {
+        RenderNote<kTimbre, false>(mix, note);
+    }
+}
+
+void AddNote(Signal& mix, const Note& note) {
+    switch (note.timbre) {
+        case Timbre::Sine:
+            return RenderNote<Timbre::Sine>(mix, note);
+        case Timbre::Warm:
+            return RenderNote<Timbre::Warm>(mix, note);
+        case Timbre::Triangle:
+            return RenderNote<Timbre::Triangle>(mix, note);
+        case Timbre::Saw:
+            return RenderNote<Timbre::Saw>(mix, note);
+        case Timbre::Square:
+            return RenderNote<Timbre::Square>(mix, note);
     }
 }
 
@@ -283,6 +323,7 @@ void AddDrum(Signal& mix, float start, float seconds, float startHz, float endHz
     float phase = 0.0f;
     float level = 1.0f;
     float noiseLow = 0.0f;
+    const SineTable& sine = Sine();
     std::uint32_t state = seed | 1u;
     for (std::size_t i = first; i < end; ++i) {
         state ^= state << 13;
@@ -292,11 +333,13 @@ void AddDrum(Signal& mix, float start, float seconds, float startHz, float endHz
         noiseLow += filter * (white - noiseLow);
         // Short attack against a click at the drum's start.
         const float onset = std::min(1.0f, static_cast<float>(i - first) / 40.0f);
-        const float body = Sine()(phase) * (1.0f - noiseAmount) + noiseLow * noiseAmount;
+        const float body = sine(phase) * (1.0f - noiseAmount) + noiseLow * noiseAmount;
         mix[i] += amplitude * onset * level * body;
         level *= fall;
         phase += hz / kRate;
-        phase -= std::floor(phase);
+        if (phase >= 1.0f) {
+            phase -= 1.0f;
+        }
         hz *= glide;
     }
 }
@@ -333,6 +376,14 @@ struct Chord {
     int fifth;
 };
 
+// The accompaniment of a loop repeats after its first half: it is rendered
+// once and copied, which halves the work of start-up.
+void RepeatFirstHalf(Signal& mix) {
+    const std::size_t half = mix.size() / 2;
+    std::copy(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(half),
+              mix.begin() + static_cast<std::ptrdiff_t>(half));
+}
+
 std::shared_ptr<AudioClip> MakeLobbyMusic() {
     // I – vi – IV – V in C, one bar each at 84 beats a minute, twice; the
     // second pass lifts the arpeggio an octave.
@@ -341,8 +392,8 @@ std::shared_ptr<AudioClip> MakeLobbyMusic() {
     const Chord chords[] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
     constexpr int kBars = 8;
     Signal mix = Synth::Silence(kBar * kBars);
-    for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& chord = chords[bar % 4];
+    for (int bar = 0; bar < kBars / 2; ++bar) {
+        const Chord& chord = chords[bar];
         const float barStart = kBar * static_cast<float>(bar);
         // Pad: the triad held through the bar.
         for (const int tone : {chord.root, chord.third, chord.fifth}) {
@@ -354,6 +405,16 @@ std::shared_ptr<AudioClip> MakeLobbyMusic() {
                           barStart + kBeat * static_cast<float>(beat), kBeat * 1.8f, 0.32f, 0.01f,
                           0.5f, 0.6f, 0.2f, 600.0f});
         }
+        // A soft shaker on the off-beats.
+        for (int beat = 0; beat < 4; ++beat) {
+            AddHat(mix, barStart + kBeat * (static_cast<float>(beat) + 0.5f), 0.05f, 0.05f,
+                   static_cast<std::uint32_t>(101 + bar * 4 + beat));
+        }
+    }
+    RepeatFirstHalf(mix);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& chord = chords[bar % 4];
+        const float barStart = kBar * static_cast<float>(bar);
         // Arpeggio in eighths: a plucked sine through the chord.
         const int lift = bar >= 4 ? 12 : 0;
         const int pattern[] = {chord.root + 12,  chord.fifth + 12, chord.third + 24,
@@ -363,11 +424,6 @@ std::shared_ptr<AudioClip> MakeLobbyMusic() {
             AddNote(mix, {Timbre::Sine, Hz(pattern[step] + lift),
                           barStart + kBeat * 0.5f * static_cast<float>(step), kBeat * 0.9f, 0.14f,
                           0.004f, 0.18f, 0.15f, 0.12f});
-        }
-        // A soft shaker on the off-beats.
-        for (int beat = 0; beat < 4; ++beat) {
-            AddHat(mix, barStart + kBeat * (static_cast<float>(beat) + 0.5f), 0.05f, 0.05f,
-                   static_cast<std::uint32_t>(101 + bar * 4 + beat));
         }
     }
     return MakeClip("BGSoundLobby", mix, 0.6f);
@@ -383,8 +439,8 @@ std::shared_ptr<AudioClip> MakeMatchMusic() {
     const Chord chords[] = {{-12, -9, -5}, {-16, -12, -9}, {-9, -5, -2}, {-14, -10, -7}};
     constexpr int kBars = 8;
     Signal mix = Synth::Silence(kBar * kBars);
-    for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& chord = chords[bar % 4];
+    for (int bar = 0; bar < kBars / 2; ++bar) {
+        const Chord& chord = chords[bar];
         const float barStart = kBar * static_cast<float>(bar);
         for (int beat = 0; beat < 4; ++beat) {
             const float at = barStart + kBeat * static_cast<float>(beat);
@@ -406,6 +462,16 @@ std::shared_ptr<AudioClip> MakeMatchMusic() {
                           barStart + kBeat * 0.5f * static_cast<float>(step), kBeat * 0.45f, 0.3f,
                           0.003f, 0.08f, 0.5f, 0.03f, 420.0f});
         }
+        // A held chord under it all, kept low in the mix.
+        for (const int tone : {chord.root, chord.third, chord.fifth}) {
+            AddNote(mix, {Timbre::Saw, Hz(tone), barStart, kBar, 0.04f, 0.05f, 0.5f, 0.7f, 0.1f,
+                          900.0f});
+        }
+    }
+    RepeatFirstHalf(mix);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& chord = chords[bar % 4];
+        const float barStart = kBar * static_cast<float>(bar);
         // Arpeggio in sixteenths; the second half of the loop climbs higher.
         const int top = bar >= 4 ? chord.root + 24 : chord.fifth + 12;
         const int pattern[] = {chord.root + 12, chord.third + 12, chord.fifth + 12, top};
@@ -413,11 +479,6 @@ std::shared_ptr<AudioClip> MakeMatchMusic() {
             AddNote(mix, {Timbre::Square, Hz(pattern[step % 4]),
                           barStart + kSixteenth * static_cast<float>(step), kSixteenth * 0.85f,
                           step % 4 == 0 ? 0.09f : 0.06f, 0.003f, 0.05f, 0.3f, 0.02f, 2200.0f});
-        }
-        // A held chord under it all, kept low in the mix.
-        for (const int tone : {chord.root, chord.third, chord.fifth}) {
-            AddNote(mix, {Timbre::Saw, Hz(tone), barStart, kBar, 0.04f, 0.05f, 0.5f, 0.7f, 0.1f,
-                          900.0f});
         }
     }
     return MakeClip("BGSoundPlay", mix, 0.7f);
