@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "EngineFixture.h"
+#include "audio/SoundManager.h"
 #include "content/SoundBuilder.h"
+#include "data/DataFixture.h"
 #include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
 
 namespace gemfall::test {
 namespace {
@@ -57,6 +64,52 @@ TEST(SoundBuilderTest, BuildingTwiceGivesTheSameSamples) {
     const SoundSet again = SoundBuilder::Build();
     EXPECT_EQ(again.hit->samples(), SoundBuilder::Shared().hit->samples());
     EXPECT_EQ(again.matchMusic->samples(), SoundBuilder::Shared().matchMusic->samples());
+}
+
+class SoundManagerBuildTest : public DataTest {
+protected:
+    void WriteConfig(const std::string& text) {
+        std::filesystem::create_directories(folder.path() / "config");
+        std::ofstream(folder.path() / "config" / "SoundManager.json") << text;
+    }
+    SoundManager& Build() {
+        SoundManager& manager = *SoundBuilder::BuildSoundManager().GetComponent<SoundManager>();
+        Step();
+        return manager;
+    }
+};
+
+TEST_F(SoundManagerBuildTest, TheShippedVolumesReachThePlayers) {
+    std::filesystem::create_directories(folder.path() / "config");
+    std::filesystem::copy(ShippedAssets() / "config" / "SoundManager.json",
+                          folder.path() / "config" / "SoundManager.json");
+    SoundManager& manager = Build();
+    EXPECT_GT(manager.ememySoundVolume, 0) << "others are quieter, not silent";
+    EXPECT_LT(manager.ememySoundVolume, 100);
+    ASSERT_FALSE(manager.audioSourcePoolOthers.empty());
+    EXPECT_FLOAT_EQ(manager.audioSourcePoolOthers.front()->volume(),
+                    static_cast<float>(manager.ememySoundVolume) / 100.0f);
+    EXPECT_LT(manager.BGPlayer->volume(), 1.0f);
+    EXPECT_EQ(manager.BGSoundLobby, SoundBuilder::Shared().lobbyMusic);
+    EXPECT_EQ(manager.SoundGetGem, SoundBuilder::Shared().getGem);
+}
+
+TEST_F(SoundManagerBuildTest, AMissingOrWrongConfigKeepsTheDefaultsAndSaysSo) {
+    const LogCapture log;
+    WriteConfig(R"({"ememySoundVolume": "loud", "EffectSoundCountMy": 2})");
+    SoundManager& manager = Build();
+    EXPECT_TRUE(log.Contains("ememySoundVolume is not a number"));
+    EXPECT_EQ(manager.ememySoundVolume, 0);
+    EXPECT_EQ(manager.audioSourcePoolMy.size(), 2u);
+}
+
+TEST_F(SoundManagerBuildTest, WithoutAConfigTheManagerStillPlays) {
+    const LogCapture log;
+    SoundManager& manager = Build();
+    EXPECT_TRUE(log.Contains("No config file"));
+    EXPECT_EQ(manager.audioSourcePoolMy.size(), 3u);
+    manager.PlayBGLobby();
+    EXPECT_TRUE(manager.BGPlayer->isPlaying());
 }
 
 }  // namespace
