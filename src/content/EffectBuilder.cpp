@@ -177,13 +177,12 @@ Emitter IceMotes() {
     e.maxParticles = 32;
     e.lifetime = {0.8f, 1.2f};
     e.speed = {0.1f, 0.4f};
-    e.size = {0.1f, 0.16f};
-    e.sizeOverLifetime = {1.0f, 0.3f};
-    e.color = {glm::vec4(0.75f, 0.92f, 1.0f, 0.9f), glm::vec4(0.45f, 0.75f, 1.0f, 0.0f)};
+    e.size = {0.14f, 0.22f};
+    e.sizeOverLifetime = {1.0f, 0.4f};
+    e.color = {glm::vec4(0.55f, 0.85f, 1.0f, 0.95f), glm::vec4(0.3f, 0.6f, 1.0f, 0.0f)};
     e.gravity = 0.03f;
     e.radius = 0.6f;
     e.height = 1.0f;
-    e.additive = true;
     return e;
 }
 
@@ -194,13 +193,12 @@ Emitter HealMotes() {
     e.maxParticles = 32;
     e.lifetime = {0.8f, 1.2f};
     e.speed = {0.2f, 0.5f};
-    e.size = {0.12f, 0.18f};
-    e.sizeOverLifetime = {1.0f, 0.3f};
-    e.color = {glm::vec4(0.45f, 1.0f, 0.55f, 0.9f), glm::vec4(0.7f, 1.0f, 0.6f, 0.0f)};
+    e.size = {0.16f, 0.24f};
+    e.sizeOverLifetime = {1.0f, 0.4f};
+    e.color = {glm::vec4(0.25f, 0.95f, 0.35f, 0.95f), glm::vec4(0.6f, 1.0f, 0.5f, 0.0f)};
     e.gravity = -0.15f;
     e.radius = 0.5f;
     e.height = 0.4f;
-    e.additive = true;
     return e;
 }
 
@@ -211,7 +209,7 @@ Emitter PoisonBubbles() {
     e.maxParticles = 24;
     e.lifetime = {0.9f, 1.4f};
     e.speed = {0.1f, 0.3f};
-    e.size = {0.08f, 0.14f};
+    e.size = {0.12f, 0.18f};
     e.sizeOverLifetime = {0.8f, 1.8f};
     e.color = {glm::vec4(0.62f, 0.25f, 0.82f, 0.85f), glm::vec4(0.4f, 0.85f, 0.2f, 0.0f)};
     e.gravity = -0.09f;
@@ -260,10 +258,11 @@ const std::shared_ptr<Texture>& EffectBuilder::FootTexture() {
                 // u across, v from the toes (0) to the heel (1).
                 const float u = (static_cast<float>(x) + 0.5f) / kWidth;
                 const float v = (static_cast<float>(y) + 0.5f) / kHeight;
-                const float sole = Ellipse(u, v, 0.52f, 0.32f, 0.4f, 0.28f);
-                const float heel = Ellipse(u, v, 0.48f, 0.78f, 0.3f, 0.19f);
-                // The sole is pressed in deeper than the heel.
-                const float coverage = std::max(sole, heel * 0.85f);
+                const float sole = Ellipse(u, v, 0.54f, 0.3f, 0.42f, 0.29f);
+                const float arch = Ellipse(u, v, 0.46f, 0.56f, 0.27f, 0.26f);
+                const float heel = Ellipse(u, v, 0.46f, 0.8f, 0.32f, 0.19f);
+                // The ball of the foot presses in deeper than the arch and heel.
+                const float coverage = std::max({sole, arch * 0.75f, heel * 0.9f});
                 std::uint8_t* p = pixels + (y * kWidth + x) * 4;
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
