@@ -30,6 +30,17 @@ void Effect::StartPlay(bool destroyAuto) {
     elapsed_ = 0.0f;
 }
 
+void Effect::StopPlay() {
+    returning_ = false;
+    const Transform& root = transform();
+    for (int i = 0; i < root.childCount(); ++i) {
+        if (auto* system = root.GetChild(i).gameObject().GetComponent<ParticleSystem>()) {
+            system->Stop();
+            system->Clear();
+        }
+    }
+}
+
 bool Effect::ParticlesDone() const {
     const Transform& root = transform();
     for (int i = 0; i < root.childCount(); ++i) {

@@ -25,6 +25,10 @@ public:
     EffectType GetEffectType() const { return effectType; }
     void SetEffectType(EffectType type) { effectType = type; }
 
+    // Stops every child's particle system and removes its particles, so the
+    // next use starts clean wherever it is placed.
+    void StopPlay();
+
     // A StartPlay(true) is counting down to the return.
     bool isReturning() const { return returning_; }
 

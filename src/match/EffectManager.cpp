@@ -92,6 +92,8 @@ void EffectManager::ReturnEffect(Effect& effect) {
         Log::Warning("The EffectManager already holds ", object.name(), "; returned twice");
         return;
     }
+    // An aura given back mid-play must not bring its old particles along.
+    effect.StopPlay();
     object.SetActive(false);
     object.transform().SetParent(&transform());
     if (found != EffectPool.end()) {

@@ -112,6 +112,27 @@ TEST_F(EffectManagerTest, EffectsNotToReturnThemselvesStayOut) {
     EXPECT_EQ(manager.GetPooledCount(EffectType::Heal), 10);
 }
 
+TEST_F(EffectManagerTest, AnAuraGivenBackMidPlayComesOutAgainWithoutItsOldParticles) {
+    EffectManager& manager = MakeManager();
+    std::vector<Effect*> auras;
+    for (int i = 0; i < EffectManager::kInitialCopies; ++i) {
+        auras.push_back(manager.GetEffect(EffectType::Poison));
+        auras.back()->StartPlay(false);
+    }
+    Step(30);
+    const auto* bubbles = auras.front()->gameObject().GetComponentInChildren<ParticleSystem>();
+    ASSERT_GT(bubbles->particleCount(), 0);
+    for (Effect* aura : auras) {
+        manager.ReturnEffect(*aura);
+    }
+    // The first one given back is the first out again.
+    Effect* again = manager.GetEffect(EffectType::Poison);
+    ASSERT_EQ(again, auras.front());
+    Step(5);
+    EXPECT_EQ(bubbles->particleCount(), 0);
+    EXPECT_FALSE(bubbles->isPlaying()) << "nothing plays before StartPlay";
+}
+
 TEST_F(EffectManagerTest, RotateSpinsAHundredDegreesASecondAboutTheVerticalAxis) {
     GameObject& gem = GameObject::Create("Gem");
     gem.transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
