@@ -53,6 +53,22 @@ void BM_EffectSoundsInACrowdedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectSoundsInACrowdedFrame);
 
+// Start-up of the effect pools: the templates and their ten copies each.
+void BM_BuildEffectPools(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Engine engine{HeadlessOptions()};
+            state.ResumeTiming();
+            EffectBuilder::BuildEffectManager();
+            engine.RunFrame();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildEffectPools)->Unit(benchmark::kMillisecond);
+
 // Taking a hit effect, playing it and letting it come back, once warm.
 void BM_HitEffectRoundTrip(benchmark::State& state) {
     Engine engine{HeadlessOptions()};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "data/ConfigFile.h"
@@ -25,31 +26,51 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // --- Finishing -----------------------------------------------------------
 
-// Removes any offset below hearing, softens both ends to silence (so a loop
-// meets itself without a click) and sets the loudness.
-void Finish(Signal& signal, float peak) {
-    // One-pole DC blocker, corner near 10 Hz.
-    constexpr float kPole = 0.9986f;
-    float previousIn = 0.0f;
-    float previousOut = 0.0f;
-    for (float& sample : signal) {
-        const float out = sample - previousIn + kPole * previousOut;
-        previousIn = sample;
-        previousOut = out;
-        sample = out;
+// Centres the signal on zero, sets its loudest sample to `peak`, softens both
+// ends to silence (so a loop meets itself without a click) and makes the
+// clip.
+std::shared_ptr<AudioClip> MakeClip(const char* name, const Signal& signal, float peak,
+                                    float fadeSeconds = 0.001f) {
+    // Four running sums and extremes: independent chains keep the pipeline full.
+    std::array<double, 4> sums{};
+    std::array<float, 4> highs{};
+    std::array<float, 4> lows{};
+    const std::size_t whole = signal.size() / 4 * 4;
+    for (std::size_t i = 0; i < whole; i += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const float sample = signal[i + lane];
+            sums[lane] += sample;
+            highs[lane] = std::max(highs[lane], sample);
+            lows[lane] = std::min(lows[lane], sample);
+        }
     }
-    const std::size_t fade = std::min(signal.size() / 2, static_cast<std::size_t>(kRate * 0.004f));
+    for (std::size_t i = whole; i < signal.size(); ++i) {
+        sums[0] += signal[i];
+        highs[0] = std::max(highs[0], signal[i]);
+        lows[0] = std::min(lows[0], signal[i]);
+    }
+    const double sum = sums[0] + sums[1] + sums[2] + sums[3];
+    const float mean = signal.empty() ? 0.0f : static_cast<float>(sum / signal.size());
+    const float high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    const float low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    const float loudest = std::max(high - mean, mean - low);
+    const float scale = loudest > 0.0f ? peak * 32767.0f / loudest : 0.0f;
+    std::vector<std::int16_t> samples(signal.size());
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        const float value = (signal[i] - mean) * scale;
+        // Round half away from zero without a library call per sample.
+        samples[i] = static_cast<std::int16_t>(value + (value < 0.0f ? -0.5f : 0.5f));
+    }
+    const std::size_t fade =
+        std::min(signal.size() / 2, static_cast<std::size_t>(kRate * fadeSeconds));
     for (std::size_t i = 0; i < fade; ++i) {
         const float gain = static_cast<float>(i) / static_cast<float>(fade);
-        signal[i] *= gain;
-        signal[signal.size() - 1 - i] *= gain;
+        std::int16_t& head = samples[i];
+        std::int16_t& tail = samples[samples.size() - 1 - i];
+        head = static_cast<std::int16_t>(static_cast<float>(head) * gain);
+        tail = static_cast<std::int16_t>(static_cast<float>(tail) * gain);
     }
-    Synth::Normalize(signal, peak);
-}
-
-std::shared_ptr<AudioClip> MakeClip(const char* name, Signal signal, float peak) {
-    Finish(signal, peak);
-    return Synth::ToClip(name, signal);
+    return AudioClip::FromSamples(name, std::move(samples));
 }
 
 // --- Effect sounds (short: the engine's Synth blocks are quick enough) ------
@@ -426,7 +447,7 @@ std::shared_ptr<AudioClip> MakeLobbyMusic() {
                           0.004f, 0.18f, 0.15f, 0.12f});
         }
     }
-    return MakeClip("BGSoundLobby", mix, 0.6f);
+    return MakeClip("BGSoundLobby", mix, 0.6f, 0.004f);
 }
 
 std::shared_ptr<AudioClip> MakeMatchMusic() {
@@ -481,7 +502,7 @@ std::shared_ptr<AudioClip> MakeMatchMusic() {
                           step % 4 == 0 ? 0.09f : 0.06f, 0.003f, 0.05f, 0.3f, 0.02f, 2200.0f});
         }
     }
-    return MakeClip("BGSoundPlay", mix, 0.7f);
+    return MakeClip("BGSoundPlay", mix, 0.7f, 0.004f);
 }
 
 float ReadFloat(const nlohmann::ordered_json& config, const char* key, float fallback) {
