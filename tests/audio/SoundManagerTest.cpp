@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "audio/SoundActive.h"
 #include "audio/SoundManager.h"
+#include "content/SoundBuilder.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/SdlAudioDevice.h"
 
 namespace gemfall::test {
 namespace {
@@ -173,6 +178,52 @@ TEST_F(SoundManagerTest, SoundActivePlaysOnTheOwnPoolEachTimeItIsShown) {
     shown.SetActive(true);
     EXPECT_EQ(manager.audioSourcePoolMy.size(), 1u);
     EXPECT_EQ(manager.audioSourcePoolOthers.size(), 3u);
+}
+
+// SDL's dummy audio driver for one test: the real mixer, no speaker.
+class DummyAudioDriver {
+public:
+    DummyAudioDriver() {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
+            previous_ = old;
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~DummyAudioDriver() {
+        if (previous_) {
+            setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    DummyAudioDriver(const DummyAudioDriver&) = delete;
+    DummyAudioDriver& operator=(const DummyAudioDriver&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(SoundManagerMixerTest, TheGamesSoundsPlayThroughTheRealMixerWithTheSamePoolLimits) {
+    const DummyAudioDriver driver;
+    EngineOptions options;
+    options.seed = 7;
+    options.audio = CreateAudioDevice(false);
+    Engine engine(std::move(options));
+    ASSERT_EQ(dynamic_cast<NullAudioDevice*>(&engine.audio()), nullptr) << "the mixer opened";
+    SoundManager& manager = *SoundBuilder::BuildSoundManager().GetComponent<SoundManager>();
+    engine.RunFrame();
+
+    manager.PlayBGPlay();
+    for (int i = 0; i < 4; ++i) {
+        manager.PlayPlayerGetGem(0);
+    }
+    manager.PlayPlayerDie(5);
+    EXPECT_EQ(engine.audio().playingCount(), 1 + 3 + 1);
+    SoundManager::ApplySoundState(1);
+    EXPECT_TRUE(engine.audio().IsPaused());
+    SoundManager::ApplySoundState(0);
+    manager.StopBG();
+    EXPECT_EQ(engine.audio().playingCount(), 4);
 }
 
 }  // namespace
