@@ -5,6 +5,7 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
+#include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -20,6 +21,11 @@ std::unique_ptr<Component> SoundManager::Clone() const {
     copy->busy_.clear();
     copy->poolsMade_ = false;
     return copy;
+}
+
+void SoundManager::OnCloned(const CloneMap& map) {
+    BGPlayer = map.Remap(BGPlayer);
+    SoundPlayer01 = map.Remap(SoundPlayer01);
 }
 
 void SoundManager::Start() {

@@ -56,6 +56,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     // A player lent out until its clip has played through.

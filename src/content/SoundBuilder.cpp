@@ -365,7 +365,7 @@ void AddDrum(Signal& mix, float start, float seconds, float startHz, float endHz
     }
 }
 
-// A hi-hat: bright noise (white minus its low part), very short.
+// A hi-hat: bright noise (white noise less its lows), very short.
 void AddHat(Signal& mix, float start, float seconds, float amplitude, std::uint32_t seed) {
     const auto first = static_cast<std::size_t>(start * kRate);
     const std::size_t end = std::min(mix.size(), first + static_cast<std::size_t>(seconds * kRate));

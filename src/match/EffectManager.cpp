@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/Effect.h"
+#include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -14,6 +15,12 @@ std::unique_ptr<Component> EffectManager::Clone() const {
     copy->EffectPool.clear();
     copy->initialised_ = false;
     return copy;
+}
+
+void EffectManager::OnCloned(const CloneMap& map) {
+    for (ObjectRef<Effect>& templateRef : EffectList) {
+        templateRef = map.Remap(templateRef);
+    }
 }
 
 void EffectManager::Start() {

@@ -55,6 +55,7 @@ public:
 
 protected:
     void Start() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     bool initialised_ = false;
