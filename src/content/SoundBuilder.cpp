@@ -443,7 +443,7 @@ std::shared_ptr<AudioClip> MakeLobbyMusic() {
                                chord.third + 24, chord.fifth + 12};
         for (int step = 0; step < 8; ++step) {
             AddNote(mix, {Timbre::Sine, Hz(pattern[step] + lift),
-                          barStart + kBeat * 0.5f * static_cast<float>(step), kBeat * 0.9f, 0.14f,
+                          barStart + kBeat * 0.5f * static_cast<float>(step), kBeat * 0.6f, 0.14f,
                           0.004f, 0.18f, 0.15f, 0.12f});
         }
     }
