@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "content/EffectBuilder.h"
 #include "content/ShowcaseScene.h"
+#include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
 #include "content/StageShowcase.h"
 #include "core/GameManager.h"
@@ -31,6 +33,8 @@ void BuildMainScene() {
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
     StageBuilder::BuildStageList();
+    SoundBuilder::BuildSoundManager();
+    EffectBuilder::BuildEffectManager();
 }
 
 }  // namespace

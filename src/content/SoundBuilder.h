@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+namespace gemfall {
+
+class AudioClip;
+class GameObject;
+class Transform;
+
+// Every sound of the game, synthesised when first asked for.
+struct SoundSet {
+    // A weapon leaving the hand.
+    std::shared_ptr<AudioClip> throwWeapon;
+    // A weapon striking a fighter.
+    std::shared_ptr<AudioClip> hit;
+    std::shared_ptr<AudioClip> getGem;
+    std::shared_ptr<AudioClip> die;
+    std::shared_ptr<AudioClip> revive;
+    std::shared_ptr<AudioClip> buttonClick;
+    // The start signal of a match.
+    std::shared_ptr<AudioClip> startGame;
+    // The level badge filling up.
+    std::shared_ptr<AudioClip> expUp;
+    // Music loops: relaxed for the lobby, driving for a match.
+    std::shared_ptr<AudioClip> lobbyMusic;
+    std::shared_ptr<AudioClip> matchMusic;
+};
+
+class SoundBuilder {
+public:
+    // Synthesises every clip afresh.
+    static SoundSet Build();
+    // The set of this process, built on first use and shared by every scene.
+    static const SoundSet& Shared();
+
+    // The SoundManager object with its music and click players, the shared
+    // clips and the volumes of config/SoundManager.json.
+    static GameObject& BuildSoundManager(Transform* parent = nullptr);
+};
+
+}  // namespace gemfall
