@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "audio/SoundManager.h"
 #include "core/TimeManager.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
@@ -27,6 +28,9 @@ void GameManager::GameLoad() {
     TableManager::instance().LoadGameTable([self] {
         if (LocalizeManager* localize = LocalizeManager::instance()) {
             localize->ChangeLanguage(LocalizeManager::GetLanguageType());
+        }
+        if (SoundManager* sound = SoundManager::instance()) {
+            sound->PlayBGLobby();
         }
         if (GameManager* manager = self.Get()) {
             manager->loaded_ = true;

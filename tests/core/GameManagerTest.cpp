@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "audio/SoundManager.h"
 #include "content/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "data/TableManager.h"
+#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 
 namespace gemfall::test {
@@ -26,6 +28,11 @@ TEST_F(GameManagerTest, TheMainSceneLoadsTheShippedTablesAtStartUp) {
     const TableManager& tables = TableManager::instance();
     EXPECT_GE(tables.CharacterList.size(), 8u);
     EXPECT_NE(tables.GetCharacterInfo(1), nullptr);
+    // Then the lobby's music plays.
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    const AudioSource* music = SoundManager::instance()->BGPlayer.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isPlaying());
 }
 
 }  // namespace
