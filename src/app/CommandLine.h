@@ -27,6 +27,10 @@ struct LaunchOptions {
     bool checkData = false;
     // Start in the showcase scene that shows every kind of thing drawn.
     bool showcase = false;
+    // Write the stored profile to this file, or replace it with the one in
+    // this file, and exit.
+    std::filesystem::path exportProfile;
+    std::filesystem::path importProfile;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit
