@@ -402,6 +402,10 @@ void UserDataManager::SetDefaultLanguage() {
 }
 
 void UserDataManager::Init() {
+    if (!IsRegistered()) {
+        SingletonComponent<UserDataManager, true>::Init();
+        return;
+    }
     UpgradeGrade();
     for (const auto& [no, info] : Tables().CharacterList) {
         if (info.UnlockLv == 1 && info.isDefault == 1) {

@@ -45,7 +45,10 @@ public:
 
     // Load and start.
     void Load();
-    void Init();
+    // Also the name of the singleton's registration, which it overrides: until
+    // the manager is registered, a call registers it (as its wake-up does)
+    // and does nothing else.
+    void Init() override;
     // False when the record could not be encrypted; the stored one is left.
     bool Save();
     void SaveEtcInfo();
