@@ -62,6 +62,8 @@ struct Store {
     std::map<std::string, bool, std::less<>> pending;
     // A failure was logged and nothing has worked since: say so once only.
     bool failing = false;
+    // Writes since the last checkpoint.
+    int uncheckpointed = 0;
 };
 
 Store& TheStore() {
@@ -174,6 +176,13 @@ bool TryOpen(Store& store) {
     return true;
 }
 
+// Counts a write that reached the file; past the bound, checkpoints now.
+void Written(Store& store) {
+    if (++store.uncheckpointed >= Prefs::kCheckpointEvery) {
+        Prefs::Checkpoint();
+    }
+}
+
 bool Run(sqlite3_stmt* statement) {
     const int result = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -231,6 +240,7 @@ bool Flush(Store& store) {
         Log::Info("Settings store ", store.path.string(), " works again; every change is saved");
         store.failing = false;
     }
+    Written(store);
     return true;
 }
 
@@ -238,6 +248,7 @@ bool Change(std::string_view key, bool keep) {
     Store& store = TheStore();
     if (store.pending.empty() && store.db != nullptr) {
         if (WriteEntry(store, key, keep)) {
+            Written(store);
             return true;
         }
         ReportFailure(store, "cannot write", sqlite3_errmsg(store.db));
@@ -302,8 +313,7 @@ void Prefs::Close() {
 }
 
 bool Prefs::IsOpen() {
-    const Store& store = TheStore();
-    return store.db != nullptr && store.pending.empty();
+    return TheStore().db != nullptr;
 }
 
 bool Prefs::HasPendingWrites() {
@@ -382,6 +392,7 @@ bool Prefs::Checkpoint() {
                      sqlite3_errmsg(store.db), ")");
         return false;
     }
+    store.uncheckpointed = 0;
     return true;
 }
 

@@ -23,6 +23,7 @@ namespace gemfall {
 class Prefs {
 public:
     static constexpr std::string_view kFileName = "settings.sqlite";
+    static constexpr int kCheckpointEvery = 2000;
 
     // Opens (or creates) `folder`/settings.sqlite and reads it whole; false,
     // with an error line, when it cannot: the store then runs in memory and
@@ -30,7 +31,8 @@ public:
     static bool Open(const std::filesystem::path& folder);
     // Writes what is still waiting, checkpoints and closes; forgets the values.
     static void Close();
-    // The file is open and every write so far is on it.
+    // The file is open and was read: the values are the stored ones (writes
+    // may still wait, see HasPendingWrites).
     static bool IsOpen();
     static bool HasPendingWrites();
 
@@ -50,7 +52,8 @@ public:
     // Folds the write-ahead log back into the file. The automatic checkpoint
     // is off because it would stall one save in a few hundred; the game calls
     // this at quiet moments (the lobby, going to the background). Also done
-    // by Open and Close.
+    // by Open and Close, and after kCheckpointEvery writes without one, so
+    // that the log cannot grow without bound.
     static bool Checkpoint();
 };
 
