@@ -13,10 +13,12 @@
 #include "BenchScene.h"
 #include "data/CSVReader.h"
 #include "data/TableManager.h"
+#include "platform/AES256Cipher.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "profile/UserDataManager.h"
+#include "profile/UserRecordsJson.h"
 
 namespace gemfall::bench {
 
@@ -99,6 +101,29 @@ void BM_ProfileChangeDurable(benchmark::State& state) {
     CSVReader::SetDataFolder(previous);
 }
 BENCHMARK(BM_ProfileChangeDurable)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The profile's own share of a save, without the store: the record to JSON
+// and encrypted to Base64. Arg: fighters owned.
+void BM_ProfileRecordEncode(benchmark::State& state) {
+    const ProfileKeys keys =
+        ProfileKeys::Read(std::filesystem::path(GEMFALL_ASSETS_DIR) / ProfileKeys::kFile)
+            .value_or(ProfileKeys{});
+    UserData data;
+    data.goldList.push_back(UserDataInt{-1234, 1234});
+    data.keyList.push_back(UserDataInt{-567, 567});
+    for (int no = 1; no <= state.range(0); ++no) {
+        data.characterList.push_back(UserCharacterInfo{no, 3, 12});
+        data.characterShowAdsList.push_back(UserCharacterShowAdsInfo{no, 2});
+    }
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        ++data.goldList[0].value;
+        benchmark::DoNotOptimize(
+            AES256Cipher::AES_encrypt(UserRecordsJson::Write(data), keys.profileKey));
+    }
+    probe.Report(state);
+}
+BENCHMARK(BM_ProfileRecordEncode)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The bare store: one 4 KB text made durable, for comparison.
 void BM_PrefsSetStringDurable(benchmark::State& state) {
