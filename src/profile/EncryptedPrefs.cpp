@@ -28,7 +28,11 @@ std::string Suffixed(std::string_view key, std::string_view suffix) {
 std::string CheckValue(std::string_view type, int index, std::string_view value) {
     const ProfileKeys& keys = ProfileKeys::Current();
     if (!keys.IsComplete()) {
-        Log::Error("EncryptedPrefs: the build settings lack its keys; values are not checked");
+        static bool told = false;
+        if (!told) {
+            Log::Error("EncryptedPrefs: the build settings lack its keys; no value reads as set");
+            told = true;
+        }
         return {};
     }
     std::string text;

@@ -19,7 +19,11 @@ bool HaveKeys() {
     if (ProfileKeys::Current().IsComplete()) {
         return true;
     }
-    Log::Error("Profile: the build settings lack the profile keys; the profile is not saved");
+    static bool told = false;
+    if (!told) {
+        Log::Error("Profile: the build settings lack the profile keys; the profile is not saved");
+        told = true;
+    }
     return false;
 }
 
