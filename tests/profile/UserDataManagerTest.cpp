@@ -331,5 +331,35 @@ TEST_F(UserDataManagerTest, AStoreThatCannotBeReadIsNotWrittenOver) {
     EXPECT_EQ(Restart().GetGold(), 40);
 }
 
+TEST_F(UserDataManagerTest, WithoutItsKeysTheStoredProfileIsLeftAlone) {
+    Start().AddGold(60);
+    const std::string stored = Prefs::GetString(UserDataManager::kGameDataKey);
+    const ProfileKeys keys = ProfileKeys::Current();
+
+    // A settings file with a key of the wrong length: named, never shown.
+    std::string settings =
+        TempDir::Read(std::filesystem::path(GEMFALL_ASSETS_DIR) / ProfileKeys::kFile);
+    const std::size_t at = settings.find(keys.transferKey);
+    ASSERT_NE(at, std::string::npos);
+    settings.erase(at + 31, 1);
+    const std::filesystem::path file = dir.path() / "BuildSettings.json";
+    TempDir::Write(file, settings);
+    LogCapture log;
+    EXPECT_FALSE(ProfileKeys::Read(file));
+    EXPECT_TRUE(log.Contains("'transferKey' must be 32"));
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find(keys.transferKey.substr(0, 31)), std::string::npos) << line;
+        EXPECT_EQ(line.find(keys.profileKey), std::string::npos) << line;
+    }
+
+    ProfileKeys::Use(ProfileKeys{});
+    UserDataManager& manager = Restart();
+    manager.AddGold(5);
+    EXPECT_EQ(Prefs::GetString(UserDataManager::kGameDataKey), stored);
+    EXPECT_FALSE(Prefs::HasKey(UserDataManager::kUnreadableKey));
+    ProfileKeys::Use(keys);
+    EXPECT_EQ(Restart().GetGold(), 60);
+}
+
 }  // namespace
 }  // namespace gemfall::test
