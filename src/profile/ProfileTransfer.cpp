@@ -89,6 +89,18 @@ std::optional<std::string> ProfileTransfer::ReadFile(const std::filesystem::path
     return text;
 }
 
+std::optional<std::string> ProfileTransfer::ReadTransferFile(const std::filesystem::path& file) {
+    std::optional<std::string> text = ReadFile(file);
+    if (text) {
+        // A file edited by hand may have gained line ends or spaces.
+        const auto last = text->find_last_not_of(" \t\r\n");
+        text->erase(last == std::string::npos ? 0 : last + 1);
+        const auto first = text->find_first_not_of(" \t\r\n");
+        text->erase(0, first == std::string::npos ? text->size() : first);
+    }
+    return text;
+}
+
 bool ProfileTransfer::ExportProfile(const std::filesystem::path& file) {
     UserDataManager* manager = UserDataManager::instance();
     if (manager == nullptr) {
@@ -115,16 +127,11 @@ bool ProfileTransfer::ImportProfile(const std::filesystem::path& file) {
     if (manager == nullptr) {
         return false;
     }
-    std::optional<std::string> text = ReadFile(file);
+    const std::optional<std::string> text = ReadTransferFile(file);
     if (!text) {
         Log::Error("Profile import: nothing changed");
         return false;
     }
-    // A file edited by hand may have gained line ends or spaces.
-    const auto last = text->find_last_not_of(" \t\r\n");
-    text->erase(last == std::string::npos ? 0 : last + 1);
-    const auto first = text->find_first_not_of(" \t\r\n");
-    text->erase(0, first == std::string::npos ? text->size() : first);
     std::string why;
     if (!manager->SetUserInfoSaveData(*text, &why)) {
         Log::Error("Profile import from ", file.string(), " refused (", why, "); nothing changed");
@@ -143,6 +150,17 @@ int ProfileTransfer::Run(const std::filesystem::path& exportFile,
     if (!exportFile.empty() && Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
         Log::Error("Profile export: no profile is stored; nothing written");
         return 1;
+    }
+    if (exportFile.empty()) {
+        // Checked before the load, which would store a new profile where
+        // none is: a refused import leaves the store as it was.
+        const std::optional<std::string> text = ReadTransferFile(importFile);
+        std::string why;
+        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, &why)) {
+            Log::Error("Profile import from ", importFile.string(), " refused",
+                       text ? " (" + why + ")" : std::string(), "; nothing changed");
+            return 1;
+        }
     }
     Engine engine;
     UserDataManager* manager = UserDataManager::instance();

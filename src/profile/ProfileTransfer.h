@@ -30,6 +30,8 @@ public:
     static bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
     // The file's text, or none with an error line.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
+    // The transfer text of a file, without the blanks around it.
+    static std::optional<std::string> ReadTransferFile(const std::filesystem::path& file);
 };
 
 }  // namespace gemfall

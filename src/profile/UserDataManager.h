@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     // Replaces the profile with the one in `data` and saves it. A text that
     // does not decrypt or parse changes nothing: false, with `why` told.
     bool SetUserInfoSaveData(std::string_view data, std::string* why = nullptr);
+    // The profile in a portable text, or none with `why` told.
+    static std::optional<UserData> ReadUserInfoSaveData(std::string_view data,
+                                                        std::string* why = nullptr);
 
     // Currencies.
     int GetGold() const;

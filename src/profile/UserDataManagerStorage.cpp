@@ -183,12 +183,13 @@ std::string UserDataManager::GetUserInfoSaveData() {
         .value_or(std::string());
 }
 
-bool UserDataManager::SetUserInfoSaveData(std::string_view data, std::string* why) {
+std::optional<UserData> UserDataManager::ReadUserInfoSaveData(std::string_view data,
+                                                              std::string* why) {
     const auto fail = [why](std::string reason) {
         if (why != nullptr) {
             *why = std::move(reason);
         }
-        return false;
+        return std::nullopt;
     };
     if (!ProfileKeys::Current().IsComplete()) {
         return fail("the build settings lack the transfer key");
@@ -203,15 +204,29 @@ bool UserDataManager::SetUserInfoSaveData(std::string_view data, std::string* wh
     if (!imported) {
         return fail("it decrypts but is no profile: " + parseWhy);
     }
+    return imported;
+}
+
+bool UserDataManager::SetUserInfoSaveData(std::string_view data, std::string* why) {
+    std::optional<UserData> imported = ReadUserInfoSaveData(data, why);
+    if (!imported) {
+        return false;
+    }
     if (storeUnread_) {
-        return fail("the settings store could not be read");
+        if (why != nullptr) {
+            *why = "the settings store could not be read";
+        }
+        return false;
     }
     userData = std::move(*imported);
     Repair();
     // The player asked for this profile in place of the stored one.
     saveBlocked_ = false;
     if (!Save()) {
-        return fail("the profile could not be saved");
+        if (why != nullptr) {
+            *why = "the profile could not be saved";
+        }
+        return false;
     }
     return true;
 }

@@ -101,6 +101,14 @@ TEST_F(ProfileTransferTest, TheCommandLineExportsAndImports) {
               1);
     EXPECT_EQ(RunGame(other.path(), "--import-profile a --export-profile b"), 2);
 
+    TempDir empty("empty-device");
+    EXPECT_EQ(RunGame(empty.path(), "--import-profile '" + (dir.path() / "bad.txt").string() + "'"),
+              1);
+    ASSERT_TRUE(Prefs::Open(empty.path()));
+    EXPECT_FALSE(Prefs::HasKey(UserDataManager::kGameDataKey))
+        << "a refused import does not even start a profile";
+    Prefs::Close();
+
     ASSERT_TRUE(Prefs::Open(other.path()));
     UserDataManager& moved = Start();
     EXPECT_EQ(moved.GetGold(), 321);
