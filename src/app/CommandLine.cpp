@@ -137,6 +137,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 },
                 "NAME", "showcase"));
 
+    std::string exportProfile;
+    std::string importProfile;
+    auto* exportOption =
+        app.add_option(
+               "--export-profile", exportProfile,
+               "Write the player's profile to FILE, to carry it to another device, and exit")
+            ->type_name("FILE");
+    auto* importOption =
+        app.add_option(
+               "--import-profile", importProfile,
+               "Replace the player's profile with the one exported to FILE and exit (a file "
+               "that cannot be read changes nothing)")
+            ->type_name("FILE")
+            ->excludes(exportOption);
+    exportOption->excludes(importOption);
+
     CommandLine result;
     try {
         // CLI11 takes the arguments last first, without the program name.
@@ -155,6 +171,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         result.exitCode = 2;
         return result;
     }
+    options.exportProfile = exportProfile;
+    options.importProfile = importProfile;
     if (*framesOption) {
         options.frames = frames;
     }

@@ -29,6 +29,10 @@ struct LaunchOptions {
     // shows every kind of thing drawn, "town", "arena" (the first) or
     // "arenaN".
     std::optional<std::string> showcase;
+    // Write the stored profile to this file, or replace it with the one in
+    // this file, and exit.
+    std::filesystem::path exportProfile;
+    std::filesystem::path importProfile;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

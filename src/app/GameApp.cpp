@@ -17,9 +17,11 @@
 #include "platform/FixedStepClock.h"
 #include "platform/GLRenderer.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/RealTimeClock.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlWindow.h"
+#include "profile/ProfileTransfer.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -73,6 +75,14 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     CSVReader::SetDataFolder(folders.data);
     if (options.checkData) {
         const int result = RunDataCheck(folders.data);
+        Log::CloseFile();
+        return result;
+    }
+
+    Prefs::Open(folders.userData);
+    if (!options.exportProfile.empty() || !options.importProfile.empty()) {
+        const int result = ProfileTransfer::Run(options.exportProfile, options.importProfile);
+        Prefs::Close();
         Log::CloseFile();
         return result;
     }
@@ -152,6 +162,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     }
     Log::Info("Quitting after ", ran, " frames");
     engine.Shutdown();
+    Prefs::Close();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     Log::CloseFile();

@@ -1,0 +1,114 @@
+#include "profile/ProfileKeys.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "data/CSVReader.h"
+#include "platform/Log.h"
+
+namespace gemfall {
+
+namespace {
+
+bool IsAsciiOfLength(const std::string& text, std::size_t length) {
+    if (text.size() != length) {
+        return false;
+    }
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7e) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ProfileKeys>& Loaded() {
+    static std::optional<ProfileKeys> keys;
+    return keys;
+}
+
+// Reads one text setting; false with an error line naming it when it is
+// missing or of the wrong length.
+bool ReadKey(const nlohmann::json& settings, const char* name, std::size_t length,
+             std::string& into, const std::filesystem::path& file) {
+    const auto found = settings.find(name);
+    if (found == settings.end() || !found->is_string() ||
+        !IsAsciiOfLength(found->get<std::string>(), length)) {
+        Log::Error("Build settings ", file.string(), ": '", name, "' must be ", length,
+                   " printable ASCII characters");
+        return false;
+    }
+    into = found->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+bool ProfileKeys::IsComplete() const {
+    bool complete = IsAsciiOfLength(profileKey, 32) && IsAsciiOfLength(transferKey, 32) &&
+                    profileKey != transferKey && IsAsciiOfLength(prefsPrivateKey, 16);
+    for (const std::string& key : prefsMixingKeys) {
+        complete = complete && IsAsciiOfLength(key, 8);
+    }
+    return complete;
+}
+
+std::optional<ProfileKeys> ProfileKeys::Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Build settings ", file.string(), " cannot be read; the profile is not saved");
+        return std::nullopt;
+    }
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object()) {
+        Log::Error("Build settings ", file.string(), " is not a JSON object");
+        return std::nullopt;
+    }
+    ProfileKeys keys;
+    bool ok = ReadKey(settings, "profileKey", 32, keys.profileKey, file);
+    ok = ReadKey(settings, "transferKey", 32, keys.transferKey, file) && ok;
+    ok = ReadKey(settings, "prefsPrivateKey", 16, keys.prefsPrivateKey, file) && ok;
+    const auto mixing = settings.find("prefsMixingKeys");
+    if (mixing == settings.end() || !mixing->is_array() || mixing->size() != 5) {
+        Log::Error("Build settings ", file.string(),
+                   ": 'prefsMixingKeys' must be a list of five texts");
+        ok = false;
+    } else {
+        for (std::size_t i = 0; i < 5; ++i) {
+            const nlohmann::json& key = (*mixing)[i];
+            if (!key.is_string() || !IsAsciiOfLength(key.get<std::string>(), 8)) {
+                Log::Error("Build settings ", file.string(), ": 'prefsMixingKeys' entry ", i,
+                           " must be 8 printable ASCII characters");
+                ok = false;
+            } else {
+                keys.prefsMixingKeys[i] = key.get<std::string>();
+            }
+        }
+    }
+    if (ok && keys.profileKey == keys.transferKey) {
+        Log::Error("Build settings ", file.string(),
+                   ": 'profileKey' and 'transferKey' must differ");
+        ok = false;
+    }
+    if (!ok) {
+        return std::nullopt;
+    }
+    return keys;
+}
+
+const ProfileKeys& ProfileKeys::Current() {
+    std::optional<ProfileKeys>& loaded = Loaded();
+    if (!loaded) {
+        loaded = Read(CSVReader::GetDataFolder() / kFile);
+        if (!loaded) {
+            loaded.emplace();
+        }
+    }
+    return *loaded;
+}
+
+void ProfileKeys::Use(ProfileKeys keys) {
+    Loaded() = std::move(keys);
+}
+
+}  // namespace gemfall

@@ -1,0 +1,176 @@
+#include "profile/ProfileTransfer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "profile/UserDataManager.h"
+
+namespace gemfall {
+
+namespace {
+
+// A profile is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kLargestFile = 1 << 20;
+
+std::string ErrorText() {
+    return std::strerror(errno);
+}
+
+bool WriteAll(int descriptor, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ProfileTransfer::WriteFileAtomically(const std::filesystem::path& file,
+                                          const std::string& text) {
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        Log::Error("Cannot write ", file.string(), ": ", ErrorText());
+        return false;
+    }
+    const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    const std::string why = ErrorText();
+    ::close(descriptor);
+    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        Log::Error("Cannot write ", file.string(), ": ", written ? ErrorText() : why);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself is made durable through the folder.
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
+}
+
+std::optional<std::string> ProfileTransfer::ReadFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) {
+        Log::Error("Cannot read ", file.string(), ": ", error.message());
+        return std::nullopt;
+    }
+    if (size > kLargestFile) {
+        Log::Error("Cannot read ", file.string(), ": ", size, " bytes is too large for a profile");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        Log::Error("Cannot read ", file.string());
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> ProfileTransfer::ReadTransferFile(const std::filesystem::path& file) {
+    std::optional<std::string> text = ReadFile(file);
+    if (text) {
+        // A file edited by hand may have gained line ends or spaces.
+        const auto last = text->find_last_not_of(" \t\r\n");
+        text->erase(last == std::string::npos ? 0 : last + 1);
+        const auto first = text->find_first_not_of(" \t\r\n");
+        text->erase(0, first == std::string::npos ? text->size() : first);
+    }
+    return text;
+}
+
+bool ProfileTransfer::ExportProfile(const std::filesystem::path& file) {
+    UserDataManager* manager = UserDataManager::instance();
+    if (manager == nullptr) {
+        return false;
+    }
+    if (Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
+        Log::Error("Profile export: no profile is stored; nothing written");
+        return false;
+    }
+    const std::string data = manager->GetUserInfoSaveData();
+    if (data.empty()) {
+        Log::Error("Profile export: the profile could not be encrypted; nothing written");
+        return false;
+    }
+    if (!WriteFileAtomically(file, data + "\n")) {
+        return false;
+    }
+    Log::Info("Profile exported to ", file.string());
+    return true;
+}
+
+bool ProfileTransfer::ImportProfile(const std::filesystem::path& file) {
+    UserDataManager* manager = UserDataManager::instance();
+    if (manager == nullptr) {
+        return false;
+    }
+    const std::optional<std::string> text = ReadTransferFile(file);
+    if (!text) {
+        Log::Error("Profile import: nothing changed");
+        return false;
+    }
+    std::string why;
+    if (!manager->SetUserInfoSaveData(*text, &why)) {
+        Log::Error("Profile import from ", file.string(), " refused (", why, "); nothing changed");
+        return false;
+    }
+    if (!Prefs::Save()) {
+        Log::Error("Profile import: the profile is read but the settings store cannot write it");
+        return false;
+    }
+    Log::Info("Profile imported from ", file.string());
+    return true;
+}
+
+int ProfileTransfer::Run(const std::filesystem::path& exportFile,
+                         const std::filesystem::path& importFile) {
+    if (!exportFile.empty() && Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
+        Log::Error("Profile export: no profile is stored; nothing written");
+        return 1;
+    }
+    if (exportFile.empty()) {
+        // Checked before the load, which would store a new profile where
+        // none is: a refused import leaves the store as it was.
+        const std::optional<std::string> text = ReadTransferFile(importFile);
+        std::string why;
+        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, &why)) {
+            Log::Error("Profile import from ", importFile.string(), " refused",
+                       text ? " (" + why + ")" : std::string(), "; nothing changed");
+            return 1;
+        }
+    }
+    Engine engine;
+    UserDataManager* manager = UserDataManager::instance();
+    bool done = false;
+    if (manager != nullptr) {
+        manager->Load();
+        done = !exportFile.empty() ? ExportProfile(exportFile) : ImportProfile(importFile);
+    }
+    engine.Shutdown();
+    return done ? 0 : 1;
+}
+
+}  // namespace gemfall

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Immortal.h"
+#include "profile/UserRecords.h"
+
+namespace gemfall {
+
+class TableManager;
+
+// The player's profile: currencies, grade, fighters, chests, the card-shop
+// offer, stage progress, nickname and device settings. Every operation that
+// changes `userData` saves it (encrypted, "GameData") and every one that
+// changes `userEtcInfo` saves that (plain JSON, "EtcUserInfo") before it
+// returns, so the stored profile is never behind the one in memory.
+class UserDataManager final : public Immortal<UserDataManager> {
+public:
+    static constexpr std::string_view kGameDataKey = "GameData";
+    static constexpr std::string_view kEtcInfoKey = "EtcUserInfo";
+    // A stored profile that cannot be read is copied here (then "…2", "…3")
+    // before anything may write "GameData" again.
+    static constexpr std::string_view kUnreadableKey = "GameDataUnreadable";
+    static constexpr std::string_view kEtcUnreadableKey = "EtcUserInfoUnreadable";
+    // Seconds before now at which a new profile's chest wait began: 10 days,
+    // so the first chest is ready at once.
+    static constexpr int kNewChestAge = 864000;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<UserDataManager>(*this);
+    }
+
+    UserData userData;
+    UserEtcInfo userEtcInfo;
+    // Two-letter country code, from a user key of 12 characters.
+    std::string countryCode;
+    // Card-shop slots offered by SetShopCardList; set from the game settings.
+    int cardSlotAmount = 4;
+    // Called when a start falls on a new day (and on a new install), after
+    // the settings are saved.
+    std::function<void()> NewDayLogin;
+
+    // Load and start.
+    void Load();
+    // Also the name of the singleton's registration, which it overrides: until
+    // the manager is registered, a call registers it (as its wake-up does)
+    // and does nothing else.
+    void Init() override;
+    // False when the record could not be encrypted; the stored one is left.
+    bool Save();
+    void SaveEtcInfo();
+    void ResetData();
+    // The profile encrypted with the transfer key, as a portable text; empty
+    // when it cannot be made.
+    std::string GetUserInfoSaveData();
+    // Replaces the profile with the one in `data` and saves it. A text that
+    // does not decrypt or parse changes nothing: false, with `why` told.
+    bool SetUserInfoSaveData(std::string_view data, std::string* why = nullptr);
+    // The profile in a portable text, or none with `why` told.
+    static std::optional<UserData> ReadUserInfoSaveData(std::string_view data,
+                                                        std::string* why = nullptr);
+
+    // Currencies.
+    int GetGold() const;
+    int GetKey() const;
+    int AddGold(int amount);
+    int AddKey(int amount);
+    bool UseGold(int amount);
+    bool UseKey(int amount);
+
+    // Grade and experience.
+    int GetGrade() const { return userData.grade; }
+    int GetExp() const { return userData.exp; }
+    void AddExp(int exp);
+    void UpgradeGrade();
+
+    // Fighters.
+    int GetCurrentCharacterNo() const { return userData.currentSelectCharacterNo; }
+    void SetCurrentCharacterNo(int no);
+    const UserCharacterInfo* GetCharacterInfo(int characterNo) const;
+    std::vector<int> GetUserCharacterNoList() const;
+    void AddNewCharacter(int characterNo);
+    void SetCharacterLv(int characterNo, int lv);
+    void AddCharacterCardAmount(int characterNo, int amount);
+    int GetCharacterLvAvg() const;
+    const UserCharacterShowAdsInfo* GetCharacterShowAdsInfo(int characterNo) const;
+    int GetCharacterShowAdsCount(int characterNo) const;
+    void AddCharacterShowAdsAmount(int characterNo);
+    std::vector<int> GetLvUpUnlockCharacter() const;
+    bool IsLvUpUnlockCharacter() const;
+    std::vector<int> IsDayLoginUnlockCharacter() const;
+    bool IsUpgradeEnableCharacter() const;
+
+    // Chest sequence.
+    int GetChestStep() const { return userData.chestOpenStep; }
+    int GetChestOpenTime() const { return userData.chestOpenRemainTime; }
+    void UpdateOpenChest(int step);
+
+    // Card shop.
+    void SetShopCardList();
+    const std::vector<UserShopCardInfo>& GetShopCardList() const { return userData.shopCardList; }
+    int GetShopCardRefreshTime() const { return userData.shopCardRefreshTime; }
+    int GetShopCardState(int cardNo) const;
+    void SetShopCardState(int cardNo, int state);
+    // Read and written without saving.
+    int ShopChestRefreshTime() const { return userData.shopChestRefreshTime; }
+    void ShopChestRefreshTime(int time) { userData.shopChestRefreshTime = time; }
+
+    // Stage.
+    int GetCurrentStageNo() const { return userData.currentStageNo; }
+    void SetCurrentStageNo(int stageNo);
+    int GetCurrentStageStep() const { return userData.currentStageStep; }
+    void SetCurrentStageStep(int step);
+
+    // Nickname and key.
+    const std::string& GetNickName() const { return userData.nickName; }
+    void SetNickName(std::string_view nickName);
+    bool ChangeNickNameEnable() const { return userEtcInfo.changeNickNameCount == 0; }
+    void UpdateChangeNickName();
+    const std::string& GetUserKey() const { return userData.UserKey; }
+    void SetUserKey(std::string_view key);
+    const std::string& GetCountryCode() const { return countryCode; }
+    // The ranking identity: the user key and the Base64 of the nickname.
+    std::string GetFullUserKey() const;
+
+    // Settings and counters.
+    int GetSoundState() const { return userEtcInfo.soundState; }
+    void SetSoundState(int state);
+    int GetNotificationState() const { return userEtcInfo.notificationState; }
+    void SetNotificationState(int state);
+    int GetLanguageType() const { return userEtcInfo.languageType; }
+    void SetLanguageState(int languageType);
+    int GetReviewState() const { return userEtcInfo.reviewState; }
+    void SetReviewState(int state);
+    void UpdateBattleCount();
+    int GetBattleCount() const { return userEtcInfo.battleCount; }
+    int GetLoginDay() const { return userEtcInfo.loginDay; }
+    void UpdateGoldCoupon();
+    int GetGoldCoupon() const { return userData.useGoldCoupon; }
+    void SetTraceState(int flag);
+    bool GetTraceState(int flag) const;
+    void SetDefaultLanguage();
+
+    // The tables the profile reads; the game's own unless set (tools, tests).
+    void SetTables(const TableManager* tables) { tables_ = tables; }
+
+protected:
+    void OnInit() override;
+    // Going to the background is a quiet moment to fold the store's log.
+    void OnApplicationPause(bool paused) override;
+
+private:
+    const TableManager& Tables() const;
+    static int Now();
+    static int Today();
+    // The masked amount of a list, and the list changed to `amount`.
+    static int Amount(const std::vector<UserDataInt>& list);
+    static void SetAmount(std::vector<UserDataInt>& list, long long amount);
+    static std::vector<UserDataInt> NewAmountList();
+    UserCharacterInfo* FindCharacter(int characterNo);
+    // Fills what a loaded or imported profile must not lack.
+    void Repair();
+    // Copies an unreadable stored profile aside; false when that failed.
+    // Copies an unreadable stored record aside under `baseKey` (then
+    // `baseKey`2, 3, ...); the key used, or empty when it could not.
+    static std::string KeepAside(std::string_view baseKey, const std::string& text);
+    // A new profile's record, as the first start makes it.
+    void NewProfile();
+    void LoginDays();
+
+    const TableManager* tables_ = nullptr;
+    // The stored profile could not be read, nor kept aside: it is not written
+    // over until a readable profile is imported or the player resets.
+    bool saveBlocked_ = false;
+    // The settings store could not be read at the load: what is stored is
+    // unknown, so nothing of the profile is written over this run.
+    bool storeUnread_ = false;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "profile/UserRecords.h"
+
+namespace gemfall {
+
+// The stored JSON form of the profile records: one compact object whose
+// members are the fields in declaration order, named as the fields.
+class UserRecordsJson {
+public:
+    static std::string Write(const UserData& data);
+    static std::string Write(const UserEtcInfo& info);
+
+    // Members are matched by name; a missing member keeps the new record's
+    // value. None (with `why` filled) when the text is not a JSON object or a
+    // member has the wrong type.
+    static std::optional<UserData> ReadUserData(std::string_view text, std::string* why = nullptr);
+    static std::optional<UserEtcInfo> ReadEtcInfo(std::string_view text,
+                                                  std::string* why = nullptr);
+};
+
+}  // namespace gemfall
