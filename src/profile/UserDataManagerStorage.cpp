@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <utility>
 
 #include "platform/AES256Cipher.h"
 #include "platform/Log.h"
