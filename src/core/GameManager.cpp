@@ -2,10 +2,13 @@
 
 #include "audio/SoundManager.h"
 #include "core/TimeManager.h"
+#include "data/DeviceLanguage.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "match/GameConfig.h"
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
+#include "profile/UserDataManager.h"
 
 namespace gemfall {
 
@@ -25,9 +28,37 @@ void GameManager::GameLoad() {
         time->GetCurrentTime();
     }
     const ObjectRef<GameManager> self(this);
+    UserDataManager* profile = UserDataManager::instance();
+    if (profile != nullptr) {
+        profile->NewDayLogin = [self] {
+            if (GameManager* manager = self.Get()) {
+                manager->SetDayNewLogin();
+            }
+        };
+        if (const GameConfig* config = GameConfig::instance()) {
+            profile->cardSlotAmount = config->GetCardSlotAmount();
+        }
+        profile->Load();
+        SoundManager::ApplySoundState(profile->GetSoundState());
+        // Labels speak the language the player chose; the chest draws know
+        // the fighters the player owns.
+        LocalizeManager::SetLanguageSource([] {
+            const UserDataManager* player = UserDataManager::instance();
+            return player != nullptr ? static_cast<LanguageType>(player->GetLanguageType())
+                                     : GetDeviceLanguageType();
+        });
+        TableManager::instance().GetOwnedCharacters = [] {
+            const UserDataManager* player = UserDataManager::instance();
+            return player != nullptr ? player->GetUserCharacterNoList() : std::vector<int>();
+        };
+    }
     TableManager::instance().LoadGameTable([self] {
         if (LocalizeManager* localize = LocalizeManager::instance()) {
             localize->ChangeLanguage(LocalizeManager::GetLanguageType());
+        }
+        if (UserDataManager* player = UserDataManager::instance()) {
+            player->Init();
+            CheckUnlockCharacter(*player);
         }
         if (SoundManager* sound = SoundManager::instance()) {
             sound->PlayBGLobby();
@@ -37,6 +68,12 @@ void GameManager::GameLoad() {
         }
         Log::Info("Game tables loaded");
     });
+}
+
+void GameManager::CheckUnlockCharacter(UserDataManager& profile) {
+    for (const int characterNo : profile.GetLvUpUnlockCharacter()) {
+        profile.AddNewCharacter(characterNo);
+    }
 }
 
 }  // namespace gemfall

@@ -4,6 +4,8 @@
 
 namespace gemfall {
 
+class UserDataManager;
+
 // Drives the main scene from its first frame: it loads what the game knows
 // and puts it to use.
 class GameManager final : public SceneSingleton<GameManager> {
@@ -12,8 +14,13 @@ public:
         return std::make_unique<GameManager>(*this);
     }
 
-    // The game tables are loaded and the labels speak the player's language.
+    // The profile and the game tables are loaded, and the labels speak the
+    // player's language.
     bool isLoaded() const { return loaded_; }
+
+    // This start is the first of a new calendar day (the profile says so).
+    bool isDayNewLogin = false;
+    void SetDayNewLogin() { isDayNewLogin = true; }
 
 protected:
     void Start() override;
@@ -21,6 +28,8 @@ protected:
 private:
     Routine StartGame();
     void GameLoad();
+    // Gives the player every fighter whose unlock grade was reached.
+    static void CheckUnlockCharacter(UserDataManager& profile);
 
     bool loaded_ = false;
 };

@@ -9,6 +9,7 @@
 #include "data/TableManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
+#include "profile/UserDataManager.h"
 
 namespace gemfall::test {
 namespace {
@@ -28,6 +29,10 @@ TEST_F(GameManagerTest, TheMainSceneLoadsTheShippedTablesAtStartUp) {
     const TableManager& tables = TableManager::instance();
     EXPECT_GE(tables.CharacterList.size(), 8u);
     EXPECT_NE(tables.GetCharacterInfo(1), nullptr);
+    // The profile is made against the tables: a first start owns the two
+    // starters.
+    ASSERT_NE(UserDataManager::instance(), nullptr);
+    EXPECT_EQ(UserDataManager::instance()->GetUserCharacterNoList(), (std::vector<int>{1, 2}));
     // Then the lobby's music plays.
     ASSERT_NE(SoundManager::instance(), nullptr);
     const AudioSource* music = SoundManager::instance()->BGPlayer.Get();
