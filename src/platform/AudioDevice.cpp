@@ -44,13 +44,13 @@ void NullAudioDevice::Update() {
     }
 }
 
-AudioVoice NullAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop,
-                                 float volume) {
+AudioVoice AudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop,
+                             float volume) {
     if (!clip || clip->empty()) {
         return {};
     }
     for (int i = 0; i < kChannelCount; ++i) {
-        if (i != kMusicChannel && !channels_[i].clip) {
+        if (i != kMusicChannel && IsChannelFree(i)) {
             warnedBusy_ = false;
             return PlayOn(i, clip, loop, volume);
         }
@@ -61,6 +61,10 @@ AudioVoice NullAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, b
                      "' is not played");
     }
     return {};
+}
+
+bool NullAudioDevice::IsChannelFree(int channel) const {
+    return !channels_[channel].clip;
 }
 
 AudioVoice NullAudioDevice::PlayOn(int channel, const std::shared_ptr<const AudioClip>& clip,

@@ -35,9 +35,11 @@ public:
     virtual void Update() = 0;
 
     // Starts `clip` on a free source channel. An invalid voice when the clip
-    // is null or empty, or every channel is busy (logged).
-    virtual AudioVoice Play(const std::shared_ptr<const AudioClip>& clip, bool loop,
-                            float volume) = 0;
+    // is null or empty, or every channel is busy (logged once while they stay
+    // busy).
+    AudioVoice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume);
+    // No sound holds the channel.
+    virtual bool IsChannelFree(int channel) const = 0;
     // Nothing happens for a voice that has already ended.
     virtual void Stop(AudioVoice voice) = 0;
     virtual void SetVolume(AudioVoice voice, float volume) = 0;
@@ -71,6 +73,10 @@ public:
 private:
     AudioVoice music_;
     float musicVolume_ = 1.0f;
+
+private:
+    // The busy warning was given and no sound has started since.
+    bool warnedBusy_ = false;
 };
 
 // The device of headless runs and of machines without sound: no output, the
@@ -80,7 +86,7 @@ private:
 class NullAudioDevice final : public AudioDevice {
 public:
     void Update() override;
-    AudioVoice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
+    bool IsChannelFree(int channel) const override;
     void Stop(AudioVoice voice) override;
     void SetVolume(AudioVoice voice, float volume) override;
     void SetVoicePaused(AudioVoice voice, bool paused) override;
@@ -116,7 +122,6 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     // The "every channel busy" warning is given once per crowding.
-    bool warnedBusy_ = false;
 };
 
 }  // namespace gemfall

@@ -118,26 +118,8 @@ Mix_Chunk* SdlAudioDevice::GetChunk(const std::shared_ptr<const AudioClip>& clip
     return chunk;
 }
 
-AudioVoice SdlAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop,
-                                float volume) {
-    if (fallback_) {
-        return fallback_->Play(clip, loop, volume);
-    }
-    if (!clip || clip->empty()) {
-        return {};
-    }
-    for (int i = 0; i < kChannelCount; ++i) {
-        if (i != kMusicChannel && !channels_[i].clip) {
-            warnedBusy_ = false;
-            return PlayOn(i, clip, loop, volume);
-        }
-    }
-    if (!warnedBusy_) {
-        warnedBusy_ = true;
-        Log::Warning("All ", kChannelCount - 1, " sound channels are busy; '", clip->name(),
-                     "' is not played");
-    }
-    return {};
+bool SdlAudioDevice::IsChannelFree(int channel) const {
+    return fallback_ ? fallback_->IsChannelFree(channel) : !channels_[channel].clip;
 }
 
 AudioVoice SdlAudioDevice::PlayOn(int channel, const std::shared_ptr<const AudioClip>& clip,

@@ -27,7 +27,7 @@ public:
     bool isOpen() const { return fallback_ == nullptr; }
 
     void Update() override;
-    AudioVoice Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
+    bool IsChannelFree(int channel) const override;
     AudioVoice PlayOn(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop,
                       float volume) override;
     void Stop(AudioVoice voice) override;
@@ -66,7 +66,6 @@ private:
     std::uint32_t nextGeneration_ = 1;
     float masterVolume_ = 1.0f;
     bool paused_ = false;
-    bool warnedBusy_ = false;
 };
 
 // The SDL device for a windowed run, the null device for a headless one.
