@@ -4,6 +4,7 @@
 
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/NPCCharacter.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "platform/Animation.h"
@@ -79,7 +80,15 @@ GameObject& FighterBuilder::BuildTemplate(int characterNo) {
     // Stages tell their monsters from their scenery by it.
     fighter.SetTag("CharacterNormal");
     fighter.AddComponent<CharacterController>();
-    auto& character = fighter.AddComponent<PlayCharacter>();
+    PlayCharacter* made = nullptr;
+    if (characterNo >= kFirstMonsterNo) {
+        auto& monster = fighter.AddComponent<NPCCharacter>();
+        monster.CharacterNo = characterNo;
+        made = &monster;
+    } else {
+        made = &fighter.AddComponent<PlayCharacter>();
+    }
+    PlayCharacter& character = *made;
     character.currentCharacterNo = characterNo;
     character.modelSource = [this](int no, Transform& parent) -> GameObject& {
         return BuildModel(no, parent);

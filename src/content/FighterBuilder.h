@@ -20,9 +20,9 @@ public:
     FighterBuilder(const FighterBuilder&) = delete;
     FighterBuilder& operator=(const FighterBuilder&) = delete;
 
-    // An inactive fighter for a fighter number (1..) or a monster model
-    // number (101..): a PlayCharacter and its CharacterController; it builds
-    // its model when the match creates it.
+    // An inactive fighter for a fighter number (1..), a PlayCharacter, or a
+    // monster model number (101..), an NPCCharacter, with its
+    // CharacterController; it builds its model when the match creates it.
     GameObject& BuildTemplate(int characterNo);
     // An active model for the number under `parent`, with its
     // PlayCharacterAttribute, CharacterAnimation and CharacterRenderer.

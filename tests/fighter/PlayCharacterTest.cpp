@@ -1,6 +1,7 @@
 #include "FighterFixture.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/NPCCharacter.h"
 #include "match/GamePlayConfig.h"
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
@@ -78,6 +79,32 @@ TEST_F(FighterTest, StatsComeFromTheTablesAndABotsLevel) {
     bot.HPAdd = 40.0f;
     EXPECT_FLOAT_EQ(bot.GetHPAI(), 90.0f);
     EXPECT_FLOAT_EQ(bot.GetHP(0.5f), 80.0f);
+}
+
+TEST_F(FighterTest, MonsterTakesItsOwnNumbersAndModel) {
+    GameObject& object = Object::Instantiate(builder_.BuildTemplate(102));
+    object.SetActive(true);
+    auto* monster = object.GetComponent<NPCCharacter>();
+    ASSERT_NE(monster, nullptr);
+    monster->NPC_hp = 250.0f;
+    monster->NPC_speed = 2.0f;
+    monster->NPC_dieDropAmount = 4;
+    monster->SetNPCCharacterInfo(9);
+    EXPECT_EQ(monster->GetTeamSide(), PlayerID::npc);
+    EXPECT_EQ(monster->GetPlayerIndex(), 9);
+    EXPECT_EQ(monster->GetCharacterNo(), 102);
+    EXPECT_EQ(monster->GetCurrentGemItemCount(), 4);
+    EXPECT_FALSE(monster->characterInfo->heightLock);
+    ASSERT_NE(monster->CharacterIns.Get(), nullptr);
+    EXPECT_FLOAT_EQ(monster->controller->height, 1.2f);
+    monster->ResetCharacter(true);
+    monster->Show();
+    monster->Ready(true);
+    EXPECT_FLOAT_EQ(monster->GetHP(), 250.0f);
+    Step(1);
+    monster->OnMove({0.0f, 0.0f, 1.0f});
+    Step(60);
+    EXPECT_NEAR(monster->transform().position().z, 2.0f, 0.1f);
 }
 
 TEST_F(FighterTest, MissingTableRowsLeaveTheStatsAlone) {
