@@ -245,6 +245,9 @@ void PlayCharacter::Ready(bool resetHP) {
     Stand();
     EnableMovementCapsule();
 
+    checkBattleAreaCo.Stop();
+    checkBattleAreaCo = StartRoutine(CheckBattleAreaIn());
+
     // Spawn protection lasts only until the fighter plays.
     immortalCo.Stop();
     immortal = false;
@@ -293,6 +296,16 @@ void PlayCharacter::SetAIPause(bool flag) {
     if (brain.SetPause) {
         brain.SetPause(flag);
     }
+}
+
+int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bool damageMotion,
+                            bool useHitUI) {
+    (void)enemyIndex;
+    (void)damageTaken;
+    (void)critical;
+    (void)damageMotion;
+    (void)useHitUI;
+    return 0;
 }
 
 float PlayCharacter::GetHPAI() const {
@@ -587,6 +600,17 @@ Routine PlayCharacter::StartImmortal() {
             immortal = false;
             co_return;
         }
+    }
+}
+
+Routine PlayCharacter::CheckBattleAreaIn() {
+    co_await WaitSeconds(kBattleAreaPeriod);
+    while (true) {
+        const StageInfo* arena = stage.Get();
+        if (arena != nullptr && !arena->CheckBattleAreaIn(transform().position(), 0.0f)) {
+            Attacked(-1, kBattleAreaDamage, false, true, true);
+        }
+        co_await WaitSeconds(kBattleAreaPeriod);
     }
 }
 

@@ -53,6 +53,9 @@ public:
     static constexpr float kFootPrintTime = 0.2f;
     // Margin inside the battle area within which a brain's fighter walks on.
     static constexpr float kBattleAreaMargin = 3.0f;
+    // Outside the battle area a fighter loses this much HP every period.
+    static constexpr float kBattleAreaDamage = 50.0f;
+    static constexpr float kBattleAreaPeriod = 0.5f;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<PlayCharacter>(*this);
@@ -155,6 +158,11 @@ public:
     void SetAIPause(bool flag);
     // The level bonus of the in-match level, added once per call.
     void SetAbility();
+    // Applies damage from fighter `enemyIndex` (-1: none, the battle area);
+    // 0 = no effect, 1 = hit, 2 = killed. The fighter itself takes none; the
+    // damage rules override this.
+    virtual int Attacked(int enemyIndex, float damage, bool critical, bool damageMotion,
+                         bool useHitUI);
 
     // Movement.
     void OnMove(glm::vec3 dir);
@@ -210,6 +218,8 @@ protected:
     void HeightClamp();
 
     Routine StartImmortal();
+    // Punishes standing outside the battle area, from Ready on.
+    Routine CheckBattleAreaIn();
 
 private:
     void PlayClip(CharacterAnimType type);

@@ -169,6 +169,59 @@ TEST_F(FighterTest, NearTheBattleAreaEdgeABrainWalksToTheCentre) {
     }
 }
 
+// Notes the damage it is dealt instead of taking it.
+class DamageLog final : public PlayCharacter {
+public:
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<DamageLog>(*this); }
+    std::vector<std::pair<int, float>> hits;
+    int Attacked(int enemyIndex, float amount, bool, bool, bool) override {
+        hits.emplace_back(enemyIndex, amount);
+        return 1;
+    }
+};
+
+TEST_F(FighterTest, OutsideTheBattleAreaAFighterIsHurtTwiceASecond) {
+    GameObject& stageObject = GameObject::Create("Stage");
+    StageInfo& stage = stageObject.AddComponent<StageInfo>();
+    stage.startBattleAreaScale = true;
+    stage.battleAreaScale = 5.0f;
+
+    GameObject& object = GameObject::Create("Fighter");
+    object.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    object.AddComponent<CharacterController>();
+    auto& fighter = object.AddComponent<DamageLog>();
+    fighter.modelSource = [this](int no, Transform& parent) -> GameObject& {
+        return builder_.BuildModel(no, parent);
+    };
+    fighter.stage = &stage;
+    auto info = std::make_shared<GamePlayCharacterInfo>();
+    info->playerIndex = 1;
+    info->characterNo = 1;
+    fighter.SetCharacterInfo(info);
+    fighter.CreateCharacter(true);
+    fighter.Show();
+    fighter.Ready(true);
+    Step(29);
+    EXPECT_TRUE(fighter.hits.empty());
+    Step(2);
+    ASSERT_EQ(fighter.hits.size(), 1u);
+    EXPECT_EQ(fighter.hits[0], (std::pair<int, float>{-1, 50.0f}));
+    Step(30);
+    EXPECT_EQ(fighter.hits.size(), 2u);
+
+    // Back inside: no more; a second Ready does not run two checks.
+    fighter.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    fighter.Ready(true);
+    Step(120);
+    EXPECT_EQ(fighter.hits.size(), 2u);
+    fighter.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    Step(60);
+    EXPECT_EQ(fighter.hits.size(), 4u);
+    fighter.Clear();
+    Step(60);
+    EXPECT_EQ(fighter.hits.size(), 4u);
+}
+
 TEST_F(FighterTest, ClipShownFollowsTheStates) {
     PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
     int throws = 0;
