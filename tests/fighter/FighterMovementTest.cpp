@@ -2,6 +2,7 @@
 
 #include "FighterFixture.h"
 #include "fighter/CharacterAnimation.h"
+#include "fighter/CharacterMovement.h"
 #include "match/StageInfo.h"
 #include "platform/Transform.h"
 
@@ -297,6 +298,46 @@ TEST_F(FighterTest, MovementIsIgnoredUntilReady) {
     const float stoppedAt = fighter.transform().position().x;
     Step(30);
     EXPECT_FLOAT_EQ(fighter.transform().position().x, stoppedAt);
+}
+
+TEST_F(FighterTest, PredictedPositionAssumesAStopThreeTimesInTen) {
+    PlayCharacter& bot = Spawn(1, {0.0f, 0.0f, 0.0f});
+    Step(1);
+    bot.OnMove({0.0f, 0.0f, 1.0f});
+    int stops = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const glm::vec3 predicted = bot.GetMoveDir(0.5f);
+        if (predicted == bot.transform().position()) {
+            ++stops;
+        } else {
+            EXPECT_NEAR(glm::distance(predicted, bot.transform().position() +
+                                                     glm::vec3(0.0f, 0.0f, kSpeed * 0.5f)),
+                        0.0f, 1e-4f);
+        }
+    }
+    EXPECT_GT(stops, 250);
+    EXPECT_LT(stops, 350);
+}
+
+TEST_F(FighterTest, StandAloneWalkerWalksItsAxesAndTurnsToItsLook) {
+    CharacterController& capsule = MakeCharacter("Walker", {0.0f, 0.0f, 0.0f});
+    auto& walker = capsule.gameObject().AddComponent<CharacterMovement>();
+    walker.PC = false;
+    walker.inputVertical = 1.0f;
+    walker.inputHorizontal = -1.0f;
+    Step(31);
+    const glm::vec3 at = capsule.transform().position();
+    EXPECT_NEAR(at.z, 2.5f, 0.1f);
+    EXPECT_NEAR(at.x, -2.5f, 0.1f);
+    EXPECT_NEAR(capsule.transform().eulerAngles().y, 0.0f, 1e-3f);
+
+    walker.inputVertical = 0.0f;
+    walker.inputHorizontal = 0.0f;
+    walker.lookHorizontal = 1.0f;
+    walker.lookVertical = 1.0f;
+    Step(120);
+    EXPECT_NEAR(walker.rotAngle, 45.0f, 1e-3f);
+    EXPECT_NEAR(capsule.transform().eulerAngles().y, 45.0f, 0.5f);
 }
 
 }  // namespace
