@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/CommonFunc.h"
+#include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "fighter/CharacterAnimation.h"
@@ -274,9 +275,14 @@ void PlayCharacter::Clear() {
         }
         *held = {};
     }
+    SceneObjectPool* pool = SceneObjectPool::instance();
     for (const ObjectRef<GameObject>& weapon : throwWeaponList) {
         if (GameObject* thrown = weapon.Get()) {
-            thrown->SetActive(false);
+            if (pool != nullptr) {
+                pool->ReturnItem(*thrown);
+            } else {
+                thrown->SetActive(false);
+            }
         }
     }
     throwWeaponList.clear();
@@ -285,7 +291,7 @@ void PlayCharacter::Clear() {
 }
 
 void PlayCharacter::SetAIPause(bool flag) {
-    if (!brain.IsSet() && !brain.SetPause) {
+    if (!brain.IsSet()) {
         return;
     }
     currentMoveState = CharacterMoveState::stand;
@@ -336,6 +342,18 @@ PlayCharacterAttribute* PlayCharacter::GetAttribute() const {
 void PlayCharacter::EnableMovementCapsule() {
     if (CharacterController* capsule = controller.Get()) {
         capsule->SetEnabled(true);
+    }
+}
+
+void PlayCharacter::OnDisable() {
+    // Items half drawn in go back, so they can be laid again.
+    if (SceneObjectPool* pool = SceneObjectPool::instance()) {
+        for (const ObjectRef<GameObject>& item : getGemList) {
+            if (GameObject* held = item.Get()) {
+                pool->ReturnItem(*held);
+            }
+        }
+        getGemList.clear();
     }
 }
 

@@ -40,7 +40,10 @@ public:
         std::function<void(bool)> SetEnable;
         std::function<void(bool)> SetPause;
         std::function<void()> OnAttackEnd;
-        bool IsSet() const { return static_cast<bool>(InitInfo) || static_cast<bool>(SetEnable); }
+        bool IsSet() const {
+            return static_cast<bool>(InitInfo) || static_cast<bool>(SetEnable) ||
+                   static_cast<bool>(SetPause) || static_cast<bool>(OnAttackEnd);
+        }
     };
 
     // Seconds of spawn protection.
@@ -209,6 +212,7 @@ protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     void UpdateMove(const glm::vec3& dir);
     // A wall probe for brains: the walking direction turned away from walls.

@@ -1,4 +1,5 @@
 #include "FighterFixture.h"
+#include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
 #include "fighter/NPCCharacter.h"
@@ -105,6 +106,27 @@ TEST_F(FighterTest, MonsterTakesItsOwnNumbersAndModel) {
     monster->OnMove({0.0f, 0.0f, 1.0f});
     Step(60);
     EXPECT_NEAR(monster->transform().position().z, 2.0f, 0.1f);
+}
+
+TEST_F(FighterTest, ClearAndDisablingGiveBorrowedObjectsBackToThePool) {
+    SceneObjectPool& pool = GameObject::Create("Pool").AddComponent<SceneObjectPool>();
+    GameObject& weaponTemplate = GameObject::Create("Knife");
+    weaponTemplate.SetActive(false);
+    GameObject& gemTemplate = GameObject::Create("Gem");
+    gemTemplate.SetActive(false);
+    PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
+    fighter.throwWeaponList.emplace_back(pool.GetItem(weaponTemplate));
+    fighter.getGemList.emplace_back(pool.GetItem(gemTemplate));
+    Step(1);
+
+    fighter.Clear();
+    EXPECT_TRUE(fighter.throwWeaponList.empty());
+    EXPECT_EQ(pool.GetHeldCount("Knife"), 1);
+    EXPECT_EQ(pool.GetHeldCount("Gem"), 0);
+
+    fighter.gameObject().SetActive(false);
+    EXPECT_TRUE(fighter.getGemList.empty());
+    EXPECT_EQ(pool.GetHeldCount("Gem"), 1);
 }
 
 TEST_F(FighterTest, MissingTableRowsLeaveTheStatsAlone) {
