@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,9 @@
 
 namespace gemfall {
 
+class FootPrint;
 class GameObject;
+struct Material;
 
 // The match controller. Here only what the stage asks of it: the gem
 // template and the fighters alive and in the running.
@@ -18,6 +21,12 @@ public:
     ObjectRef<GameObject> DropItem;
     // Fighters alive and in the running.
     std::vector<ObjectRef<GameObject>> characterListLive;
+    // The look of a fighter under spawn protection.
+    std::shared_ptr<Material> CharacterImmortal;
+    // Lends a footprint from the match's pool; none while unset.
+    std::function<FootPrint*()> footPrintSource;
+
+    FootPrint* GetFootPrint() const { return footPrintSource ? footPrintSource() : nullptr; }
 
     const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
         return characterListLive;

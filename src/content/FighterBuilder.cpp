@@ -1,0 +1,99 @@
+#include "content/FighterBuilder.h"
+
+#include <string>
+
+#include "fighter/CharacterAnimation.h"
+#include "fighter/CharacterRenderer.h"
+#include "fighter/NPCCharacter.h"
+#include "fighter/PlayCharacter.h"
+#include "fighter/PlayCharacterAttribute.h"
+#include "platform/Animation.h"
+#include "platform/CharacterController.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+namespace {
+
+constexpr int kFirstMonsterNo = 100;
+
+// Capsule and throw of a model: people stand about two units tall and throw
+// far; monsters are low and lob short.
+void SetAttribute(PlayCharacterAttribute& attribute, int characterNo) {
+    if (characterNo >= kFirstMonsterNo) {
+        attribute.capsuleCenter = {0.0f, 0.6f, 0.0f};
+        attribute.capsuleRadius = 0.6f;
+        attribute.capsuleHeight = 1.2f;
+        attribute.WeaponThrowDistance = 5.0f;
+        attribute.WeaponThrowHeight = 0.2f;
+        attribute.WeaponThrowTerm = 2.5f;
+    } else {
+        attribute.capsuleCenter = {0.0f, 1.0f, 0.0f};
+        attribute.capsuleRadius = 0.5f;
+        attribute.capsuleHeight = 2.0f;
+        attribute.WeaponThrowDistance = 8.0f;
+        attribute.WeaponThrowHeight = 0.5f;
+        attribute.WeaponThrowTerm = 2.0f;
+    }
+}
+
+}  // namespace
+
+GameObject& FighterBuilder::ModelTemplate(int characterNo) {
+    if (GameObject* made = modelTemplates_[characterNo].Get()) {
+        return *made;
+    }
+    GameObject& model = models_.Build(characterNo);
+    model.SetActive(false);
+    model.SetName(std::string("Character_") + std::to_string(characterNo));
+
+    SetAttribute(model.AddComponent<PlayCharacterAttribute>(), characterNo);
+
+    auto& clips = model.AddComponent<CharacterAnimation>();
+    clips.animation.assign(static_cast<std::size_t>(CharacterAnimType::attack3) + 1, nullptr);
+    if (Animation* player = model.GetComponent<Animation>()) {
+        const auto take = [&](CharacterAnimType type, std::string_view name) {
+            if (AnimationState* state = player->GetState(name)) {
+                clips.animation[static_cast<std::size_t>(type)] = state->clip;
+            }
+        };
+        take(CharacterAnimType::stand, FighterModels::kStand);
+        take(CharacterAnimType::move, FighterModels::kMove);
+        take(CharacterAnimType::attack, FighterModels::kAttack);
+    }
+    model.AddComponent<CharacterRenderer>();
+
+    modelTemplates_[characterNo] = ObjectRef<GameObject>(&model);
+    return model;
+}
+
+GameObject& FighterBuilder::BuildModel(int characterNo, Transform& parent) {
+    GameObject& copy = Object::Instantiate(ModelTemplate(characterNo), &parent);
+    copy.SetActive(true);
+    return copy;
+}
+
+GameObject& FighterBuilder::BuildTemplate(int characterNo) {
+    GameObject& fighter = GameObject::Create(std::string("Fighter_") + std::to_string(characterNo));
+    fighter.SetActive(false);
+    // Stages tell their monsters from their scenery by it.
+    fighter.SetTag("CharacterNormal");
+    fighter.AddComponent<CharacterController>();
+    PlayCharacter* made = nullptr;
+    if (characterNo >= kFirstMonsterNo) {
+        auto& monster = fighter.AddComponent<NPCCharacter>();
+        monster.CharacterNo = characterNo;
+        made = &monster;
+    } else {
+        made = &fighter.AddComponent<PlayCharacter>();
+    }
+    PlayCharacter& character = *made;
+    character.currentCharacterNo = characterNo;
+    character.modelSource = [this](int no, Transform& parent) -> GameObject& {
+        return BuildModel(no, parent);
+    };
+    return fighter;
+}
+
+}  // namespace gemfall

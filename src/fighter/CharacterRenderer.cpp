@@ -1,0 +1,56 @@
+#include "fighter/CharacterRenderer.h"
+
+#include "match/GamePlayManager.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+void CharacterRenderer::Start() {
+    Collect();
+}
+
+void CharacterRenderer::Collect() {
+    if (collected_) {
+        return;
+    }
+    collected_ = true;
+    matList.clear();
+    CollectFrom(gameObject());
+}
+
+void CharacterRenderer::CollectFrom(GameObject& node) {
+    const bool skipped = node.name() == "Shadow" || node.GetComponent<ParticleSystem>() != nullptr;
+    if (!skipped) {
+        if (MeshRenderer* renderer = node.GetComponent<MeshRenderer>()) {
+            matList.push_back({ObjectRef<MeshRenderer>(renderer), renderer->material()});
+        }
+    }
+    Transform& t = node.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        CollectFrom(t.GetChild(i).gameObject());
+    }
+}
+
+void CharacterRenderer::SetImmortal(bool enable) {
+    // May come before Start: the protection begins as the model is shown.
+    Collect();
+    std::shared_ptr<Material> protection;
+    if (enable) {
+        if (GamePlayManager* match = GamePlayManager::instance()) {
+            protection = match->CharacterImmortal;
+        }
+        if (!protection) {
+            return;
+        }
+    }
+    for (MaterialInfo& info : matList) {
+        if (MeshRenderer* renderer = info.renderer.Get()) {
+            renderer->SetMaterial(enable ? protection : info.mat);
+        }
+    }
+}
+
+}  // namespace gemfall

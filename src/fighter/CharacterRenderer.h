@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class GameObject;
+class MeshRenderer;
+struct Material;
+
+// The model's renderers with their own materials, so that the spawn
+// protection look can be put on and taken off again.
+class CharacterRenderer final : public Component {
+public:
+    struct MaterialInfo {
+        ObjectRef<MeshRenderer> renderer;
+        // The renderer's own material, given back when the look ends.
+        std::shared_ptr<Material> mat;
+    };
+
+    std::unique_ptr<Component> Clone() const override {
+        auto copy = std::make_unique<CharacterRenderer>(*this);
+        copy->matList.clear();
+        copy->collected_ = false;
+        return copy;
+    }
+
+    std::vector<MaterialInfo> matList;
+
+    // The match's protection material on every collected renderer, or each
+    // its own back.
+    void SetImmortal(bool enable);
+
+protected:
+    void Start() override;
+
+private:
+    // Every renderer below the model except shadows and particle systems.
+    void Collect();
+    void CollectFrom(GameObject& node);
+
+    bool collected_ = false;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "fighter/CharacterAnimType.h"
+#include "fighter/GamePlayCharacterInfo.h"
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+#include "platform/Routine.h"
+
+namespace gemfall {
+
+class CharacterAnimation;
+class CharacterController;
+class CharacterRenderer;
+class Effect;
+class GameObject;
+class PlayCharacterAttribute;
+class StageInfo;
+class Transform;
+
+// A fighter in the arena: the player's, a bot or a monster. It holds the
+// fighter's numbers and states, wears a model from its model source, walks
+// with a character controller and shows the clip its states call for.
+class PlayCharacter : public Component {
+public:
+    enum class CharacterMoveState : int { stand = 0, move = 1 };
+    // The match never enters `attacked`.
+    enum class CharacterState : int { none = 0, attack = 1, attacked = 2, die = 3 };
+    // Every fighter the match makes walks with the character controller.
+    enum class CharacterMoveType : int { rigidbody = 0, characterController = 1 };
+
+    // The brain's side of a bot or monster, wired by whoever gives it one;
+    // the local player has none.
+    struct Brain {
+        std::function<void(PlayCharacter&)> InitInfo;
+        std::function<void(bool)> SetEnable;
+        std::function<void(bool)> SetPause;
+        std::function<void()> OnAttackEnd;
+        bool IsSet() const {
+            return static_cast<bool>(InitInfo) || static_cast<bool>(SetEnable) ||
+                   static_cast<bool>(SetPause) || static_cast<bool>(OnAttackEnd);
+        }
+    };
+
+    // Seconds of spawn protection.
+    static constexpr float kImmortalTime = 3.0f;
+    // The protection look blinks at this period.
+    static constexpr float kImmortalBlink = 0.1f;
+    // Without the height lock a fighter may climb this high.
+    static constexpr float kFreeClimbHeight = 3.0f;
+    // Seconds between footprints while walking.
+    static constexpr float kFootPrintTime = 0.2f;
+    // Margin inside the battle area within which a brain's fighter walks on.
+    static constexpr float kBattleAreaMargin = 3.0f;
+    // Outside the battle area a fighter loses this much HP every period.
+    static constexpr float kBattleAreaDamage = 50.0f;
+    static constexpr float kBattleAreaPeriod = 0.5f;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<PlayCharacter>(*this);
+    }
+
+    std::shared_ptr<GamePlayCharacterInfo> characterInfo;
+    int currentCharacterNo = 0;
+    ObjectRef<GameObject> characterBase;
+    CharacterMoveType moveType = CharacterMoveType::characterController;
+    ObjectRef<CharacterController> controller;
+    CharacterMoveState currentMoveState = CharacterMoveState::stand;
+    CharacterState currentState = CharacterState::none;
+    // The model worn now.
+    ObjectRef<GameObject> CharacterIns;
+    // World position when the fighter first became active; its height is the
+    // floor height.
+    glm::vec3 initPos{0.0f};
+    PlayerID team = PlayerID::blue;
+    int playerIndex = 0;
+    int currentGemItemCount = 0;
+    // Damage is ignored while set.
+    bool immortal = false;
+    int killCount = 0;
+    int level = 1;
+    int exp = 0;
+    // Base maximum HP, damage and move speed (units a second).
+    float hp = 0.0f;
+    float damage = 0.0f;
+    float speed = 0.0f;
+    // Move-speed bonus of the move-speed skill.
+    float addSpeed = 0.0f;
+    // The fighter plays: its frame update runs.
+    bool isReady = false;
+    bool attackNow = false;
+    // The attack input is held.
+    bool attackTry = false;
+    // Copied from the model; allows the camera shake.
+    bool AttackedMotion = true;
+    // heightLock as it was before an attack forced it on.
+    bool HeightLockTemp = false;
+    float currentHP = 0.0f;
+    // Maximum-HP bonus of the max-HP skill.
+    float HPAdd = 0.0f;
+    // Damage in effect before bonuses.
+    float currentDamage = 0.0f;
+    float damageAdd = 0.0f;
+    // Move speed in effect; slows and skills change it.
+    float currentSpeed = 0.0f;
+    // Where the next weapon is aimed.
+    glm::vec3 attackTargetPoint{0.0f};
+    // Wanted facing as Euler angles; only the yaw is ever set.
+    glm::vec3 frontRotate{0.0f};
+    // Where the HP bar is anchored.
+    glm::vec3 hpPos{0.0f};
+    // Length of the reload under way, and its time left.
+    float attackWaitTime = 0.0f;
+    float attackStartTime = 0.0f;
+    // The player's attack safety timer.
+    float attackStartTime2 = 0.0f;
+    // Reach of the fighter's throw.
+    float attackDistance = 0.0f;
+    // Unit walking direction.
+    glm::vec3 moveDir{0.0f};
+    // Marker a brain steers toward.
+    ObjectRef<GameObject> moveTarget;
+    // Time since the last footprint.
+    float moveFootTime = 0.0f;
+    ObjectRef<Effect> EffectSlow;
+    RoutineHandle slowCo;
+    bool IsSlow = false;
+    ObjectRef<Effect> EffectPoison;
+    RoutineHandle poisonCo;
+    // The player's aim marker on the ground.
+    ObjectRef<GameObject> WeaponBoundaryGuide;
+    // Thrown weapons still in play.
+    std::vector<ObjectRef<GameObject>> throwWeaponList;
+    RoutineHandle checkBattleAreaCo;
+    RoutineHandle immortalCo;
+    // Items being drawn in.
+    std::vector<ObjectRef<GameObject>> getGemList;
+
+    // The arena the fighter is in; its battle area keeps fighters inside.
+    ObjectRef<StageInfo> stage;
+    // Makes the model of a fighter number under `parent`; set by the builder.
+    std::function<GameObject&(int characterNo, Transform& parent)> modelSource;
+    Brain brain;
+    // Throws the weapon at the attack clip's moment of release.
+    std::function<void()> throwWeapon;
+    // The bonuses a bot's skills grant when it is built.
+    std::function<void(int skill, int skillLv)> applySkill;
+
+    // Life cycle, in the order the match calls it.
+    void SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info);
+    void CreateCharacter(bool init);
+    void ResetCharacter(bool resetLevel);
+    void Show();
+    void Ready(bool resetHP);
+    void Stop();
+    void Clear();
+    void SetAIPause(bool flag);
+    // The level bonus of the in-match level, added once per call.
+    void SetAbility();
+    // Applies damage from fighter `enemyIndex` (-1: none, the battle area);
+    // 0 = no effect, 1 = hit, 2 = killed. The fighter itself takes none; the
+    // damage rules override this.
+    virtual int Attacked(int enemyIndex, float damage, bool critical, bool damageMotion,
+                         bool useHitUI);
+
+    // Movement.
+    void OnMove(glm::vec3 dir);
+    void OnMoveTarget(const glm::vec3& targetPos, bool isAttackTarget);
+    void OnStand();
+    void OnAim(const glm::vec3& dir) { (void)dir; }
+    void Stand();
+    void Move();
+    void RotateToAttackTarget(const glm::vec3& target);
+    glm::vec3 GetMoveDir(float time) const;
+    // Starts the attack clip facing `target`.
+    void Attack(const glm::vec3& target);
+
+    // Clip events, handed on by the model.
+    void OnAnimEnd();
+    void OnAnimAttackComboCheckStart() {}
+    void OnAnimAttackComboCheckEnd() {}
+    void OnAnimAttackComboEnd() {}
+    void OnAnimThrow();
+
+    float GetHP() const { return currentHP; }
+    float GetHP(float ratio) const { return (hp + HPAdd) * ratio; }
+    float GetHPAI() const;
+    float GetDamage() const { return currentDamage + damageAdd; }
+    float GetDamageAI() const { return currentDamage; }
+    int GetLv() const { return level; }
+    int GetKillCount() const { return killCount; }
+    int GetCurrentGemItemCount() const { return currentGemItemCount; }
+    int GetPlayerIndex() const { return playerIndex; }
+    PlayerID GetTeamSide() const { return team; }
+    const std::shared_ptr<GamePlayCharacterInfo>& GetCharacterInfo() const { return characterInfo; }
+    int GetCharacterNo() const { return currentCharacterNo; }
+    CharacterMoveState GetCurrentMoveState() const { return currentMoveState; }
+    CharacterState GetCurrentState() const { return currentState; }
+    bool Immortal() const { return immortal; }
+    float GetAttackDistance() const { return attackDistance; }
+    bool IsDetectable() const;
+
+    CharacterAnimation* GetCharacterAnimation() const;
+    CharacterRenderer* GetCharacterRenderer() const;
+    PlayCharacterAttribute* GetAttribute() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    void UpdateMove(const glm::vec3& dir);
+    // A wall probe for brains: the walking direction turned away from walls.
+    glm::vec3 CheckFloor(const glm::vec3& dir, float distance) const;
+    // The walking direction, or toward the centre near the battle area's edge.
+    glm::vec3 CheckBattleArea(const glm::vec3& dir) const;
+    void HeightClamp();
+
+    Routine StartImmortal();
+    // Punishes standing outside the battle area, from Ready on.
+    Routine CheckBattleAreaIn();
+
+private:
+    void PlayClip(CharacterAnimType type);
+    void EnableMovementCapsule();
+    bool IsLocalPlayer() const { return playerIndex == 0; }
+    bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
+
+    ObjectRef<Effect> healEffect_;
+    bool started_ = false;
+};
+
+}  // namespace gemfall

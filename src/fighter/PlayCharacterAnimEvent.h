@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class PlayCharacter;
+
+// Names the fighter a model belongs to; it has no behaviour.
+class PlayCharacterAnimEvent final : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<PlayCharacterAnimEvent>(*this);
+    }
+
+    ObjectRef<PlayCharacter> characterMain;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,56 @@
+#include "fighter/PlayCharacterAttribute.h"
+
+#include "fighter/PlayCharacter.h"
+
+namespace gemfall {
+
+void PlayCharacterAttribute::SetPlayCharacter(PlayCharacter& character) {
+    characterMain = ObjectRef<PlayCharacter>(&character);
+}
+
+void PlayCharacterAttribute::OnAnimEnd() {
+    if (PlayCharacter* main = characterMain.Get()) {
+        main->OnAnimEnd();
+    }
+}
+
+void PlayCharacterAttribute::OnAnimAttackComboCheckStart() {
+    if (PlayCharacter* main = characterMain.Get()) {
+        main->OnAnimAttackComboCheckStart();
+    }
+}
+
+void PlayCharacterAttribute::OnAnimAttackComboCheckEnd() {
+    if (PlayCharacter* main = characterMain.Get()) {
+        main->OnAnimAttackComboCheckEnd();
+    }
+}
+
+void PlayCharacterAttribute::OnAnimAttackComboEnd() {
+    if (PlayCharacter* main = characterMain.Get()) {
+        main->OnAnimAttackComboEnd();
+    }
+}
+
+void PlayCharacterAttribute::OnAnimThrow() {
+    if (PlayCharacter* main = characterMain.Get()) {
+        main->OnAnimThrow();
+    }
+}
+
+void PlayCharacterAttribute::OnAnimationEvent(const AnimationEvent& event) {
+    const std::string& name = event.functionName;
+    if (name == "OnAnimEnd") {
+        OnAnimEnd();
+    } else if (name == "OnAnimThrow") {
+        OnAnimThrow();
+    } else if (name == "OnAnimAttackComboCheckStart") {
+        OnAnimAttackComboCheckStart();
+    } else if (name == "OnAnimAttackComboCheckEnd") {
+        OnAnimAttackComboCheckEnd();
+    } else if (name == "OnAnimAttackComboEnd") {
+        OnAnimAttackComboEnd();
+    }
+}
+
+}  // namespace gemfall
