@@ -675,6 +675,27 @@ GameObject& StageBuilder::BuildGemTemplate(Transform* parent) {
     return gem;
 }
 
+GameObject& StageBuilder::BuildHPItemTemplate(Transform* parent) {
+    GameObject& item = GameObject::Create("HPItem", parent);
+    item.SetActive(false);
+    item.AddComponent<DropItem>().type = PlayItemType::heal;
+    auto& trigger = item.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.6f;
+    trigger.center = {0.0f, 0.5f, 0.0f};
+    auto material = std::make_shared<Material>();
+    material->color = {1.0f, 0.3f, 0.35f, 1.0f};
+    material->emissive = {0.4f, 0.05f, 0.08f};
+    // A red cross: two crossed bars.
+    for (const glm::vec3 size : {glm::vec3(0.6f, 0.2f, 0.2f), glm::vec3(0.2f, 0.6f, 0.2f)}) {
+        GameObject& bar = GameObject::Create("Cross", &item.transform());
+        bar.transform().SetLocalPosition({0.0f, 0.55f, 0.0f});
+        auto& renderer = bar.AddComponent<MeshRenderer>(MeshBuilder::Box(size), material);
+        renderer.castShadow = true;
+    }
+    return item;
+}
+
 void StageBuilder::BuildStageList() {
     GameObject& templates = GameObject::Create("StageTemplates");
     templates.SetActive(false);
@@ -694,6 +715,9 @@ void StageBuilder::BuildStageList() {
     if (GamePlayManager* match = GamePlayManager::instance()) {
         if (!match->DropItem) {
             match->DropItem = &BuildGemTemplate(&templates.transform());
+        }
+        if (!match->HPItem) {
+            match->HPItem = &BuildHPItemTemplate(&templates.transform());
         }
     }
 }

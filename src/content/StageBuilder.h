@@ -29,11 +29,13 @@ public:
 
     // The gem the stage lays on its gem points: an inactive template.
     static GameObject& BuildGemTemplate(Transform* parent = nullptr);
+    // The healing item dropped where a fighter died: an inactive template.
+    static GameObject& BuildHPItemTemplate(Transform* parent = nullptr);
 
     // The main scene's StageList with a template per arena (an empty slot for
-    // one that fails) and the town, and the match controller's gem template.
+    // one that fails) and the town, and the match controller's gem and healing
+    // item templates.
     static void BuildStageList();
 };
-
 
 }  // namespace gemfall

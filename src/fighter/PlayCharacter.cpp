@@ -1,8 +1,10 @@
 #include "fighter/PlayCharacter.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "audio/SoundManager.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
@@ -10,9 +12,11 @@
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
 #include "fighter/PlayCharacterAttribute.h"
+#include "match/DropItem.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/FootPrint.h"
+#include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -347,9 +351,19 @@ void PlayCharacter::EnableMovementCapsule() {
 
 void PlayCharacter::OnDisable() {
     // Items half drawn in go back, so they can be laid again.
+    if (!SceneObjectPool::IsInstance()) {
+        return;
+    }
     if (SceneObjectPool* pool = SceneObjectPool::instance()) {
+        GamePlayManager* match =
+            GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
         for (const ObjectRef<GameObject>& item : getGemList) {
             if (GameObject* held = item.Get()) {
+                const DropItem* drop = held->GetComponent<DropItem>();
+                if (match != nullptr && drop != nullptr &&
+                    drop->GetItemType() == PlayItemType::heal) {
+                    match->RemoveHPItem(*held);
+                }
                 pool->ReturnItem(*held);
             }
         }
@@ -629,6 +643,92 @@ Routine PlayCharacter::CheckBattleAreaIn() {
             Attacked(-1, kBattleAreaDamage, false, true, true);
         }
         co_await WaitSeconds(kBattleAreaPeriod);
+    }
+}
+
+void PlayCharacter::GetItem(DropItem* item, const std::function<void(int)>& callback) {
+    if (item == nullptr || team == PlayerID::npc || currentState == CharacterState::die) {
+        if (callback) {
+            callback(0);
+        }
+        return;
+    }
+    if (StageInfo* arena = stage.Get()) {
+        arena->RemoveDropItem(*item);
+    }
+    const ObjectRef<GameObject> held(&item->gameObject());
+    getGemList.push_back(held);
+    StartRoutine(AbsorbItem(held));
+    if (callback) {
+        callback(1);
+    }
+}
+
+bool PlayCharacter::NearLocalPlayer() const {
+    if (IsLocalPlayer()) {
+        return true;
+    }
+    if (!GamePlayManager::IsInstance()) {
+        return false;
+    }
+    for (const ObjectRef<GameObject>& live : GamePlayManager::instance()->GetCharacterListLive()) {
+        const GameObject* object = live.Get();
+        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
+        if (fighter != nullptr && fighter->IsLocalPlayer()) {
+            return glm::distance(fighter->transform().position(), transform().position()) <=
+                   kSoundRange;
+        }
+    }
+    return false;
+}
+
+void PlayCharacter::TakeItem(GameObject& item) {
+    const DropItem* drop = item.GetComponent<DropItem>();
+    if (drop != nullptr && drop->GetItemType() == PlayItemType::gem) {
+        ++currentGemItemCount;
+        if (IsLocalPlayer()) {
+            exp += GamePlayConfig::instance()->GetGemExpInPlay();
+        }
+        if (SoundManager::IsInstance() && NearLocalPlayer()) {
+            SoundManager::instance()->PlayPlayerGetGem(playerIndex);
+        }
+    } else if (drop != nullptr && drop->GetItemType() == PlayItemType::heal) {
+        // Healing never lifts HP above the fighter's maximum, or a fighter
+        // could bank HP beyond what its bar can show.
+        const float maxHP = hp + HPAdd;
+        const float heal = hp * GameConfig::instance()->hpItemHealAmount;
+        currentHP = std::max(currentHP, std::min(currentHP + heal, maxHP));
+        if (GamePlayManager::IsInstance()) {
+            GamePlayManager::instance()->RemoveHPItem(item);
+        }
+    }
+    std::erase(getGemList, ObjectRef<GameObject>(&item));
+    if (SceneObjectPool* pool =
+            SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr) {
+        pool->ReturnItem(item);
+    }
+}
+
+Routine PlayCharacter::AbsorbItem(ObjectRef<GameObject> item) {
+    float t = 0.0f;
+    double last = GameClock();
+    while (true) {
+        GameObject* object = item.Get();
+        if (object == nullptr) {
+            co_return;
+        }
+        const double now = GameClock();
+        t += static_cast<float>(now - last);
+        last = now;
+        const glm::vec3 target = transform().position();
+        const glm::vec3 from = object->transform().position();
+        const glm::vec3 at = glm::mix(from, target, std::min(t, 1.0f));
+        object->transform().SetPosition(at);
+        if (glm::length(Flat(target - at)) < kAbsorbReach || t >= kAbsorbTime) {
+            TakeItem(*object);
+            co_return;
+        }
+        co_await WaitSeconds(1.0f / 60.0f);
     }
 }
 

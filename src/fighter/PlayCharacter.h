@@ -16,6 +16,7 @@ namespace gemfall {
 class CharacterAnimation;
 class CharacterController;
 class CharacterRenderer;
+class DropItem;
 class Effect;
 class GameObject;
 class PlayCharacterAttribute;
@@ -59,6 +60,12 @@ public:
     // Outside the battle area a fighter loses this much HP every period.
     static constexpr float kBattleAreaDamage = 50.0f;
     static constexpr float kBattleAreaPeriod = 0.5f;
+    // An item being drawn in is absorbed once this close (heights ignored) or
+    // after this many seconds of game time.
+    static constexpr float kAbsorbReach = 0.3f;
+    static constexpr float kAbsorbTime = 1.0f;
+    // The fighter's sounds are heard only this close to the player's fighter.
+    static constexpr float kSoundRange = 20.0f;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<PlayCharacter>(*this);
@@ -193,6 +200,11 @@ public:
     float GetDamageAI() const { return currentDamage; }
     int GetLv() const { return level; }
     int GetKillCount() const { return killCount; }
+    // Takes a gem or healing item that touched the fighter and draws it in:
+    // `callback` gets 1 when taken, 0 when refused (no item, a monster, or a
+    // dead fighter).
+    void GetItem(DropItem* item, const std::function<void(int)>& callback);
+
     int GetCurrentGemItemCount() const { return currentGemItemCount; }
     int GetPlayerIndex() const { return playerIndex; }
     PlayerID GetTeamSide() const { return team; }
@@ -224,11 +236,15 @@ protected:
     Routine StartImmortal();
     // Punishes standing outside the battle area, from Ready on.
     Routine CheckBattleAreaIn();
+    // Glides the item into the fighter, then gives its gem or HP.
+    Routine AbsorbItem(ObjectRef<GameObject> item);
 
 private:
     void PlayClip(CharacterAnimType type);
     void EnableMovementCapsule();
     bool IsLocalPlayer() const { return playerIndex == 0; }
+    void TakeItem(GameObject& item);
+    bool NearLocalPlayer() const;
     bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
 
     ObjectRef<Effect> healEffect_;

@@ -19,6 +19,10 @@ class GamePlayManager final : public SceneSingleton<GamePlayManager> {
 public:
     // The gem template the stage lays on its gem points.
     ObjectRef<GameObject> DropItem;
+    // The healing-item template dropped where a fighter died.
+    ObjectRef<GameObject> HPItem;
+    // Healing items lying on the arena or being drawn in.
+    std::vector<ObjectRef<GameObject>> createHPItemList;
     // Fighters alive and in the running.
     std::vector<ObjectRef<GameObject>> characterListLive;
     // The look of a fighter under spawn protection.
@@ -30,6 +34,11 @@ public:
 
     const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
         return characterListLive;
+    }
+
+    // Forgets a healing item that was taken or given back.
+    void RemoveHPItem(GameObject& item) {
+        std::erase(createHPItemList, ObjectRef<GameObject>(&item));
     }
 
     std::unique_ptr<Component> Clone() const override {

@@ -224,11 +224,11 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     EXPECT_TRUE(log.Contains("stages/missing.json"));
     EXPECT_TRUE(log.Contains("stages/bad_point.json is broken"));
     EXPECT_TRUE(log.Contains("stages/town.json"));
-    // Nothing of a broken arena is left: the templates are the good arena
-    // and the gem.
+    // Nothing of a broken arena is left: the templates are the good arena,
+    // the gem and the healing item.
     for (const auto& root : engine().scenes().roots()) {
         if (root->name() == "StageTemplates") {
-            EXPECT_EQ(root->transform().childCount(), 2);
+            EXPECT_EQ(root->transform().childCount(), 3);
         }
     }
 
