@@ -10,6 +10,7 @@
 #include "match/ThrowItem.h"
 #include "platform/CharacterController.h"
 #include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
 #include "platform/Transform.h"
 
 namespace gemfall::test {
@@ -242,6 +243,30 @@ TEST_F(ThrowItemTest, FliesStraightAlongItsHeadingUntilItLandsThenLingersOrStays
             Object::DestroyImmediate(object);
         }
     }
+}
+
+TEST_F(ThrowItemTest, TouchingTheStageFloorDestroysItAtOnce) {
+    MakeBox("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, "Floor")
+        .gameObject()
+        .SetTag("Stage_Floor");
+    GameObject& object = GameObject::Create("Throw");
+    object.transform().SetPosition({0.0f, 2.0f, 0.0f});
+    auto& trigger = object.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.5f;
+    // A trigger meets static colliders only when its object has a body.
+    object.AddComponent<Rigidbody>().isKinematic = true;
+    ThrowItem& item = object.AddComponent<ThrowItem>();
+    item.speed = 6.0f;
+    item.selfDestroyTime = 5.0f;
+    item.Throw(0, {0.0f, -1.0f, 0.0f}, 10.0f);
+    ObjectRef<GameObject> ref(&object);
+    // Down 0.1 a frame: the sphere reaches the ground well before its centre.
+    for (int frame = 0; frame < 30 && ref; ++frame) {
+        ASSERT_TRUE(item.IsFlying());
+        Step(1);
+    }
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace
