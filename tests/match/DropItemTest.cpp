@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
@@ -11,6 +12,7 @@
 #include "platform/CharacterController.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
+#include "platform/TrailRenderer.h"
 #include "platform/Transform.h"
 
 namespace gemfall::test {
@@ -193,6 +195,28 @@ TEST_F(DropItemTest, AFighterGoingInactiveGivesBackTheItemsItWasDrawingIn) {
     again.OnCollisionEvent(BodyOf(player));
     Step(70);
     EXPECT_EQ(player.exp, kGemExp);
+}
+
+TEST_F(DropItemTest, AReusedItemShowsNoTrailFromItsOldPlace) {
+    GameObject& sparkle = GameObject::Create("Sparkle", &gemTemplate_->transform());
+    sparkle.AddComponent<TrailRenderer>().time = 10.0f;
+    DropItem& gem = Lay(*gemTemplate_, {0.0f, 1.0f, 0.0f});
+    // Scattered: it slides and leaves a streak.
+    for (int i = 1; i <= 10; ++i) {
+        gem.transform().SetPosition({0.2f * static_cast<float>(i), 1.0f, 0.0f});
+        Step(1);
+    }
+    const TrailRenderer& trail = *gem.gameObject().GetComponentInChildren<TrailRenderer>();
+    ASSERT_GT(trail.pointCount(), 2);
+
+    stage_->RemoveDropItem(gem);
+    pool_->ReturnItem(gem.gameObject());
+    const glm::vec3 next{-15.0f, 1.0f, 8.0f};
+    DropItem& again = Lay(*gemTemplate_, next);
+    ASSERT_EQ(&again, &gem);
+    for (int i = 0; i < trail.pointCount(); ++i) {
+        EXPECT_LT(glm::distance(trail.GetPoint(i).position, next), 0.01f);
+    }
 }
 
 TEST_F(DropItemTest, ASlowItemStopsSlidingButStillFalls) {
