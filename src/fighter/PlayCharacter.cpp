@@ -714,7 +714,10 @@ Routine PlayCharacter::AbsorbItem(ObjectRef<GameObject> item) {
     double last = GameClock();
     while (true) {
         GameObject* object = item.Get();
-        if (object == nullptr) {
+        // Taken back by someone else (the match clearing its items): it gives
+        // nothing and is no longer this fighter's.
+        if (object == nullptr || !object->activeSelf()) {
+            std::erase(getGemList, item);
             co_return;
         }
         const double now = GameClock();

@@ -197,6 +197,19 @@ TEST_F(DropItemTest, AFighterGoingInactiveGivesBackTheItemsItWasDrawingIn) {
     EXPECT_EQ(player.exp, kGemExp);
 }
 
+TEST_F(DropItemTest, AnItemTakenBackWhileDrawnInGivesNothing) {
+    PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f});
+    const int gems = player.GetCurrentGemItemCount();
+    DropItem& gem = Lay(*gemTemplate_, {10.0f, 5.0f, 0.0f});
+    gem.OnCollisionEvent(BodyOf(player));
+    Step(5);
+    pool_->ReturnItem(gem.gameObject());
+    Step(70);
+    EXPECT_EQ(player.GetCurrentGemItemCount(), gems);
+    EXPECT_EQ(player.exp, 0);
+    EXPECT_TRUE(player.getGemList.empty());
+}
+
 TEST_F(DropItemTest, AReusedItemShowsNoTrailFromItsOldPlace) {
     GameObject& sparkle = GameObject::Create("Sparkle", &gemTemplate_->transform());
     sparkle.AddComponent<TrailRenderer>().time = 10.0f;
