@@ -205,6 +205,12 @@ void PlayCharacter::ResetCharacter(bool resetLevel) {
     if (resetLevel && IsLocalPlayer()) {
         level = 1;
         exp = 0;
+        if (hud.SetPlayLv) {
+            hud.SetPlayLv(1);
+        }
+        if (hud.SetPlayExpGauge) {
+            hud.SetPlayExpGauge(0.0f);
+        }
     }
 }
 
@@ -269,17 +275,33 @@ void PlayCharacter::Stop() {
 }
 
 void PlayCharacter::Clear() {
+    ReturnStatusEffects();
+    if (EffectManager* effects = EffectManager::instance()) {
+        if (Effect* heal = healEffect_.Get()) {
+            effects->ReturnEffect(*heal);
+        }
+    }
+    healEffect_ = {};
+    ReturnThrownWeapons();
+    checkBattleAreaCo.Stop();
+    immortalCo.Stop();
+}
+
+void PlayCharacter::ReturnStatusEffects() {
     slowCo.Stop();
     IsSlow = false;
     poisonCo.Stop();
     EffectManager* effects = EffectManager::instance();
-    for (ObjectRef<Effect>* held : {&EffectSlow, &EffectPoison, &healEffect_}) {
+    for (ObjectRef<Effect>* held : {&EffectSlow, &EffectPoison}) {
         if (Effect* effect = held->Get(); effect != nullptr && effects != nullptr) {
             effects->ReturnEffect(*effect);
         }
         *held = {};
     }
-    SceneObjectPool* pool = SceneObjectPool::instance();
+}
+
+void PlayCharacter::ReturnThrownWeapons() {
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
     for (const ObjectRef<GameObject>& weapon : throwWeaponList) {
         if (GameObject* thrown = weapon.Get()) {
             if (pool != nullptr) {
@@ -290,8 +312,6 @@ void PlayCharacter::Clear() {
         }
     }
     throwWeaponList.clear();
-    checkBattleAreaCo.Stop();
-    immortalCo.Stop();
 }
 
 void PlayCharacter::SetAIPause(bool flag) {
@@ -310,12 +330,206 @@ void PlayCharacter::SetAIPause(bool flag) {
 
 int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bool damageMotion,
                             bool useHitUI) {
-    (void)enemyIndex;
-    (void)damageTaken;
-    (void)critical;
-    (void)damageMotion;
-    (void)useHitUI;
-    return 0;
+    GamePlayManager* match = GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    if (match != nullptr && match->IsGamePauseShowAds()) {
+        return 0;
+    }
+    if (currentState == CharacterState::die) {
+        return 0;
+    }
+    // The brain's attack is cancelled even when protection then ignores the hit.
+    if (currentState == CharacterState::attack && brain.OnAttackCancel) {
+        brain.OnAttackCancel();
+    }
+    if (immortal) {
+        return 0;
+    }
+    if (IsLocalPlayer() && match != nullptr && match->IsBeginnerMode()) {
+        if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+            damageTaken = config->beginnerDamageReduce * 0.01f * damageTaken;
+        }
+    }
+    if (AttackedMotion && damageMotion && useHitUI && IsLocalPlayer() && cameraShake) {
+        cameraShake();
+    }
+
+    currentHP -= damageTaken;
+    int result = 1;
+    if (currentHP <= 0.0f) {
+        currentHP = 0.0f;
+        Die(enemyIndex);
+        if (match != nullptr) {
+            if (PlayCharacter* killer = match->GetPlayCharacter(enemyIndex);
+                killer != nullptr && killer != this) {
+                killer->Killed(*this);
+            }
+        }
+        result = 2;
+    }
+
+    PlayCharacter* player = IsLocalPlayer()    ? this
+                            : match != nullptr ? match->GetPlayCharacter(0)
+                                               : nullptr;
+    Hud* screen = player != nullptr ? &player->hud : nullptr;
+    if (screen != nullptr && enemyIndex == 0 && useHitUI && screen->SetHit) {
+        screen->SetHit(critical ? 2 : 1);
+    }
+    if (screen != nullptr && (IsLocalPlayer() || enemyIndex == 0)) {
+        if (IsLocalPlayer() && screen->SetHPAlert) {
+            screen->SetHPAlert();
+        }
+        const float up = Random::Range(0.0f, 0.5f);
+        const float side = Random::Range(-0.5f, 0.5f);
+        if (screen->SetDamageUI) {
+            screen->SetDamageUI(static_cast<int>(damageTaken),
+                                transform().position() + glm::vec3(side, 3.0f + up, 0.0f),
+                                IsLocalPlayer() ? PlayerID::red : PlayerID::blue);
+        }
+    }
+    return result;
+}
+
+void PlayCharacter::Die(int enemyIndex) {
+    currentState = CharacterState::die;
+    if (brain.SetEnable) {
+        brain.SetEnable(false);
+    }
+    currentHP = 0.0f;
+    HPAdd = 0.0f;
+    addSpeed = 0.0f;
+
+    if (EffectManager* effects = EffectManager::instance()) {
+        if (Effect* cloud = effects->GetEffect(EffectManager::EffectType::PlayerDieCloud)) {
+            cloud->transform().SetPosition(transform().position());
+            cloud->StartPlay(true);
+        }
+    }
+    if (GameObject* model = CharacterIns.Get()) {
+        model->SetActive(false);
+    }
+    if (SoundManager::IsInstance() && NearLocalPlayer()) {
+        SoundManager::instance()->PlayPlayerDie(playerIndex);
+    }
+    if (CharacterController* capsule = controller.Get()) {
+        capsule->SetEnabled(false);
+    }
+
+    ReturnThrownWeapons();
+    ReturnStatusEffects();
+    checkBattleAreaCo.Stop();
+    immortalCo.Stop();
+    immortal = false;
+
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->Die(*this, enemyIndex);
+    }
+    if (IsLocalPlayer()) {
+        if (stopControls) {
+            stopControls();
+        }
+        if (hud.SetAimGuideEnable) {
+            hud.SetAimGuideEnable(false);
+        }
+        if (GameObject* guide = WeaponBoundaryGuide.Get()) {
+            guide->SetActive(false);
+        }
+    }
+}
+
+void PlayCharacter::Killed(PlayCharacter& enemy) {
+    (void)enemy;
+    ++killCount;
+    if (!IsLocalPlayer()) {
+        return;
+    }
+    if (hud.SetKillCount) {
+        hud.SetKillCount(killCount);
+    }
+    if (hud.SetExpEffect) {
+        hud.SetExpEffect(transform().position() + glm::vec3(0.0f, 2.0f, 0.0f));
+    }
+    if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+        exp += config->GetEnemyExpInPlay();
+    }
+    SetPlayLvExp();
+}
+
+void PlayCharacter::SetPlayLvExp() {
+    const TableManager& tables = TableManager::instance();
+    int need = tables.GetPlayNeedExp(level);
+    int next = tables.GetPlayNeedExp(level + 1);
+    // A table with two levels at the same experience shows a full gauge
+    // rather than dividing by zero.
+    const auto progress = [&] {
+        return next > need ? static_cast<float>(exp - need) / static_cast<float>(next - need)
+                           : 1.0f;
+    };
+    float gauge = 1.0f;
+    if (next != -1) {
+        if (exp < next) {
+            gauge = progress();
+        } else {
+            // Several levels at once give one offer and one bonus, of the last.
+            level = tables.GetPlayLevel(exp);
+            need = tables.GetPlayNeedExp(level);
+            next = tables.GetPlayNeedExp(level + 1);
+            gauge = next == -1 ? 1.0f : progress();
+            if (hud.SetPlayLv) {
+                hud.SetPlayLv(level);
+            }
+            if (skillOffer) {
+                std::vector<SkillType> offer = skillOffer(kSkillOfferCount);
+                if (hud.IsShowSelectSkill && hud.IsShowSelectSkill()) {
+                    selectSkillList.push_back(std::move(offer));
+                } else if (hud.ShowSelectSkills) {
+                    hud.ShowSelectSkills(offer);
+                }
+            }
+            if (hud.SetLvupMessage) {
+                hud.SetLvupMessage();
+            }
+            SetAbility();
+        }
+    }
+    if (hud.SetPlayExpGauge) {
+        hud.SetPlayExpGauge(gauge);
+    }
+}
+
+Routine PlayCharacter::WaitRespawn() {
+    GamePlayManager* match = GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    if (match == nullptr || match->GetCurrentState() != GamePlayState::play) {
+        co_return;
+    }
+    if (GameObject* model = CharacterIns.Get()) {
+        model->SetActive(true);
+    }
+    if (StageInfo* arena = stage.Get()) {
+        transform().SetPosition(arena->GetPlayerSpawnPostion());
+    }
+    currentHP = hp;
+    currentSpeed = speed;
+    currentDamage = damage;
+    damageAdd = 0.0f;
+    currentMoveState = CharacterMoveState::stand;
+    currentState = CharacterState::none;
+    Stand();
+    if (brain.SetEnable) {
+        brain.SetEnable(true);
+    }
+    attackNow = false;
+    attackStartTime = 0.0f;
+
+    match->Respawned(*this);
+    if (SoundManager::IsInstance() && NearLocalPlayer()) {
+        SoundManager::instance()->PlayPlayerRevive(playerIndex);
+    }
+    EnableMovementCapsule();
+
+    immortalCo.Stop();
+    immortalCo = StartRoutine(StartImmortal());
+    checkBattleAreaCo.Stop();
+    checkBattleAreaCo = StartRoutine(CheckBattleAreaIn());
 }
 
 float PlayCharacter::GetHPAI() const {
@@ -687,17 +901,22 @@ void PlayCharacter::TakeItem(GameObject& item) {
     if (drop != nullptr && drop->GetItemType() == PlayItemType::gem) {
         ++currentGemItemCount;
         if (IsLocalPlayer()) {
-            exp += GamePlayConfig::instance()->GetGemExpInPlay();
+            if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+                exp += config->GetGemExpInPlay();
+            }
+            if (hud.SetExpEffect) {
+                hud.SetExpEffect(transform().position() + glm::vec3(0.0f, 2.0f, 0.0f));
+            }
+            SetPlayLvExp();
         }
         if (SoundManager::IsInstance() && NearLocalPlayer()) {
             SoundManager::instance()->PlayPlayerGetGem(playerIndex);
         }
     } else if (drop != nullptr && drop->GetItemType() == PlayItemType::heal) {
-        // Healing never lifts HP above the fighter's maximum, or a fighter
-        // could bank HP beyond what its bar can show.
-        const float maxHP = hp + HPAdd;
-        const float heal = hp * GameConfig::instance()->hpItemHealAmount;
-        currentHP = std::max(currentHP, std::min(currentHP + heal, maxHP));
+        // Healing may lift HP above the maximum: a fighter can bank HP.
+        if (const GameConfig* config = GameConfig::instance()) {
+            currentHP += hp * config->hpItemHealAmount;
+        }
         if (GamePlayManager::IsInstance()) {
             GamePlayManager::instance()->RemoveHPItem(item);
         }

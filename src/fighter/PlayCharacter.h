@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/TableRecords.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/GamePlayCharacterInfo.h"
 #include "platform/Component.h"
@@ -41,10 +42,31 @@ public:
         std::function<void(bool)> SetEnable;
         std::function<void(bool)> SetPause;
         std::function<void()> OnAttackEnd;
+        std::function<void()> OnAttackCancel;
         bool IsSet() const {
             return static_cast<bool>(InitInfo) || static_cast<bool>(SetEnable) ||
-                   static_cast<bool>(SetPause) || static_cast<bool>(OnAttackEnd);
+                   static_cast<bool>(SetPause) || static_cast<bool>(OnAttackEnd) ||
+                   static_cast<bool>(OnAttackCancel);
         }
+    };
+
+    // The play screen's side of the player's fighter, wired by the screen;
+    // every hook may be left empty.
+    struct Hud {
+        // 1 for a hit by the player, 2 for a critical one.
+        std::function<void(int)> SetHit;
+        std::function<void()> SetHPAlert;
+        // A damage number at a world point, coloured by `team`.
+        std::function<void(int damage, const glm::vec3& point, PlayerID team)> SetDamageUI;
+        std::function<void(int)> SetKillCount;
+        std::function<void(int)> SetPlayLv;
+        std::function<void(float)> SetPlayExpGauge;
+        // The experience effect rising from a world point.
+        std::function<void(const glm::vec3&)> SetExpEffect;
+        std::function<bool()> IsShowSelectSkill;
+        std::function<void(const std::vector<SkillType>&)> ShowSelectSkills;
+        std::function<void()> SetLvupMessage;
+        std::function<void(bool)> SetAimGuideEnable;
     };
 
     // Seconds of spawn protection.
@@ -66,6 +88,8 @@ public:
     static constexpr float kAbsorbTime = 1.0f;
     // The fighter's sounds are heard only this close to the player's fighter.
     static constexpr float kSoundRange = 20.0f;
+    // Skills offered at each level-up.
+    static constexpr int kSkillOfferCount = 3;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<PlayCharacter>(*this);
@@ -156,6 +180,15 @@ public:
     std::function<void()> throwWeapon;
     // The bonuses a bot's skills grant when it is built.
     std::function<void(int skill, int skillLv)> applySkill;
+    Hud hud;
+    // Shakes the follow camera when the player's fighter is hit.
+    std::function<void()> cameraShake;
+    // Stops the touch controls when the player's fighter dies.
+    std::function<void()> stopControls;
+    // Draws `count` skills to offer at a level-up.
+    std::function<std::vector<SkillType>(int count)> skillOffer;
+    // Skill offers waiting while another is on screen.
+    std::vector<std::vector<SkillType>> selectSkillList;
 
     // Life cycle, in the order the match calls it.
     void SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info);
@@ -169,10 +202,17 @@ public:
     // The level bonus of the in-match level, added once per call.
     void SetAbility();
     // Applies damage from fighter `enemyIndex` (-1: none, the battle area);
-    // 0 = no effect, 1 = hit, 2 = killed. The fighter itself takes none; the
-    // damage rules override this.
+    // 0 = no effect, 1 = hit, 2 = killed.
     virtual int Attacked(int enemyIndex, float damage, bool critical, bool damageMotion,
                          bool useHitUI);
+    void Die(int enemyIndex);
+    // Credits this fighter with killing `enemy`.
+    void Killed(PlayCharacter& enemy);
+    // The player's in-match level and gauge from `exp`.
+    void SetPlayLvExp();
+    // Brings a dead fighter back at a spawn point with spawn protection; only
+    // while the match plays. Run it with StartRoutine.
+    Routine WaitRespawn();
 
     // Movement.
     void OnMove(glm::vec3 dir);
@@ -245,6 +285,8 @@ private:
     bool IsLocalPlayer() const { return playerIndex == 0; }
     void TakeItem(GameObject& item);
     bool NearLocalPlayer() const;
+    void ReturnThrownWeapons();
+    void ReturnStatusEffects();
     bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
 
     ObjectRef<Effect> healEffect_;

@@ -152,15 +152,15 @@ TEST_F(DropItemTest, AMonsterOrADeadFighterIsRefusedAndTheGemStaysForOthers) {
     EXPECT_EQ(player.getGemList.size(), 1u);
 }
 
-TEST_F(DropItemTest, AHealItemRestoresItsShareOfHpUpToTheMaximum) {
+TEST_F(DropItemTest, AHealItemRestoresItsShareOfHpEvenPastTheMaximum) {
     PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 4.0f});
     player.HPAdd = 20.0f;  // maximum 120
     struct Case {
         float before;
         float after;
     };
-    // 30 of the base 100 HP, never above the maximum.
-    for (const Case c : {Case{40.0f, 70.0f}, Case{100.0f, 120.0f}, Case{119.0f, 120.0f}}) {
+    // 30 of the base 100 HP, with no cap at the maximum.
+    for (const Case c : {Case{40.0f, 70.0f}, Case{100.0f, 130.0f}, Case{120.0f, 150.0f}}) {
         player.currentHP = c.before;
         DropItem& item = Lay(*healTemplate_, {0.0f, 5.0f, 0.0f});
         GameObject& object = item.gameObject();
