@@ -419,6 +419,9 @@ void PlayCharacter::Die(int enemyIndex) {
     checkBattleAreaCo.Stop();
     immortalCo.Stop();
     immortal = false;
+    if (CharacterRenderer* renderer = GetCharacterRenderer()) {
+        renderer->SetImmortal(false);
+    }
 
     if (GamePlayManager::IsInstance()) {
         GamePlayManager::instance()->Die(*this, enemyIndex);
