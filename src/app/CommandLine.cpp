@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iostream>
 
+#include "content/SceneBuilders.h"
+
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
 #endif
@@ -35,21 +37,6 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
         return std::nullopt;
     }
     return size;
-}
-
-// The showcases there are: see LaunchOptions::showcase.
-bool IsShowcaseName(const std::string& name) {
-    if (name.empty() || name == "town" || name == "arena") {
-        return true;
-    }
-    if (name.rfind("arena", 0) != 0 || name.size() == 5) {
-        return false;
-    }
-    int number = 0;
-    const char* begin = name.data() + 5;
-    const char* end = name.data() + name.size();
-    const auto [at, error] = std::from_chars(begin, end, number);
-    return error == std::errc() && at == end && number > 0;
 }
 
 }  // namespace
@@ -130,7 +117,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return IsShowcaseName(text)
+                    return text.empty() || ShowcaseStage(text)
                                ? std::string()
                                : "expected nothing, 'town', 'arena' or 'arenaN', got '" + text +
                                      "'";

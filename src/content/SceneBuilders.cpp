@@ -39,6 +39,26 @@ void BuildMainScene() {
 
 }  // namespace
 
+std::optional<int> ShowcaseStage(std::string_view showcase) {
+    if (showcase == "town") {
+        return 0;
+    }
+    if (showcase == "arena") {
+        return 1;
+    }
+    constexpr std::string_view kArena = "arena";
+    if (showcase.substr(0, kArena.size()) != kArena || showcase.size() == kArena.size()) {
+        return std::nullopt;
+    }
+    int number = 0;
+    const char* end = showcase.data() + showcase.size();
+    const auto [at, error] = std::from_chars(showcase.data() + kArena.size(), end, number);
+    if (error != std::errc() || at != end || number <= 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
     scenes.Register(1, "Main", BuildMainScene);
@@ -46,12 +66,7 @@ void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;
     }
-    // "town" is stage 0, "arena" the first arena, "arenaN" arena N.
-    int arena = 0;
-    if (showcase.rfind("arena", 0) == 0) {
-        arena = 1;
-        std::from_chars(showcase.data() + 5, showcase.data() + showcase.size(), arena);
-    }
+    const int arena = ShowcaseStage(showcase).value_or(1);
     scenes.Register(kShowcaseScene, "StageShowcase", [arena] { BuildStageShowcase(arena); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace gemfall {
@@ -14,5 +15,9 @@ inline constexpr int kShowcaseScene = 2;
 // LaunchOptions::showcase: "" every kind of thing drawn, "town", "arena",
 // "arenaN").
 void RegisterScenes(SceneManager& scenes, std::string_view showcase = "");
+
+// The stage a showcase name asks for: "town" 0, "arena" 1, "arenaN" N (N > 0);
+// nothing for any other name ("" is the showcase of everything drawn).
+std::optional<int> ShowcaseStage(std::string_view showcase);
 
 }  // namespace gemfall

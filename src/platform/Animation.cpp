@@ -8,21 +8,6 @@
 
 namespace gemfall {
 
-namespace {
-
-// The node at a path of child names below `root`; null when a name is missing.
-Transform* FindPath(Transform& root, std::string_view path) {
-    Transform* node = &root;
-    while (node != nullptr && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node->Find(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
-}
-
-}  // namespace
-
 std::unique_ptr<Component> Animation::Clone() const {
     auto copy = std::make_unique<Animation>(*this);
     // A copy animates its own tree; it finds its nodes when it first plays.
@@ -176,7 +161,7 @@ void Animation::Pose(Entry& entry) {
     for (std::size_t i = 0; i < clip.curves.size(); ++i) {
         GameObject* node = entry.nodes[i].Get();
         if (node == nullptr) {
-            Transform* found = FindPath(transform(), clip.curves[i].path);
+            Transform* found = transform().FindPath(clip.curves[i].path);
             if (found == nullptr) {
                 continue;
             }

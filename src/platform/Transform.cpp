@@ -164,6 +164,16 @@ Transform* Transform::Find(std::string_view name) const {
     return nullptr;
 }
 
+Transform* Transform::FindPath(std::string_view path) {
+    Transform* node = this;
+    while (node != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
 int Transform::GetSiblingIndex() const {
     const auto& list = OwnerList();
     for (std::size_t i = 0; i < list.size(); ++i) {

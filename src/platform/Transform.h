@@ -63,6 +63,9 @@ public:
     Transform& GetChild(int index) const;
     // First direct child with that name, or null.
     Transform* Find(std::string_view name) const;
+    // The node at a path of child names ("Body/ArmL"; "" is this node), or null
+    // when a name on the way is missing.
+    Transform* FindPath(std::string_view path);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -15,16 +15,6 @@ namespace {
 
 class FighterModelsTest : public EngineTest {};
 
-Transform* FindPath(Transform& root, std::string_view path) {
-    Transform* node = &root;
-    while (node != nullptr && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        node = node->Find(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
-}
-
 // Every model has its clips, every curve of them moves a part the model has
 // (a misspelt path would leave a limb frozen), and the attack releases once.
 TEST_F(FighterModelsTest, EveryModelHasItsClipsAndTheirCurvesFindTheirParts) {
@@ -41,7 +31,7 @@ TEST_F(FighterModelsTest, EveryModelHasItsClipsAndTheirCurvesFindTheirParts) {
             const AnimationState* state = player->GetState(name);
             ASSERT_NE(state, nullptr) << name;
             for (const TransformCurve& curve : state->clip->curves) {
-                EXPECT_NE(FindPath(model.transform(), curve.path), nullptr)
+                EXPECT_NE(model.transform().FindPath(curve.path), nullptr)
                     << name << " " << curve.path;
             }
         }
@@ -59,9 +49,9 @@ TEST_F(FighterModelsTest, CopiesOfAModelShareItsMeshesAndMaterials) {
     GameObject& first = models.Build(2);
     GameObject& second = models.Build(2);
     const auto* a =
-        FindPath(first.transform(), "Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
+        first.transform().FindPath("Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
     const auto* b =
-        FindPath(second.transform(), "Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
+        second.transform().FindPath("Hips/Torso")->gameObject().GetComponent<MeshRenderer>();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
