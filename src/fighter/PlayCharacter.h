@@ -2,21 +2,26 @@
 
 #include <functional>
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/TableRecords.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/GamePlayCharacterInfo.h"
+#include "fighter/WeaponAbility.h"
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 #include "platform/Routine.h"
+#include "profile/UserRecords.h"
 
 namespace gemfall {
 
 class CharacterAnimation;
 class CharacterController;
 class CharacterRenderer;
+class Collider;
 class DropItem;
 class Effect;
 class GameObject;
@@ -67,6 +72,8 @@ public:
         std::function<void(const std::vector<SkillType>&)> ShowSelectSkills;
         std::function<void()> SetLvupMessage;
         std::function<void(bool)> SetAimGuideEnable;
+        // The taken skill's icon and what it changed, for a moment.
+        std::function<void(SkillType, const std::string&)> ShowSelectSkillInfo;
     };
 
     // Seconds of spawn protection.
@@ -176,17 +183,15 @@ public:
     // Makes the model of a fighter number under `parent`; set by the builder.
     std::function<GameObject&(int characterNo, Transform& parent)> modelSource;
     Brain brain;
-    // Throws the weapon at the attack clip's moment of release.
-    std::function<void()> throwWeapon;
-    // The bonuses a bot's skills grant when it is built.
-    std::function<void(int skill, int skillLv)> applySkill;
     Hud hud;
     // Shakes the follow camera when the player's fighter is hit.
     std::function<void()> cameraShake;
     // Stops the touch controls when the player's fighter dies.
     std::function<void()> stopControls;
-    // Draws `count` skills to offer at a level-up.
-    std::function<std::vector<SkillType>(int count)> skillOffer;
+    // Weapon and skill modifiers, shared with the weapons in flight.
+    std::shared_ptr<WeaponAbility> weaponAbility = std::make_shared<WeaponAbility>();
+    // Skills taken and their levels.
+    std::map<SkillType, UserSkillInfo> skillList;
     // Skill offers waiting while another is on screen.
     std::vector<std::vector<SkillType>> selectSkillList;
 
@@ -225,6 +230,35 @@ public:
     glm::vec3 GetMoveDir(float time) const;
     // Starts the attack clip facing `target`.
     void Attack(const glm::vec3& target);
+
+    // Attacks and thrown weapons.
+    // Asks for an attack along `dir`; the player's short `dir` aims at the
+    // nearest fighter.
+    void OnAttack(glm::vec3 dir);
+    void OnAttackStop() { attackTry = false; }
+    // Throws one weapon: 0 ahead, 1 right, -1 left, 2 back.
+    void ThrowWeapon(int throwDir);
+    void RemoveThrowWeapon(GameObject& weapon);
+    float GetThrowDistance() const;
+    // Touch damage dealt to `enemy`.
+    void AttackEnemy(PlayCharacter& enemy);
+    // A thrown weapon's hit; the Attacked result.
+    int OnHitWeapon(int enemyIndex, float damageTaken, bool critical);
+    void OnCollisionEvent(Collider& other) { (void)other; }
+
+    // Skills and status effects.
+    void InitSkillInfo();
+    // Takes a skill (or its next level) and shows the next queued offer.
+    void UseSkill(SkillType skill);
+    // Sets the modifiers of `skill` at `skillLevel` from the tables.
+    void ApplySkill(SkillType skill, int skillLevel);
+    // Offers three skills now, or queues the offer behind the one on screen.
+    void ShowSelectSkill();
+    // Slows to `slow` percent of the base speed for `time` seconds.
+    void SetSlow(float time, float slow);
+    // Poisons for `duration` seconds: `damage` a second, credited to
+    // `enemyIndex`.
+    void OnPoison(int enemyIndex, float duration, float damage);
 
     // Clip events, handed on by the model.
     void OnAnimEnd();
@@ -273,6 +307,8 @@ protected:
     glm::vec3 CheckBattleArea(const glm::vec3& dir) const;
     void HeightClamp();
 
+    Routine StartSlow(float time, float slow);
+    Routine StartPoison(int enemyIndex, float duration, float damage);
     Routine StartImmortal();
     // Punishes standing outside the battle area, from Ready on.
     Routine CheckBattleAreaIn();

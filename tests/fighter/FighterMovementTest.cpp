@@ -225,8 +225,6 @@ TEST_F(FighterTest, OutsideTheBattleAreaAFighterIsHurtTwiceASecond) {
 
 TEST_F(FighterTest, ClipShownFollowsTheStates) {
     PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
-    int throws = 0;
-    fighter.throwWeapon = [&] { ++throws; };
     int attackEnds = 0;
     fighter.brain.OnAttackEnd = [&] { ++attackEnds; };
     Step(1);
@@ -255,7 +253,6 @@ TEST_F(FighterTest, ClipShownFollowsTheStates) {
     EXPECT_NEAR(fighter.transform().eulerAngles().y, 270.0f, 0.05f);
 
     Step(25);
-    EXPECT_EQ(throws, 1);
     EXPECT_EQ(attackEnds, 1);
     EXPECT_EQ(fighter.currentState, State::none);
     EXPECT_FALSE(fighter.attackNow);

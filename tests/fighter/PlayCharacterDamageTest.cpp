@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "FighterFixture.h"
+#include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "platform/CharacterController.h"
@@ -185,9 +186,7 @@ TEST_F(DamageTest, ExperienceRaisesTheLevelAtTheTableThresholds) {
     int offersShown = 0;
     int messages = 0;
     bool offerOnScreen = false;
-    player.skillOffer = [](int count) {
-        return std::vector<SkillType>(static_cast<std::size_t>(count), SkillType::moveSpeed);
-    };
+    GameObject::Create("Skills").AddComponent<SkillManager>();
     player.hud.SetPlayLv = [&](int lv) { shownLevel = lv; };
     player.hud.SetPlayExpGauge = [&](float g) { gauge = g; };
     player.hud.IsShowSelectSkill = [&] { return offerOnScreen; };

@@ -52,22 +52,23 @@ TEST_F(FighterTest, StatsComeFromTheTablesAndABotsLevel) {
     info->characterNo = 1;
     info->abilityInfo.CharacterLv = 1;
     info->abilityInfo.PlayLv = 2;
-    info->abilityInfo.Skill[0] = 4;
+    info->abilityInfo.Skill[0] = static_cast<int>(SkillType::increaseMaxHP);
     info->abilityInfo.SkillLv[0] = 2;
-    std::vector<std::pair<int, int>> skills;
-    bot.applySkill = [&](int skill, int lv) {
-        skills.emplace_back(skill, lv);
-        bot.HPAdd += 30.0f;
-        bot.addSpeed += 1.0f;
-    };
+    info->abilityInfo.Skill[1] = static_cast<int>(SkillType::moveSpeed);
+    info->abilityInfo.SkillLv[1] = 1;
+    info->abilityInfo.Skill[2] = static_cast<int>(SkillType::reloadSpeed);
+    info->abilityInfo.SkillLv[2] = 1;
     bot.SetCharacterInfo(info);
     bot.CreateCharacter(true);
     EXPECT_EQ(bot.level, 2);
     EXPECT_FLOAT_EQ(bot.hp, 120.0f);
     EXPECT_FLOAT_EQ(bot.damage, 12.0f);
     EXPECT_FLOAT_EQ(bot.speed, kSpeed + 1.0f);
-    ASSERT_EQ(skills.size(), 1u);
-    EXPECT_EQ(skills[0], (std::pair<int, int>{4, 2}));
+    // 30 % more of 120 HP, 20 % more speed; the reload stays doubled.
+    EXPECT_FLOAT_EQ(bot.HPAdd, 36.0f);
+    EXPECT_FLOAT_EQ(bot.addSpeed, (kSpeed + 1.0f) * 0.2f);
+    EXPECT_FLOAT_EQ(bot.weaponAbility->reloadSpeedPer, 200.0f);
+    EXPECT_TRUE(bot.skillList.empty());
     EXPECT_TRUE(bot.moveTarget);
     bot.ResetCharacter(true);
     bot.Show();
@@ -77,6 +78,8 @@ TEST_F(FighterTest, StatsComeFromTheTablesAndABotsLevel) {
     EXPECT_FLOAT_EQ(bot.GetHP(), 120.0f);
     EXPECT_FLOAT_EQ(bot.currentSpeed, kSpeed + 1.0f);
     EXPECT_FLOAT_EQ(bot.GetHPAI(), 120.0f);
+    EXPECT_FLOAT_EQ(bot.weaponAbility->hpPer, 130.0f);
+    EXPECT_FLOAT_EQ(bot.weaponAbility->reloadSpeedPer, 200.0f);
     bot.HPAdd = 40.0f;
     EXPECT_FLOAT_EQ(bot.GetHPAI(), 90.0f);
     EXPECT_FLOAT_EQ(bot.GetHP(0.5f), 80.0f);

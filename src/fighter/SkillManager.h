@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "data/TableRecords.h"
+
+namespace gemfall {
+
+struct Sprite;
+
+// The skill catalogue of a match scene: the icons in skill-table order and
+// the draws of the skills to offer.
+class SkillManager final : public SceneSingleton<SkillManager> {
+public:
+    // A record of the weighted draw.
+    struct GetSkillInfo {
+        SkillType type = SkillType::weaponDistance;
+        int prob = 0;
+        // Running sum of the weights up to and including this one.
+        int probTotal = 0;
+    };
+
+    // Folder of the icons; each is "<folder>/SkillNN".
+    std::string skillIconPath = "Skill";
+    // Gives the icon at a resource path, or none; set by the content.
+    std::function<std::shared_ptr<Sprite>(const std::string& path)> iconSource;
+    std::vector<std::shared_ptr<Sprite>> skillIconList;
+
+    // Loads the icons of the skill table, in its order.
+    void InitAllSkillList();
+    // Up to `count` distinct skills, drawn by the table's weights.
+    std::vector<SkillType> GetSkillType(int count);
+    // `count` distinct skills drawn uniformly; the same list object each call.
+    const std::vector<SkillType>& GetSkillType2(int count);
+    // Icon of a skill number, or none.
+    std::shared_ptr<Sprite> GetImage(int skillNo) const;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<SkillManager>(*this);
+    }
+
+private:
+    std::vector<GetSkillInfo> getListTemp;
+    std::vector<SkillType> getListTemp2;
+    std::vector<SkillType> listResult;
+};
+
+}  // namespace gemfall
