@@ -67,7 +67,12 @@ void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
         return;
     }
     const int arena = ShowcaseStage(showcase).value_or(1);
-    scenes.Register(kShowcaseScene, "StageShowcase", [arena] { BuildStageShowcase(arena); });
+    // The town has no fight; every arena has one.
+    if (arena == 0) {
+        scenes.Register(kShowcaseScene, "StageShowcase", [] { BuildStageShowcase(0); });
+        return;
+    }
+    scenes.Register(kShowcaseScene, "ArenaShowcase", [arena] { BuildArenaShowcase(arena); });
 }
 
 }  // namespace gemfall

@@ -5,8 +5,15 @@
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "content/ArenaShowcase.h"
+#include "content/EffectBuilder.h"
+#include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
+#include "core/TimeManager.h"
+#include "fighter/SkillManager.h"
+#include "match/GameConfig.h"
+#include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/BoxCollider.h"
@@ -38,6 +45,9 @@ void StageShowcase::Start() {
         stage->StartPlay();
         // Show the battle area at once rather than after a minute.
         stage->playTime = stage->battleAreaStartTime;
+        if (auto* fight = gameObject().GetComponent<ArenaShowcase>()) {
+            fight->Begin(*stage);
+        }
         if (Transform* floors = stage->transform().Find("Floor")) {
             low = glm::vec2(1e9f);
             high = glm::vec2(-1e9f);
@@ -65,9 +75,9 @@ void StageShowcase::Start() {
     transform().SetEulerAngles({kPitch, 0.0f, 0.0f});
 }
 
-void BuildStageShowcase(int arenaIndex) {
-    GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
-    StageBuilder::BuildStageList();
+namespace {
+
+GameObject& BuildCameraAndSun(int arenaIndex) {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
     auto& view = camera.AddComponent<Camera>();
@@ -77,6 +87,27 @@ void BuildStageShowcase(int arenaIndex) {
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
     sun.AddComponent<Light>().intensity = 1.05f;
+    return camera;
+}
+
+}  // namespace
+
+void BuildStageShowcase(int arenaIndex) {
+    GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+    StageBuilder::BuildStageList();
+    BuildCameraAndSun(arenaIndex);
+}
+
+void BuildArenaShowcase(int arenaIndex) {
+    GameObject::Create("TimeManager").AddComponent<TimeManager>();
+    GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+    GameObject::Create("GameConfig").AddComponent<GameConfig>();
+    GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
+    GameObject::Create("SkillManager").AddComponent<SkillManager>();
+    StageBuilder::BuildStageList();
+    SoundBuilder::BuildSoundManager();
+    EffectBuilder::BuildEffectManager();
+    BuildCameraAndSun(arenaIndex).AddComponent<ArenaShowcase>();
 }
 
 }  // namespace gemfall

@@ -7,8 +7,9 @@
 namespace gemfall {
 
 // A developer's look at one stage: when the scene has started it loads the
-// stage, lays its gems, shows its battle area at once and puts its own object
-// (the camera) where it sees the whole floor.
+// stage, lays its gems, shows its battle area at once, hands the stage to the
+// object's ArenaShowcase if it has one, and puts its own object (the camera)
+// where it sees the whole floor.
 class StageShowcase final : public Component {
 public:
     std::unique_ptr<Component> Clone() const override {
@@ -24,5 +25,10 @@ protected:
 
 // The scene of it: the stage list with its templates, a sun, and the camera.
 void BuildStageShowcase(int arenaIndex);
+
+// An arena with a fight on it: the stage showcase with the match's managers
+// (pool, tuning, effects, sounds and music, skills) and an ArenaShowcase on
+// the camera.
+void BuildArenaShowcase(int arenaIndex);
 
 }  // namespace gemfall

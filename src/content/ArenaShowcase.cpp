@@ -1,0 +1,285 @@
+#include "content/ArenaShowcase.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "content/EffectBuilder.h"
+#include "content/FighterBuilder.h"
+#include "content/ShowcaseFighterDriver.h"
+#include "core/SceneObjectPool.h"
+#include "data/TableManager.h"
+#include "fighter/NPCCharacter.h"
+#include "fighter/PlayCharacter.h"
+#include "match/DropItem.h"
+#include "match/FootPrint.h"
+#include "match/GameConfig.h"
+#include "match/GamePlayManager.h"
+#include "match/StageInfo.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+namespace {
+
+constexpr int kFighterModels = 8;
+
+// Starting skills of some bots, by bot number, so that side and back throws
+// are seen from the first throw on.
+struct StartingSkills {
+    int bot;
+    SkillType first;
+    SkillType second;
+};
+constexpr StartingSkills kStartingSkills[] = {
+    {2, SkillType::weaponThrowSide, SkillType::weaponDistance},
+    {4, SkillType::weaponThrowBack, SkillType::reloadSpeed},
+    {6, SkillType::weaponThrowSide, SkillType::weaponThrowBack},
+};
+
+std::shared_ptr<Material> ProtectionMaterial() {
+    auto material = std::make_shared<Material>();
+    material->color = {1.0f, 0.95f, 0.7f, 1.0f};
+    material->emissive = {0.75f, 0.7f, 0.45f};
+    return material;
+}
+
+}  // namespace
+
+void ArenaShowcase::Begin(StageInfo& stage) {
+    TableManager& tables = TableManager::instance();
+    if (tables.GetCharacterInfo(1) == nullptr) {
+        tables.LoadGameTable({});
+    }
+    builder_ = std::make_shared<FighterBuilder>();
+    SetUpMatch();
+
+    const int fighterCount = 1 + std::max(0, botCount);
+    const std::vector<glm::vec3> starts = stage.GetPlayerSpawnZoneList(fighterCount);
+    const auto monsterCount = static_cast<int>(monsterNos.size());
+    const std::vector<glm::vec3> lairs = stage.GetNPCSpawnZoneList(monsterCount);
+    fighters_.reserve(static_cast<std::size_t>(fighterCount + monsterCount));
+    respawns_.reserve(fighters_.capacity());
+    for (int index = 0; index < fighterCount && index < static_cast<int>(starts.size()); ++index) {
+        const int characterNo = 1 + index % kFighterModels;
+        Bring(MakeFighter(index, characterNo, starts[static_cast<std::size_t>(index)], stage));
+    }
+    for (int i = 0; i < monsterCount && i < static_cast<int>(lairs.size()); ++i) {
+        const int index = fighterCount + i;
+        Bring(MakeMonster(index, monsterNos[static_cast<std::size_t>(i)],
+                          lairs[static_cast<std::size_t>(i)], stage));
+    }
+    readyAt_ = Time::time() + readyDelay;
+    Log::Info("Arena showcase: ", fighters_.size(), " fighters on ", stage.stageName);
+}
+
+void ArenaShowcase::SetUpMatch() {
+    GamePlayManager* match = GamePlayManager::instance();
+    if (match == nullptr) {
+        return;
+    }
+    match->CharacterImmortal = ProtectionMaterial();
+    match->currentState = GamePlayState::play;
+    // Not the first stage: the player's fighter takes full damage like the rest.
+    match->currentStageNo = 2;
+    const ObjectRef<ArenaShowcase> self(this);
+    match->footPrintSource = [self]() -> FootPrint* {
+        ArenaShowcase* showcase = self.Get();
+        return showcase != nullptr ? showcase->GetFootPrint() : nullptr;
+    };
+    match->onCharacterDie = [self](PlayCharacter& fighter, int /*enemyIndex*/) {
+        if (ArenaShowcase* showcase = self.Get()) {
+            showcase->OnDie(fighter);
+        }
+    };
+
+    GameObject& prints = GameObject::Create("FootPrints");
+    footPrintRoot_ = &prints;
+    footPrintTemplate_ = &EffectBuilder::BuildFootPrintTemplate(&prints.transform());
+    freeFootPrints_.reserve(kFootPrintCount);
+    usedFootPrints_.reserve(kFootPrintCount);
+    for (int i = 0; i < kFootPrintCount; ++i) {
+        freeFootPrints_.emplace_back(&MakeFootPrint());
+    }
+
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayBGPlay();
+    }
+}
+
+PlayCharacter& ArenaShowcase::MakeFighter(int playerIndex, int characterNo, const glm::vec3& at,
+                                          StageInfo& stage) {
+    GameObject& object = Object::Instantiate(builder_->BuildTemplate(characterNo));
+    object.SetName(playerIndex == 0 ? std::string("Player") : "Bot" + std::to_string(playerIndex));
+    object.transform().SetPosition(at);
+    object.SetActive(true);
+    PlayCharacter& fighter = *object.GetComponent<PlayCharacter>();
+    fighter.stage = &stage;
+
+    auto info = std::make_shared<GamePlayCharacterInfo>();
+    info->playerIndex = playerIndex;
+    info->team = playerIndex == 0 ? PlayerID::blue : PlayerID::red;
+    info->nickName = playerIndex == 0 ? "Player" : TableManager::instance().GetNickName();
+    info->characterNo = characterNo;
+    info->heightLock = true;
+    info->abilityInfo.CharacterLv = 1;
+    info->abilityInfo.PlayLv = playerIndex == 0 ? 1 : 1 + playerIndex % 3;
+    info->abilityInfo.AIIndex = 1;
+    for (const StartingSkills& skills : kStartingSkills) {
+        if (skills.bot == playerIndex) {
+            info->abilityInfo.Skill[0] = static_cast<int>(skills.first);
+            info->abilityInfo.SkillLv[0] = 1;
+            info->abilityInfo.Skill[1] = static_cast<int>(skills.second);
+            info->abilityInfo.SkillLv[1] = 1;
+        }
+    }
+    fighter.SetCharacterInfo(info);
+    fighter.CreateCharacter(true);
+    fighter.ResetCharacter(true);
+    if (playerIndex == 0) {
+        // Standing in for the skill choice on screen: the first offered.
+        const ObjectRef<PlayCharacter> player(&fighter);
+        fighter.hud.ShowSelectSkills = [player](const std::vector<SkillType>& offer) {
+            if (PlayCharacter* chooser = player.Get(); chooser != nullptr && !offer.empty()) {
+                chooser->UseSkill(offer.front());
+            }
+        };
+    }
+    return fighter;
+}
+
+PlayCharacter& ArenaShowcase::MakeMonster(int playerIndex, int characterNo, const glm::vec3& at,
+                                          StageInfo& stage) {
+    GameObject& object = Object::Instantiate(builder_->BuildTemplate(characterNo));
+    object.SetName("Monster" + std::to_string(characterNo));
+    object.transform().SetPosition(at);
+    object.SetActive(true);
+    auto& monster = *object.GetComponent<NPCCharacter>();
+    monster.stage = &stage;
+    monster.SetNPCCharacterInfo(playerIndex);
+    monster.ResetCharacter(true);
+    return monster;
+}
+
+void ArenaShowcase::Bring(PlayCharacter& fighter) {
+    fighter.gameObject().AddComponent<ShowcaseFighterDriver>();
+    fighter.Show();
+    fighters_.emplace_back(&fighter);
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        const ObjectRef<GameObject> entry(&fighter.gameObject());
+        match->characterListAll.push_back(entry);
+        match->characterListLive.push_back(entry);
+    }
+}
+
+void ArenaShowcase::Update() {
+    const double now = Time::time();
+    if (readyAt_ >= 0.0 && now >= readyAt_) {
+        readyAt_ = -1.0;
+        for (const ObjectRef<PlayCharacter>& entry : fighters_) {
+            if (PlayCharacter* fighter = entry.Get()) {
+                // The player keeps what it had; the others start afresh.
+                fighter->Ready(fighter->GetPlayerIndex() != 0);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < respawns_.size();) {
+        if (respawns_[i].at > now) {
+            ++i;
+            continue;
+        }
+        if (PlayCharacter* fighter = respawns_[i].fighter.Get()) {
+            fighter->StartRoutine(fighter->WaitRespawn());
+            ++respawnCount_;
+        }
+        respawns_.erase(respawns_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void ArenaShowcase::OnDie(PlayCharacter& fighter) {
+    ++deathCount_;
+    respawns_.push_back({ObjectRef<PlayCharacter>(&fighter), Time::time() + respawnDelay});
+    const GameConfig* config = GameConfig::IsInstance() ? GameConfig::instance() : nullptr;
+    if (config != nullptr && Random::Range(0, 100) < config->hpItemDropProb) {
+        DropHealItem(fighter.transform().position());
+    }
+}
+
+void ArenaShowcase::DropHealItem(const glm::vec3& at) {
+    GamePlayManager* match = GamePlayManager::instance();
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    const GameObject* healTemplate = match != nullptr ? match->HPItem.Get() : nullptr;
+    if (pool == nullptr || healTemplate == nullptr) {
+        return;
+    }
+    GameObject& item = pool->GetItem(*healTemplate);
+    item.transform().SetPosition({at.x, 0.0f, at.z});
+    if (DropItem* drop = item.GetComponent<DropItem>()) {
+        drop->CreateItem();
+    }
+    match->createHPItemList.emplace_back(&item);
+}
+
+void ArenaShowcase::EndFight() {
+    respawns_.clear();
+    readyAt_ = -1.0;
+    for (const ObjectRef<PlayCharacter>& entry : fighters_) {
+        if (PlayCharacter* fighter = entry.Get()) {
+            fighter->Stop();
+            fighter->Clear();
+        }
+    }
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        match->currentState = GamePlayState::gameend;
+    }
+}
+
+FootPrint& ArenaShowcase::MakeFootPrint() {
+    GameObject* root = footPrintRoot_.Get();
+    GameObject& object =
+        Object::Instantiate(*footPrintTemplate_, root != nullptr ? &root->transform() : nullptr);
+    object.SetActive(false);
+    FootPrint& print = *object.GetComponent<FootPrint>();
+    const ObjectRef<ArenaShowcase> self(this);
+    print.releaseFootPrint = [self](FootPrint& released) {
+        if (ArenaShowcase* showcase = self.Get()) {
+            showcase->ReleaseFootPrint(released);
+        } else {
+            released.gameObject().SetActive(false);
+        }
+    };
+    return print;
+}
+
+FootPrint* ArenaShowcase::GetFootPrint() {
+    if (!footPrintTemplate_) {
+        return nullptr;
+    }
+    FootPrint* print = nullptr;
+    while (!freeFootPrints_.empty() && print == nullptr) {
+        print = freeFootPrints_.front().Get();
+        freeFootPrints_.erase(freeFootPrints_.begin());
+    }
+    if (print == nullptr) {
+        print = &MakeFootPrint();
+    }
+    usedFootPrints_.emplace_back(print);
+    return print;
+}
+
+void ArenaShowcase::ReleaseFootPrint(FootPrint& print) {
+    print.gameObject().SetActive(false);
+    const auto used =
+        std::find(usedFootPrints_.begin(), usedFootPrints_.end(), ObjectRef<FootPrint>(&print));
+    if (used != usedFootPrints_.end()) {
+        usedFootPrints_.erase(used);
+        freeFootPrints_.emplace_back(&print);
+    }
+}
+
+}  // namespace gemfall

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class FighterBuilder;
+class FootPrint;
+class GameObject;
+class PlayCharacter;
+class StageInfo;
+
+// The fight of the arena showcase: the player's fighter and bots of every
+// fighter model and the stage's monsters, made as the match makes them,
+// driven by ShowcaseFighterDriver; the dead come back after a moment, so the
+// fight goes on for as long as the showcase runs. It also stands in for the
+// match's footprint pool and its healing-item drop.
+class ArenaShowcase final : public Component {
+public:
+    // Footprints made up front.
+    static constexpr int kFootPrintCount = 100;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<ArenaShowcase>(*this);
+    }
+
+    // Bots beside the player; their fighter numbers follow the player's
+    // number 1 round the eight models.
+    int botCount = 7;
+    // Monster models, one monster each, on the stage's monster points.
+    std::vector<int> monsterNos{101, 102, 103};
+    // Seconds from showing the fighters to letting them play, and from a
+    // death to the respawn.
+    float readyDelay = 2.0f;
+    float respawnDelay = 2.0f;
+
+    // Brings the fighters onto the loaded stage; StageShowcase calls it once
+    // the stage is in and its clock runs.
+    void Begin(StageInfo& stage);
+    // Stops every fighter and forgets the pending respawns: the fight is over.
+    void EndFight();
+
+    const std::vector<ObjectRef<PlayCharacter>>& GetFighters() const { return fighters_; }
+    int GetDeathCount() const { return deathCount_; }
+    int GetRespawnCount() const { return respawnCount_; }
+    // The footprint pool: free ones and those lying on the ground.
+    const std::vector<ObjectRef<FootPrint>>& GetFreeFootPrints() const { return freeFootPrints_; }
+    const std::vector<ObjectRef<FootPrint>>& GetUsedFootPrints() const { return usedFootPrints_; }
+
+protected:
+    void Update() override;
+
+private:
+    struct Respawn {
+        ObjectRef<PlayCharacter> fighter;
+        double at = 0.0;
+    };
+
+    void SetUpMatch();
+    PlayCharacter& MakeFighter(int playerIndex, int characterNo, const glm::vec3& at,
+                               StageInfo& stage);
+    PlayCharacter& MakeMonster(int playerIndex, int characterNo, const glm::vec3& at,
+                               StageInfo& stage);
+    // Shows a fighter just made and puts it in the match's lists.
+    void Bring(PlayCharacter& fighter);
+    void OnDie(PlayCharacter& fighter);
+    void DropHealItem(const glm::vec3& at);
+    FootPrint* GetFootPrint();
+    void ReleaseFootPrint(FootPrint& print);
+    FootPrint& MakeFootPrint();
+
+    // The fighters call back into it for their models while they live.
+    std::shared_ptr<FighterBuilder> builder_;
+    std::vector<ObjectRef<PlayCharacter>> fighters_;
+    std::vector<Respawn> respawns_;
+    ObjectRef<GameObject> footPrintRoot_;
+    ObjectRef<GameObject> footPrintTemplate_;
+    std::vector<ObjectRef<FootPrint>> freeFootPrints_;
+    std::vector<ObjectRef<FootPrint>> usedFootPrints_;
+    double readyAt_ = -1.0;
+    int deathCount_ = 0;
+    int respawnCount_ = 0;
+};
+
+}  // namespace gemfall
