@@ -174,6 +174,12 @@ void ArenaShowcase::Bring(PlayCharacter& fighter) {
         const ObjectRef<GameObject> entry(&fighter.gameObject());
         match->characterListAll.push_back(entry);
         match->characterListLive.push_back(entry);
+        if (fighter.GetTeamSide() != PlayerID::npc) {
+            match->characterListPlayer.push_back(entry);
+        }
+        if (fighter.GetPlayerIndex() == 0) {
+            match->CharacterMy = &fighter;
+        }
     }
 }
 
@@ -181,6 +187,9 @@ void ArenaShowcase::Update() {
     const double now = Time::time();
     if (readyAt_ >= 0.0 && now >= readyAt_) {
         readyAt_ = -1.0;
+        if (GamePlayManager* match = GamePlayManager::instance()) {
+            match->gameStart = true;
+        }
         for (const ObjectRef<PlayCharacter>& entry : fighters_) {
             if (PlayCharacter* fighter = entry.Get()) {
                 // The player keeps what it had; the others start afresh.

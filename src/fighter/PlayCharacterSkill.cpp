@@ -142,8 +142,8 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
             break;
         }
         case SkillType::criticalChance:
-            text += Change(a.criticalChanceDefault + a.criticalChancePer,
-                           a.criticalChanceDefault + v1);
+            text +=
+                Change(a.criticalChanceDefault + a.criticalChancePer, a.criticalChanceDefault + v1);
             a.criticalChancePer = v1;
             a.criticalDamage = v2;
             break;
