@@ -57,6 +57,7 @@ void ArenaShowcase::Begin(StageInfo& stage) {
         tables.LoadGameTable({});
     }
     builder_ = std::make_shared<FighterBuilder>();
+    stage_ = &stage;
     SetUpMatch();
 
     const int fighterCount = 1 + std::max(0, botCount);
@@ -197,6 +198,9 @@ void ArenaShowcase::Update() {
             }
         }
     }
+    if (StageInfo* stage = stage_.Get()) {
+        ReopenBattleArea(*stage, now);
+    }
     for (std::size_t i = 0; i < respawns_.size();) {
         if (respawns_[i].at > now) {
             ++i;
@@ -208,6 +212,23 @@ void ArenaShowcase::Update() {
         }
         respawns_.erase(respawns_.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void ArenaShowcase::ReopenBattleArea(StageInfo& stage, double now) {
+    if (!stage.finishBattleAreaScale) {
+        return;
+    }
+    if (smallestSince_ < 0.0) {
+        smallestSince_ = now;
+    }
+    if (now - smallestSince_ < battleAreaRest) {
+        return;
+    }
+    // The stage shows the area afresh at its full size on its next frame.
+    smallestSince_ = -1.0;
+    stage.startBattleAreaScale = false;
+    stage.finishBattleAreaScale = false;
+    stage.playTime = std::max(stage.playTime, stage.battleAreaStartTime);
 }
 
 void ArenaShowcase::OnDie(PlayCharacter& fighter) {

@@ -38,6 +38,9 @@ public:
     // death to the respawn.
     float readyDelay = 2.0f;
     float respawnDelay = 2.0f;
+    // Seconds the battle area stays at its smallest before it opens to its
+    // full size again: a match would be over by then, the showcase goes on.
+    float battleAreaRest = 10.0f;
 
     // Brings the fighters onto the loaded stage; StageShowcase calls it once
     // the stage is in and its clock runs.
@@ -62,6 +65,7 @@ private:
     };
 
     void SetUpMatch();
+    void ReopenBattleArea(StageInfo& stage, double now);
     PlayCharacter& MakeFighter(int playerIndex, int characterNo, const glm::vec3& at,
                                StageInfo& stage);
     PlayCharacter& MakeMonster(int playerIndex, int characterNo, const glm::vec3& at,
@@ -76,6 +80,7 @@ private:
 
     // The fighters call back into it for their models while they live.
     std::shared_ptr<FighterBuilder> builder_;
+    ObjectRef<StageInfo> stage_;
     std::vector<ObjectRef<PlayCharacter>> fighters_;
     std::vector<Respawn> respawns_;
     ObjectRef<GameObject> footPrintRoot_;
@@ -83,6 +88,8 @@ private:
     std::vector<ObjectRef<FootPrint>> freeFootPrints_;
     std::vector<ObjectRef<FootPrint>> usedFootPrints_;
     double readyAt_ = -1.0;
+    // When the battle area reached its smallest size; negative before.
+    double smallestSince_ = -1.0;
     int deathCount_ = 0;
     int respawnCount_ = 0;
 };

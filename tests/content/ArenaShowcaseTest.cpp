@@ -158,6 +158,23 @@ TEST_F(ArenaShowcaseTest, TheFightGoesOnOnTheArenaAndThePoolsGetEverythingBack) 
     EXPECT_TRUE(playing.empty());
 }
 
+// The showcase outlasts a match: once the battle area has stayed at its
+// smallest for a while, it opens to its full size again.
+TEST_F(ArenaShowcaseTest, TheBattleAreaOpensAgainAfterRestingAtItsSmallest) {
+    ArenaShowcase& fight = Load("arena2");
+    StageInfo& stage = *StageList::instance()->GetCurrentStage();
+    stage.battleAreaSpeed = 20.0f;
+    for (int frame = 0; frame < 3 * 60 && !stage.finishBattleAreaScale; ++frame) {
+        Step(1);
+    }
+    ASSERT_TRUE(stage.finishBattleAreaScale);
+    Step(static_cast<int>(fight.battleAreaRest * 60.0f) - 2);
+    EXPECT_FLOAT_EQ(stage.battleAreaScale, stage.finishBattleAreaSize);
+    Step(3);
+    EXPECT_FALSE(stage.finishBattleAreaScale);
+    EXPECT_GT(stage.battleAreaScale, stage.startBattleAreaSize - 1.0f);
+}
+
 // The town stays a look at the stage alone.
 TEST_F(ArenaShowcaseTest, TheTownHasNoFight) {
     RegisterScenes(engine().scenes(), "town");
