@@ -88,24 +88,35 @@ void ArenaShowcase::SetUpMatch() {
     match->currentState = GamePlayState::play;
     // Not the first stage: the player's fighter takes full damage like the rest.
     match->currentStageNo = 2;
+    // Deaths are the showcase's: the match leaves them alone outside its
+    // own mode and only tells the showcase.
+    match->gameInfo.gameMode = GameMode::BattleRoyal;
     const ObjectRef<ArenaShowcase> self(this);
-    match->footPrintSource = [self]() -> FootPrint* {
-        ArenaShowcase* showcase = self.Get();
-        return showcase != nullptr ? showcase->GetFootPrint() : nullptr;
-    };
     match->onCharacterDie = [self](PlayCharacter& fighter, int /*enemyIndex*/) {
         if (ArenaShowcase* showcase = self.Get()) {
             showcase->OnDie(fighter);
         }
     };
 
-    GameObject& prints = GameObject::Create("FootPrints");
-    footPrintRoot_ = &prints;
-    footPrintTemplate_ = &EffectBuilder::BuildFootPrintTemplate(&prints.transform());
-    freeFootPrints_.reserve(kFootPrintCount);
-    usedFootPrints_.reserve(kFootPrintCount);
-    for (int i = 0; i < kFootPrintCount; ++i) {
-        freeFootPrints_.emplace_back(&MakeFootPrint());
+    // The match's footprint pool, filled up front as the match fills it.
+    if (!match->footPrint) {
+        match->footPrint = &EffectBuilder::BuildFootPrintTemplate(&match->transform());
+    }
+    // Borrowing every free one and then as many more as are missing makes
+    // the pool grow to its full size; giving them all back fills it.
+    const auto made =
+        static_cast<int>(match->FootPrintList.size() + match->FootPrintAllocList.size());
+    const int borrow = static_cast<int>(match->FootPrintList.size()) +
+                       std::max(0, GamePlayManager::kFootPrintCount - made);
+    std::vector<FootPrint*> prints;
+    prints.reserve(static_cast<std::size_t>(borrow));
+    for (int i = 0; i < borrow; ++i) {
+        if (FootPrint* print = match->GetFootPrint()) {
+            prints.push_back(print);
+        }
+    }
+    for (FootPrint* print : prints) {
+        match->ReleaseFootPrint(*print);
     }
 
     if (SoundManager::IsInstance()) {
@@ -233,6 +244,9 @@ void ArenaShowcase::ReopenBattleArea(StageInfo& stage, double now) {
 
 void ArenaShowcase::OnDie(PlayCharacter& fighter) {
     ++deathCount_;
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        std::erase(match->characterListLive, ObjectRef<GameObject>(&fighter.gameObject()));
+    }
     respawns_.push_back({ObjectRef<PlayCharacter>(&fighter), Time::time() + respawnDelay});
     const GameConfig* config = GameConfig::IsInstance() ? GameConfig::instance() : nullptr;
     if (config != nullptr && Random::Range(0, 100) < config->hpItemDropProb) {
@@ -266,49 +280,6 @@ void ArenaShowcase::EndFight() {
     }
     if (GamePlayManager* match = GamePlayManager::instance()) {
         match->currentState = GamePlayState::gameend;
-    }
-}
-
-FootPrint& ArenaShowcase::MakeFootPrint() {
-    GameObject* root = footPrintRoot_.Get();
-    GameObject& object =
-        Object::Instantiate(*footPrintTemplate_, root != nullptr ? &root->transform() : nullptr);
-    object.SetActive(false);
-    FootPrint& print = *object.GetComponent<FootPrint>();
-    const ObjectRef<ArenaShowcase> self(this);
-    print.releaseFootPrint = [self](FootPrint& released) {
-        if (ArenaShowcase* showcase = self.Get()) {
-            showcase->ReleaseFootPrint(released);
-        } else {
-            released.gameObject().SetActive(false);
-        }
-    };
-    return print;
-}
-
-FootPrint* ArenaShowcase::GetFootPrint() {
-    if (!footPrintTemplate_) {
-        return nullptr;
-    }
-    FootPrint* print = nullptr;
-    while (!freeFootPrints_.empty() && print == nullptr) {
-        print = freeFootPrints_.front().Get();
-        freeFootPrints_.erase(freeFootPrints_.begin());
-    }
-    if (print == nullptr) {
-        print = &MakeFootPrint();
-    }
-    usedFootPrints_.emplace_back(print);
-    return print;
-}
-
-void ArenaShowcase::ReleaseFootPrint(FootPrint& print) {
-    print.gameObject().SetActive(false);
-    const auto used =
-        std::find(usedFootPrints_.begin(), usedFootPrints_.end(), ObjectRef<FootPrint>(&print));
-    if (used != usedFootPrints_.end()) {
-        usedFootPrints_.erase(used);
-        freeFootPrints_.emplace_back(&print);
     }
 }
 

@@ -10,7 +10,6 @@
 namespace gemfall {
 
 class FighterBuilder;
-class FootPrint;
 class GameObject;
 class PlayCharacter;
 class StageInfo;
@@ -18,13 +17,11 @@ class StageInfo;
 // The fight of the arena showcase: the player's fighter and bots of every
 // fighter model and the stage's monsters, made as the match makes them,
 // driven by ShowcaseFighterDriver; the dead come back after a moment, so the
-// fight goes on for as long as the showcase runs. It also stands in for the
-// match's footprint pool and its healing-item drop.
+// fight goes on for as long as the showcase runs. The match keeps its lists,
+// items and footprints; the showcase handles the deaths, and drops healing
+// items where fighters die as the match would.
 class ArenaShowcase final : public Component {
 public:
-    // Footprints made up front.
-    static constexpr int kFootPrintCount = 100;
-
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<ArenaShowcase>(*this);
     }
@@ -51,9 +48,6 @@ public:
     const std::vector<ObjectRef<PlayCharacter>>& GetFighters() const { return fighters_; }
     int GetDeathCount() const { return deathCount_; }
     int GetRespawnCount() const { return respawnCount_; }
-    // The footprint pool: free ones and those lying on the ground.
-    const std::vector<ObjectRef<FootPrint>>& GetFreeFootPrints() const { return freeFootPrints_; }
-    const std::vector<ObjectRef<FootPrint>>& GetUsedFootPrints() const { return usedFootPrints_; }
 
 protected:
     void Update() override;
@@ -74,19 +68,12 @@ private:
     void Bring(PlayCharacter& fighter);
     void OnDie(PlayCharacter& fighter);
     void DropHealItem(const glm::vec3& at);
-    FootPrint* GetFootPrint();
-    void ReleaseFootPrint(FootPrint& print);
-    FootPrint& MakeFootPrint();
 
     // The fighters call back into it for their models while they live.
     std::shared_ptr<FighterBuilder> builder_;
     ObjectRef<StageInfo> stage_;
     std::vector<ObjectRef<PlayCharacter>> fighters_;
     std::vector<Respawn> respawns_;
-    ObjectRef<GameObject> footPrintRoot_;
-    ObjectRef<GameObject> footPrintTemplate_;
-    std::vector<ObjectRef<FootPrint>> freeFootPrints_;
-    std::vector<ObjectRef<FootPrint>> usedFootPrints_;
     double readyAt_ = -1.0;
     // When the battle area reached its smallest size; negative before.
     double smallestSince_ = -1.0;

@@ -7,6 +7,7 @@
 
 #include "content/ArenaShowcase.h"
 #include "content/EffectBuilder.h"
+#include "content/SkillIconBuilder.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
@@ -103,7 +104,7 @@ void BuildArenaShowcase(int arenaIndex) {
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
-    GameObject::Create("SkillManager").AddComponent<SkillManager>();
+    SkillIconBuilder::Attach(GameObject::Create("SkillManager").AddComponent<SkillManager>());
     StageBuilder::BuildStageList();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();

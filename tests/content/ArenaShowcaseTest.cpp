@@ -66,11 +66,12 @@ protected:
                     << "effect " << static_cast<int>(type);
             }
         }
-        for (const ObjectRef<FootPrint>& print : fight.GetFreeFootPrints()) {
-            EXPECT_FALSE(print->gameObject().activeSelf());
+        const GamePlayManager& match = *GamePlayManager::instance();
+        for (const ObjectRef<GameObject>& print : match.FootPrintList) {
+            EXPECT_FALSE(print->activeSelf());
         }
-        for (const ObjectRef<FootPrint>& print : fight.GetUsedFootPrints()) {
-            EXPECT_TRUE(print->gameObject().activeSelf());
+        for (const ObjectRef<GameObject>& print : match.FootPrintAllocList) {
+            EXPECT_TRUE(print->activeSelf());
         }
         const auto inUse = [](const GameObject& item) {
             EXPECT_TRUE(item.activeSelf()) << item.name() << " is in use and back in the pool";
@@ -79,7 +80,7 @@ protected:
              StageList::instance()->GetCurrentStage()->dropItemList) {
             inUse(gem->gameObject());
         }
-        for (const ObjectRef<GameObject>& item : GamePlayManager::instance()->createHPItemList) {
+        for (const ObjectRef<GameObject>& item : match.createHPItemList) {
             inUse(*item);
         }
         for (const ObjectRef<PlayCharacter>& fighter : fight.GetFighters()) {
@@ -150,9 +151,10 @@ TEST_F(ArenaShowcaseTest, TheFightGoesOnOnTheArenaAndThePoolsGetEverythingBack) 
     // Footprints fade for 5 s and then 2 s; the clouds are long gone by then.
     Step(8 * 60);
     ExpectPoolsKeptApart(fight);
-    EXPECT_TRUE(fight.GetUsedFootPrints().empty());
-    EXPECT_GE(fight.GetFreeFootPrints().size(),
-              static_cast<std::size_t>(ArenaShowcase::kFootPrintCount));
+    const GamePlayManager& match = *GamePlayManager::instance();
+    EXPECT_TRUE(match.FootPrintAllocList.empty());
+    EXPECT_GE(match.FootPrintList.size(),
+              static_cast<std::size_t>(GamePlayManager::kFootPrintCount));
     std::vector<Effect*> playing;
     engine().components().FindAllActive(playing);
     EXPECT_TRUE(playing.empty());
