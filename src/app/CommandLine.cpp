@@ -112,7 +112,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     auto* showcaseOption =
         app.add_option("--showcase", showcase,
                        "Start in a showcase instead of the game: without NAME the one that shows "
-                       "every kind of thing the game draws; 'town', 'arena' or 'arenaN' one stage")
+                       "every kind of thing the game draws; 'town' the town, 'arena' or "
+                       "'arenaN' a fight on that arena")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->check(CLI::Validator(
