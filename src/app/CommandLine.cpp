@@ -124,6 +124,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 },
                 "NAME", "showcase"));
 
+    int stage = 0;
+    auto* stageOption =
+        app.add_option("--stage", stage,
+                       "Start stage N at once with the profile's fighter (a developer entry until "
+                       "the lobby exists: the respawn offer is declined, a cleared step goes on to "
+                       "the town after a second, the end of the stage logs the result and starts "
+                       "it again)")
+            ->type_name("N")
+            ->check(CLI::PositiveNumber)
+            ->excludes(showcaseOption);
+
     std::string exportProfile;
     std::string importProfile;
     auto* exportOption =
@@ -179,6 +190,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     options.screenshot = screenshot;
     if (*showcaseOption) {
         options.showcase = showcase;
+    }
+    if (*stageOption) {
+        options.stage = stage;
     }
     result.options = options;
     return result;

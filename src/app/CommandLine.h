@@ -29,6 +29,8 @@ struct LaunchOptions {
     // shows every kind of thing drawn, "town", "arena" (the first) or
     // "arenaN".
     std::optional<std::string> showcase;
+    // Start this stage at once (a developer entry until the lobby exists).
+    std::optional<int> stage;
     // Write the stored profile to this file, or replace it with the one in
     // this file, and exit.
     std::filesystem::path exportProfile;

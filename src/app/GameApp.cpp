@@ -125,7 +125,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     }
     Engine engine(std::move(engineOptions));
     engine.ui().SetUserScale(uiScale);
-    RegisterScenes(engine.scenes(), options.showcase.value_or(""));
+    RegisterScenes(engine.scenes(), options.showcase.value_or(""), options.stage);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 
     // Ctrl+C or a terminating signal ends the loop after the frame, so that

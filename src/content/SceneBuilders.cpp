@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
+#include "content/MatchBuilder.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
@@ -25,16 +27,21 @@ void BuildStartUpScene() {
     GameObject::Create("InitLoading").AddComponent<InitLoading>();
 }
 
-void BuildMainScene() {
+void BuildMainScene(std::optional<int> stage) {
     GameObject::Create("TimeManager").AddComponent<TimeManager>();
     GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
     GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
+    MatchBuilder::BuildMatch();
     StageBuilder::BuildStageList();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
+    MatchBuilder::BuildView();
+    if (stage) {
+        GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>().stageNo = *stage;
+    }
 }
 
 }  // namespace
@@ -59,9 +66,9 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
     return number;
 }
 
-void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
+void RegisterScenes(SceneManager& scenes, std::string_view showcase, std::optional<int> stage) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
-    scenes.Register(1, "Main", BuildMainScene);
+    scenes.Register(1, "Main", [stage] { BuildMainScene(stage); });
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;

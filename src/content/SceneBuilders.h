@@ -11,10 +11,11 @@ class SceneManager;
 inline constexpr int kShowcaseScene = 2;
 
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the
-// main scene, and as the showcase scene the one named (see
-// LaunchOptions::showcase: "" every kind of thing drawn, "town", "arena",
-// "arenaN").
-void RegisterScenes(SceneManager& scenes, std::string_view showcase = "");
+// main scene (with `stage`, one that plays that stage at once), and as the
+// showcase scene the one named (see LaunchOptions::showcase: "" every kind of
+// thing drawn, "town", "arena", "arenaN").
+void RegisterScenes(SceneManager& scenes, std::string_view showcase = "",
+                    std::optional<int> stage = std::nullopt);
 
 // The stage a showcase name asks for: "town" 0, "arena" 1, "arenaN" N (N > 0);
 // nothing for any other name ("" is the showcase of everything drawn).
