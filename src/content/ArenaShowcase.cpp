@@ -4,21 +4,19 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "content/EffectBuilder.h"
 #include "content/FighterBuilder.h"
+#include "content/FighterFactory.h"
 #include "content/ShowcaseFighterDriver.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/NPCCharacter.h"
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
-#include "match/FootPrint.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Material.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -42,13 +40,6 @@ constexpr StartingSkills kStartingSkills[] = {
     {6, SkillType::weaponThrowSide, SkillType::weaponThrowBack},
 };
 
-std::shared_ptr<Material> ProtectionMaterial() {
-    auto material = std::make_shared<Material>();
-    material->color = {1.0f, 0.95f, 0.7f, 1.0f};
-    material->emissive = {0.75f, 0.7f, 0.45f};
-    return material;
-}
-
 }  // namespace
 
 void ArenaShowcase::Begin(StageInfo& stage) {
@@ -56,7 +47,6 @@ void ArenaShowcase::Begin(StageInfo& stage) {
     if (tables.GetCharacterInfo(1) == nullptr) {
         tables.LoadGameTable({});
     }
-    builder_ = std::make_shared<FighterBuilder>();
     stage_ = &stage;
     SetUpMatch();
 
@@ -84,7 +74,12 @@ void ArenaShowcase::SetUpMatch() {
     if (match == nullptr) {
         return;
     }
-    match->CharacterImmortal = ProtectionMaterial();
+    // The fighters come from the match's own fighter builder when it has one.
+    FighterFactory* factory = match->gameObject().GetComponent<FighterFactory>();
+    if (factory == nullptr) {
+        factory = &gameObject().AddComponent<FighterFactory>();
+    }
+    factory_ = factory;
     match->currentState = GamePlayState::play;
     // Not the first stage: the player's fighter takes full damage like the rest.
     match->currentStageNo = 2;
@@ -98,35 +93,27 @@ void ArenaShowcase::SetUpMatch() {
         }
     };
 
-    // The match's footprint pool, filled up front as the match fills it.
-    if (!match->footPrint) {
-        match->footPrint = &EffectBuilder::BuildFootPrintTemplate(&match->transform());
-    }
-    // Borrowing every free one and then as many more as are missing makes
-    // the pool grow to its full size; giving them all back fills it.
-    const auto made =
-        static_cast<int>(match->FootPrintList.size() + match->FootPrintAllocList.size());
-    const int borrow = static_cast<int>(match->FootPrintList.size()) +
-                       std::max(0, GamePlayManager::kFootPrintCount - made);
-    std::vector<FootPrint*> prints;
-    prints.reserve(static_cast<std::size_t>(borrow));
-    for (int i = 0; i < borrow; ++i) {
-        if (FootPrint* print = match->GetFootPrint()) {
-            prints.push_back(print);
-        }
-    }
-    for (FootPrint* print : prints) {
-        match->ReleaseFootPrint(*print);
-    }
-
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGPlay();
     }
 }
 
+GameObject& ArenaShowcase::MakeObject(int playerIndex, int characterNo) {
+    GamePlayManager* match = GamePlayManager::instance();
+    if (playerIndex == 0 && match != nullptr) {
+        // The match's one player's fighter, kept from match to match.
+        if (PlayCharacter* mine = match->GetMyCharacter()) {
+            return mine->gameObject();
+        }
+    }
+    GameObject* bots = match != nullptr ? match->CharacterRed.Get() : nullptr;
+    return Object::Instantiate(factory_->builder().BuildTemplate(characterNo),
+                               bots != nullptr ? &bots->transform() : nullptr);
+}
+
 PlayCharacter& ArenaShowcase::MakeFighter(int playerIndex, int characterNo, const glm::vec3& at,
                                           StageInfo& stage) {
-    GameObject& object = Object::Instantiate(builder_->BuildTemplate(characterNo));
+    GameObject& object = MakeObject(playerIndex, characterNo);
     object.SetName(playerIndex == 0 ? std::string("Player") : "Bot" + std::to_string(playerIndex));
     object.transform().SetPosition(at);
     object.SetActive(true);
@@ -167,7 +154,7 @@ PlayCharacter& ArenaShowcase::MakeFighter(int playerIndex, int characterNo, cons
 
 PlayCharacter& ArenaShowcase::MakeMonster(int playerIndex, int characterNo, const glm::vec3& at,
                                           StageInfo& stage) {
-    GameObject& object = Object::Instantiate(builder_->BuildTemplate(characterNo));
+    GameObject& object = MakeObject(playerIndex, characterNo);
     object.SetName("Monster" + std::to_string(characterNo));
     object.transform().SetPosition(at);
     object.SetActive(true);

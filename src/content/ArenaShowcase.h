@@ -9,7 +9,7 @@
 
 namespace gemfall {
 
-class FighterBuilder;
+class FighterFactory;
 class GameObject;
 class PlayCharacter;
 class StageInfo;
@@ -69,8 +69,12 @@ private:
     void OnDie(PlayCharacter& fighter);
     void DropHealItem(const glm::vec3& at);
 
-    // The fighters call back into it for their models while they live.
-    std::shared_ptr<FighterBuilder> builder_;
+    // The fighter for a player index: the match's own for the player, else a
+    // new one under the match's bot container.
+    GameObject& MakeObject(int playerIndex, int characterNo);
+
+    // Keeps the fighter builder, which outlives the fighters it made.
+    ObjectRef<FighterFactory> factory_;
     ObjectRef<StageInfo> stage_;
     std::vector<ObjectRef<PlayCharacter>> fighters_;
     std::vector<Respawn> respawns_;

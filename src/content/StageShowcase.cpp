@@ -7,12 +7,11 @@
 
 #include "content/ArenaShowcase.h"
 #include "content/EffectBuilder.h"
-#include "content/SkillIconBuilder.h"
+#include "content/MatchBuilder.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
-#include "fighter/SkillManager.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
@@ -104,7 +103,7 @@ void BuildArenaShowcase(int arenaIndex) {
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
-    SkillIconBuilder::Attach(GameObject::Create("SkillManager").AddComponent<SkillManager>());
+    MatchBuilder::BuildMatch();
     StageBuilder::BuildStageList();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();

@@ -46,7 +46,9 @@ glm::vec3 TakeRandom(std::vector<glm::vec3>& positions) {
     return at;
 }
 
-void Place(PlayCharacter& fighter, const glm::vec3& at) {
+// Puts a fighter on the arena `stage` at `at`, active.
+void Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at) {
+    fighter.stage = ObjectRef<StageInfo>(stage);
     fighter.gameObject().SetActive(true);
     fighter.transform().SetPosition(at);
 }
@@ -295,11 +297,11 @@ void GamePlayManager::PlayReady() {
     }
     PlayCharacter* my = CharacterMy.Get();
     if (my != nullptr) {
-        Place(*my, TakeRandom(positions));
+        Place(*my, stage, TakeRandom(positions));
     }
     for (const ObjectRef<GameObject>& entry : characterListRed) {
         if (PlayCharacter* bot = FighterOf(entry)) {
-            Place(*bot, TakeRandom(positions));
+            Place(*bot, stage, TakeRandom(positions));
         }
     }
     std::vector<glm::vec3> npcPositions;
@@ -308,7 +310,7 @@ void GamePlayManager::PlayReady() {
     }
     for (const ObjectRef<GameObject>& entry : characterListNPC) {
         if (PlayCharacter* monster = FighterOf(entry)) {
-            Place(*monster, TakeRandom(npcPositions));
+            Place(*monster, stage, TakeRandom(npcPositions));
         }
     }
     if (stage != nullptr) {
@@ -388,7 +390,7 @@ void GamePlayManager::CreateNewCharacter() {
     characterListAll.push_back(object);
     characterListPlayer.push_back(object);
     if (StageInfo* stage = CurrentStage()) {
-        bot->transform().SetPosition(stage->GetPlayerSpawnPostion());
+        Place(*bot, stage, stage->GetPlayerSpawnPostion());
     }
     bot->Show();
     bot->Ready(true);
@@ -543,8 +545,8 @@ void GamePlayManager::GameEnd(bool clear) {
                 profile->SetCurrentStageNo(currentStageNo + 1);
                 profile->SetCurrentStageStep(0);
             }
-            if (GameManager* game = GameManager::instance()) {
-                game->isVictory = true;
+            if (GameManager::IsInstance()) {
+                GameManager::instance()->isVictory = true;
             }
             CalculateGameResult();
             StartRoutine(ShowGameResult());
@@ -662,7 +664,7 @@ void GamePlayManager::LoadTown() {
         if (town != nullptr) {
             spawn = town->GetPlayerSpawnZoneList(1);
         }
-        Place(*my, spawn.empty() ? glm::vec3(0.0f) : spawn.front());
+        Place(*my, town, spawn.empty() ? glm::vec3(0.0f) : spawn.front());
         View().CameraFollow(*my);
         my->Ready(false);
     }
@@ -759,8 +761,8 @@ void GamePlayManager::ExitPlay() {
     startGameWaitCo.Stop();
     View().ShowInterstitial([] {});
     ClearGameData();
-    if (GameManager* game = GameManager::instance()) {
-        game->GameEnd();
+    if (GameManager::IsInstance()) {
+        GameManager::instance()->GameEnd();
     }
 }
 

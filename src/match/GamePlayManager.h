@@ -165,6 +165,9 @@ public:
     // Shows the marker under `enemy`, or hides it.
     void SetAttackTarget(const PlayCharacter* enemy);
 
+    // The rewards of every finished step of the stage, paid into the profile.
+    void CalculateGameResult();
+
     // More gems (kills) first; never equal.
     static int CompareScoreByGem(const PlayCharacter& a, const PlayCharacter& b);
     static int CompareScoreByKill(const PlayCharacter& a, const PlayCharacter& b);
@@ -189,7 +192,6 @@ private:
     PlayCharacter* MakeBot(const std::shared_ptr<GamePlayCharacterInfo>& info, bool resetLevel);
     void CheckRespawn();
     void GameEnd(bool clear);
-    void CalculateGameResult();
     Routine ShowGameResult();
     Routine OpenNextStepLater(int step, int stepCount);
     Routine LoadTownLater();

@@ -116,6 +116,7 @@ TEST_F(ArenaShowcaseTest, TheFightGoesOnOnTheArenaAndThePoolsGetEverythingBack) 
         EXPECT_EQ(fight.GetFighters()[i]->GetCharacterNo(), models[i]);
     }
     EXPECT_EQ(fight.GetFighters()[0]->GetTeamSide(), PlayerID::blue);
+    EXPECT_EQ(fight.GetFighters()[0].Get(), GamePlayManager::instance()->GetMyCharacter());
     const int gemsAtStart = GemsHeld(fight);
     const std::uint32_t floors = LayerMask::GetMask({"Floor"});
 
