@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "content/ControlsShowcase.h"
 #include "content/EffectBuilder.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
@@ -62,6 +63,10 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
 void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
     scenes.Register(1, "Main", BuildMainScene);
+    if (showcase == ControlsShowcase::kName) {
+        scenes.Register(kShowcaseScene, "ControlsShowcase", BuildControlsShowcase);
+        return;
+    }
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;
