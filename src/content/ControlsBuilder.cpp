@@ -208,7 +208,7 @@ PlayController& ControlsBuilder::BuildPlayController() {
     tapArea.color = glm::vec4(0.0f);
     tapArea.raycastTarget = false;
 
-    // Left 40 % of the bottom half: the left thumb's reach.
+    // The bottom left corner, as far as the left thumb reaches.
     MobileInputController& left =
         MakeStick(root.transform(), "LeftPad", {0.0f, 0.0f}, {520.0f, 400.0f}, {70.0f, 60.0f});
     left.dragAdjust = false;

@@ -4,11 +4,9 @@
 
 namespace gemfall {
 
-class GameObject;
 class PlayCameraController;
 class PlayController;
 struct Sprite;
-class Transform;
 
 // The match's controls and camera as a level designer would set them in the
 // scene: the movement stick bottom left and the attack button with its
