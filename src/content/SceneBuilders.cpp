@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "content/EffectBuilder.h"
+#include "content/HudShowcase.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
@@ -64,6 +65,10 @@ void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
     scenes.Register(1, "Main", BuildMainScene);
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
+        return;
+    }
+    if (showcase == kHudShowcase) {
+        scenes.Register(kShowcaseScene, "HudShowcase", BuildHudShowcase);
         return;
     }
     const int arena = ShowcaseStage(showcase).value_or(1);
