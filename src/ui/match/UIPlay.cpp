@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "core/GameManager.h"
-#include "core/TimeManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
@@ -92,11 +91,11 @@ void Fill(std::vector<ObjectRef<T>>& pool, const ObjectRef<GameObject>& source,
     }
 }
 
-// Unscaled game time: damage numbers keep their pace whatever the time scale.
+// Unscaled game time, the sum of the unscaled frame times as the time service
+// counts it: damage numbers keep their pace whatever the time scale. Read from
+// the frame itself, so it does not matter whether the HUD updates before or
+// after the time service.
 double UnscaledClock() {
-    if (TimeManager::IsInstance()) {
-        return TimeManager::instance()->GetGameTime();
-    }
     return Time::unscaledTime();
 }
 
