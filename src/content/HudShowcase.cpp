@@ -12,6 +12,7 @@
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
+#include "fighter/UISelectSkillInfo.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/Camera.h"
@@ -137,6 +138,18 @@ void HudShowcase::Update() {
         std::vector<SkillType> offer{SkillType::weaponThrowSide, SkillType::increaseMaxHP,
                                      SkillType::poison};
         screen->ShowSelectSkills(offer);
+    }
+    if (!picked_ && now >= skillPickDelay && !screen->selectSkillItem.empty()) {
+        picked_ = true;
+        if (UISelectSkillInfo* card = screen->selectSkillItem.front().Get()) {
+            card->OnSelectSkill();
+        }
+        screen->ShowSelectSkillInfo(SkillType::weaponThrowSide,
+                                    "양옆으로도 던집니다 · Throws to both sides as well");
+    }
+    if (!paused_ && now >= pauseDelay) {
+        paused_ = true;
+        screen->OnGamePause();
     }
 }
 

@@ -14,16 +14,19 @@ class UIPlay;
 
 // A developer's look at the match HUD over an arena: a few fighters standing
 // with their HP bars and names, the counters and the level bar filled in, a
-// kill feed that keeps running, damage numbers popping over the fighters and,
-// after a moment, the skill choice.
+// kill feed that keeps running, damage numbers popping over the fighters;
+// after a moment the skill choice, a card taken, and then the pause panel.
 class HudShowcase final : public Component {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<HudShowcase>(*this);
     }
 
-    // Seconds before the skill choice opens.
+    // Seconds before the skill choice opens, before its first card is taken
+    // and before the pause panel opens.
     float skillChoiceDelay = 1.2f;
+    float skillPickDelay = 2.6f;
+    float pauseDelay = 3.6f;
     // Seconds between the blows that show damage numbers.
     float blowPeriod = 0.35f;
     // Seconds between the kill-feed lines.
@@ -45,6 +48,8 @@ private:
     int blows_ = 0;
     int kills_ = 0;
     bool choiceShown_ = false;
+    bool picked_ = false;
+    bool paused_ = false;
 };
 
 // The scene of it: tables, the stage list, the skill icons, a camera, a sun

@@ -117,6 +117,10 @@ void UIPlay::Awake() {
 }
 
 void UIPlay::OnDestroy() {
+    // The match must not call a screen that is gone.
+    if (GamePlayManager::IsInstance() && GamePlayManager::instance()->view == this) {
+        GamePlayManager::instance()->view = nullptr;
+    }
     if (listening_ && UIMessageProcess::CheckInstance()) {
         UIMessageProcess::instance()->RemoveListener(
             OnMessage::Bind<&UIPlay::ProcessMessage>(*this));
