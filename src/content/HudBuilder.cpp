@@ -497,6 +497,8 @@ UIPlay& HudBuilder::Build(Transform* parent) {
     BuildTown(at, hud);
     BuildSkillChoice(at, hud);
     BuildPause(at, hud);
+    // As the interface is first set up: signs, guides and the clock hidden.
+    hud.InitUI();
     return hud;
 }
 

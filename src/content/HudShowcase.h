@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -18,6 +19,9 @@ class UIPlay;
 // after a moment the skill choice, a card taken, and then the pause panel.
 class HudShowcase final : public Component {
 public:
+    // Its name on the command line.
+    static constexpr std::string_view kName = "hud";
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<HudShowcase>(*this);
     }

@@ -2,8 +2,13 @@
 
 #include <charconv>
 
+#include "content/ControlsShowcase.h"
+#include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
+#include "content/HudBuilder.h"
 #include "content/HudShowcase.h"
+#include "content/MatchBuilder.h"
+#include "content/MatchSimulator.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
@@ -17,6 +22,7 @@
 #include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -26,16 +32,30 @@ void BuildStartUpScene() {
     GameObject::Create("InitLoading").AddComponent<InitLoading>();
 }
 
-void BuildMainScene() {
+void BuildMainScene(const MainSceneOptions& options) {
     GameObject::Create("TimeManager").AddComponent<TimeManager>();
     GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
     GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
+    MatchBuilder::BuildMatch();
     StageBuilder::BuildStageList();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
+    MatchBuilder::BuildView();
+    if (options.stage && options.simulate) {
+        auto& simulator = GameObject::Create("MatchSimulator").AddComponent<MatchSimulator>();
+        simulator.stageNo = *options.stage;
+        simulator.matches = options.matches;
+        simulator.autopilot = options.autopilot;
+        simulator.json = options.json;
+        simulator.seed = options.seed;
+    } else if (options.stage) {
+        auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
+        developer.stageNo = *options.stage;
+        developer.screen = &HudBuilder::Build();
+    }
 }
 
 }  // namespace
@@ -60,14 +80,18 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
     return number;
 }
 
-void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
+void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainSceneOptions& main) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
-    scenes.Register(1, "Main", BuildMainScene);
+    scenes.Register(1, "Main", [main] { BuildMainScene(main); });
+    if (showcase == ControlsShowcase::kName) {
+        scenes.Register(kShowcaseScene, "ControlsShowcase", BuildControlsShowcase);
+        return;
+    }
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;
     }
-    if (showcase == kHudShowcase) {
+    if (showcase == HudShowcase::kName) {
         scenes.Register(kShowcaseScene, "HudShowcase", BuildHudShowcase);
         return;
     }

@@ -29,7 +29,7 @@ private:
 // What the screenshots show: every fighter under its bar and name, the feed
 // and the numbers running, then the skill choice, a card taken, the pause panel.
 TEST_F(HudShowcaseTest, ShowsTheFightersBarsThenTheChoiceThenThePause) {
-    RegisterScenes(engine().scenes(), kHudShowcase);
+    RegisterScenes(engine().scenes(), HudShowcase::kName);
     engine().scenes().LoadNow(kShowcaseScene);
     Step(60);
     ASSERT_TRUE(UIPlay::IsInstance());

@@ -18,6 +18,7 @@
 namespace gemfall {
 
 class GameObject;
+class PlayCharacter;
 class Image;
 class RectTransform;
 class Slider;
