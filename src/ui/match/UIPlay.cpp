@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
@@ -159,6 +160,9 @@ void UIPlay::InitUI() {
 void UIPlay::InitPlay() {
     // The match layout shows this screen.
     gameObject().SetActive(true);
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetEnable(true);
+    }
     SetShown(killedMessage, false);
     SetShown(killMessage, false);
     SetShown(HitMessage, false);
