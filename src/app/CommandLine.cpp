@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "content/ControlsShowcase.h"
+#include "content/HudShowcase.h"
 #include "content/SceneBuilders.h"
 
 #ifndef GEMFALL_VERSION
@@ -115,14 +116,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                        "Start in a showcase instead of the game: without NAME the one that shows "
                        "every kind of thing the game draws; 'town' the town, 'arena' or "
                        "'arenaN' a fight on that arena; 'controls' the stick and the follow "
-                       "camera")
+                       "camera; 'hud' the match HUD")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return text.empty() || text == ControlsShowcase::kName || ShowcaseStage(text)
+                    return text.empty() || text == ControlsShowcase::kName ||
+                                   text == HudShowcase::kName || ShowcaseStage(text)
                                ? std::string()
-                               : "expected nothing, 'town', 'arena[N]' or 'controls', got '" +
+                               : "expected nothing, 'town', 'arena[N]', 'controls' or 'hud', got "
+                                 "'" +
                                      text + "'";
                 },
                 "NAME", "showcase"));

@@ -5,6 +5,8 @@
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
+#include "content/HudBuilder.h"
+#include "content/HudShowcase.h"
 #include "content/MatchBuilder.h"
 #include "content/MatchSimulator.h"
 #include "content/ShowcaseScene.h"
@@ -20,6 +22,7 @@
 #include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -49,8 +52,9 @@ void BuildMainScene(const MainSceneOptions& options) {
         simulator.json = options.json;
         simulator.seed = options.seed;
     } else if (options.stage) {
-        GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>().stageNo =
-            *options.stage;
+        auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
+        developer.stageNo = *options.stage;
+        developer.screen = &HudBuilder::Build();
     }
 }
 
@@ -85,6 +89,10 @@ void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainS
     }
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
+        return;
+    }
+    if (showcase == HudShowcase::kName) {
+        scenes.Register(kShowcaseScene, "HudShowcase", BuildHudShowcase);
         return;
     }
     const int arena = ShowcaseStage(showcase).value_or(1);
