@@ -28,6 +28,7 @@ class GameObject;
 class PlayCharacterAttribute;
 class StageInfo;
 class Transform;
+class WeaponThrow;
 
 // A fighter in the arena: the player's, a bot or a monster. It holds the
 // fighter's numbers and states, wears a model from its model source, walks
@@ -74,6 +75,8 @@ public:
         std::function<void(bool)> SetAimGuideEnable;
         // The taken skill's icon and what it changed, for a moment.
         std::function<void(SkillType, const std::string&)> ShowSelectSkillInfo;
+        // The attack pad's fill while reloading: the share of the reload left.
+        std::function<void(float)> RightPadState;
     };
 
     // Seconds of spawn protection.
@@ -97,6 +100,17 @@ public:
     static constexpr float kSoundRange = 20.0f;
     // Skills offered at each level-up.
     static constexpr int kSkillOfferCount = 3;
+    // A shorter aim on the attack pad is a tap: it aims at the nearest
+    // fighter within kTapAimRange.
+    static constexpr float kTapAimLength = 0.3f;
+    static constexpr float kTapAimRange = 100.0f;
+    // The player's auto-attack looks this far beyond the throw's reach.
+    static constexpr float kAutoAttackReach = 1.5f;
+    // A brain's aim more than this far clockwise of its facing is refused
+    // while the match ties attacks to the walking direction.
+    static constexpr float kSyncAimLimit = 30.0f;
+    // An attack whose end never came is ended this long after its reload.
+    static constexpr float kAttackSafetyTime = 2.0f;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<PlayCharacter>(*this);
@@ -245,6 +259,8 @@ public:
     // A thrown weapon's hit; the Attacked result.
     int OnHitWeapon(int enemyIndex, float damageTaken, bool critical);
     void OnCollisionEvent(Collider& other) { (void)other; }
+    // The thrown-weapon template's flight, or null without one.
+    WeaponThrow* GetProjectile() const;
 
     // Skills and status effects.
     void InitSkillInfo();
@@ -299,6 +315,8 @@ protected:
     void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
+    // Town triggers, for the player's fighter only.
+    void OnTriggerEnter(Collider& other) override;
 
     void UpdateMove(const glm::vec3& dir);
     // A wall probe for brains: the walking direction turned away from walls.
@@ -316,6 +334,15 @@ protected:
     Routine AbsorbItem(ObjectRef<GameObject> item);
 
 private:
+    // The per-frame attack work: the player's auto-attack before the move,
+    // the reload and safety timers after it.
+    void AutoAttack();
+    void UpdateAttackTime();
+    // Where the next weapon goes, for a throw toward the world point `point`
+    // (pulled in to the reach): the point itself for a lob, the direction
+    // there scaled to the reach for the straight kinds.
+    glm::vec3 AimAt(const glm::vec3& point) const;
+    bool IsLob() const;
     void PlayClip(CharacterAnimType type);
     void EnableMovementCapsule();
     bool IsLocalPlayer() const { return playerIndex == 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "fighter/PlayCharacter.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectRef.h"
+#include "platform/Transform.h"
 
 namespace gemfall {
 
@@ -19,7 +21,8 @@ struct Material;
 enum class GamePlayState : int { ready = 0, play = 1, gameend = 2 };
 
 // The match controller. Here only what the stage and the fighters ask of it:
-// the gem template, the fighters in the match and the match's state.
+// the gem template, the fighters in the match, the match's state, and the
+// hooks its screens and the town answer.
 class GamePlayManager final : public SceneSingleton<GamePlayManager> {
 public:
     GamePlayState currentState = GamePlayState::ready;
@@ -43,6 +46,18 @@ public:
     std::shared_ptr<Material> CharacterImmortal;
     // Lends a footprint from the match's pool; none while unset.
     std::function<FootPrint*()> footPrintSource;
+    // The player's fighter.
+    ObjectRef<PlayCharacter> CharacterMy;
+    // Attacks go the way the fighter walks instead of where the pad aims.
+    bool attackDirSyncMoveDir = false;
+    // Fighters find no targets before the match has started.
+    bool gameStart = false;
+    // Shows the target marker under a fighter, or hides it for none.
+    std::function<void(PlayCharacter*)> onAttackTarget;
+    // The town's healer, ability stand and gate, touched by the player.
+    std::function<void()> onCheckHealer;
+    std::function<void()> onCheckAbility;
+    std::function<void()> onEnterNextStep;
 
     FootPrint* GetFootPrint() const { return footPrintSource ? footPrintSource() : nullptr; }
 
@@ -70,6 +85,62 @@ public:
             }
         }
         return nullptr;
+    }
+
+    PlayCharacter* GetMyCharacter() const {
+        if (PlayCharacter* mine = CharacterMy.Get()) {
+            return mine;
+        }
+        return GetPlayCharacter(0);
+    }
+
+    // The nearest live, detectable fighter other than `me` within
+    // `maxDistance` (and below 1000); the earlier in the list on a tie.
+    PlayCharacter* GetNearestCharacter(const PlayCharacter& me, float maxDistance) const {
+        if (!gameStart) {
+            return nullptr;
+        }
+        constexpr float kFarthest = 1000.0f;
+        PlayCharacter* nearest = nullptr;
+        float best = 0.0f;
+        const glm::vec3 from = me.transform().position();
+        for (const ObjectRef<GameObject>& entry : characterListLive) {
+            const GameObject* object = entry.Get();
+            PlayCharacter* other = object ? object->GetComponent<PlayCharacter>() : nullptr;
+            if (other == nullptr || other == &me || !other->IsDetectable()) {
+                continue;
+            }
+            const float away = glm::distance(other->transform().position(), from);
+            if (away > maxDistance || away >= kFarthest) {
+                continue;
+            }
+            if (nearest == nullptr || away < best) {
+                nearest = other;
+                best = away;
+            }
+        }
+        return nearest;
+    }
+
+    void SetAttackTarget(PlayCharacter* enemy) const {
+        if (onAttackTarget) {
+            onAttackTarget(enemy);
+        }
+    }
+    void CheckHealer() const {
+        if (onCheckHealer) {
+            onCheckHealer();
+        }
+    }
+    void CheckAbility() const {
+        if (onCheckAbility) {
+            onCheckAbility();
+        }
+    }
+    void EnterNextStep() const {
+        if (onEnterNextStep) {
+            onEnterNextStep();
+        }
     }
 
     // A fighter died: it leaves the running.
