@@ -64,29 +64,35 @@ Spec SpecOf(WeaponBuilder::Kind kind) {
     using FX = EffectManager::EffectType;
     switch (kind) {
         case Kind::Knife:
-            return {"Weapon_Knife", Type::throw_forward, 14.0f, 8.0f, 0.35f, 0.0f,
-                    {0.9f, 0.95f, 1.0f, 0.8f}, FX::PlayerHit02};
+            return {"Weapon_Knife", Type::throw_forward,       14.0f,          8.0f, 0.35f,
+                    0.0f,           {0.9f, 0.95f, 1.0f, 0.8f}, FX::PlayerHit02};
         case Kind::Bomb:
-            return {"Weapon_Bomb", Type::throw_rigidbody, 9.0f, 7.0f, 0.45f, 0.0f,
-                    {1.0f, 0.6f, 0.2f, 0.7f}, FX::PlayerHit03};
+            return {"Weapon_Bomb", Type::throw_rigidbody,    9.0f,           7.0f, 0.45f,
+                    0.0f,          {1.0f, 0.6f, 0.2f, 0.7f}, FX::PlayerHit03};
         case Kind::Blade:
-            return {"Weapon_Blade", Type::lay_bottom, 10.0f, 8.0f, 0.4f, 0.45f,
-                    {0.6f, 0.9f, 1.0f, 0.8f}, FX::PlayerHit02};
+            return {"Weapon_Blade", Type::lay_bottom,         10.0f,          8.0f, 0.4f,
+                    0.45f,          {0.6f, 0.9f, 1.0f, 0.8f}, FX::PlayerHit02};
         case Kind::Boomerang:
-            return {"Weapon_Boomerang", Type::throw_forward_return, 12.0f, 8.0f, 0.45f, 0.0f,
-                    {1.0f, 0.9f, 0.5f, 0.7f}, FX::PlayerHit02};
+            return {"Weapon_Boomerang",
+                    Type::throw_forward_return,
+                    12.0f,
+                    8.0f,
+                    0.45f,
+                    0.0f,
+                    {1.0f, 0.9f, 0.5f, 0.7f},
+                    FX::PlayerHit02};
         case Kind::Spit:
-            return {"Weapon_Spit", Type::throw_forward, 8.0f, 5.0f, 0.35f, 0.0f,
-                    {0.5f, 1.0f, 0.4f, 0.7f}, FX::PlayerHit03};
+            return {"Weapon_Spit", Type::throw_forward,      8.0f,           5.0f, 0.35f,
+                    0.0f,          {0.5f, 1.0f, 0.4f, 0.7f}, FX::PlayerHit03};
         case Kind::Rock:
-            return {"Weapon_Rock", Type::throw_rigidbody, 7.0f, 5.0f, 0.45f, 0.0f,
-                    {0.7f, 0.65f, 0.6f, 0.6f}, FX::PlayerHit03};
+            return {"Weapon_Rock", Type::throw_rigidbody,     7.0f,           5.0f, 0.45f,
+                    0.0f,          {0.7f, 0.65f, 0.6f, 0.6f}, FX::PlayerHit03};
         case Kind::Spore:
-            return {"Weapon_Spore", Type::throw_forward, 7.0f, 4.5f, 0.4f, 0.0f,
-                    {1.0f, 0.7f, 0.9f, 0.7f}, FX::PlayerHit03};
+            return {"Weapon_Spore", Type::throw_forward,      7.0f,           4.5f, 0.4f,
+                    0.0f,           {1.0f, 0.7f, 0.9f, 0.7f}, FX::PlayerHit03};
     }
-    return {"Weapon_Knife", Type::throw_forward, 14.0f, 8.0f, 0.35f, 0.0f, glm::vec4(1.0f),
-            FX::PlayerHit02};
+    return {"Weapon_Knife", Type::throw_forward, 14.0f,          8.0f, 0.35f,
+            0.0f,           glm::vec4(1.0f),     FX::PlayerHit02};
 }
 
 // Low-poly meshes, lying along +z (the flight) with their top up.
@@ -158,9 +164,8 @@ std::shared_ptr<AnimationClip> SpinClip() {
     curve.path = "";
     for (int i = 0; i <= 4; ++i) {
         const float turn = 90.0f * static_cast<float>(i);
-        curve.rotation.push_back(
-            {clip->length * static_cast<float>(i) / 4.0f,
-             glm::quat(glm::radians(glm::vec3(0.0f, turn, 0.0f)))});
+        curve.rotation.push_back({clip->length * static_cast<float>(i) / 4.0f,
+                                  glm::quat(glm::radians(glm::vec3(0.0f, turn, 0.0f)))});
     }
     clip->curves.push_back(std::move(curve));
     return clip;
@@ -201,8 +206,8 @@ WeaponBuilder::Kind WeaponBuilder::KindOf(int characterNo) {
         return Kind::Spit;
     }
     // Two fighters to each flight, as their models hold them.
-    static constexpr Kind kFighters[] = {Kind::Knife, Kind::Bomb,  Kind::Boomerang, Kind::Knife,
-                                         Kind::Blade, Kind::Boomerang, Kind::Blade, Kind::Bomb};
+    static constexpr Kind kFighters[] = {Kind::Knife, Kind::Bomb,      Kind::Boomerang, Kind::Knife,
+                                         Kind::Blade, Kind::Boomerang, Kind::Blade,     Kind::Bomb};
     const int index = characterNo >= 1 && characterNo <= 8 ? characterNo - 1 : 0;
     return kFighters[index];
 }
@@ -289,11 +294,12 @@ GameObject& WeaponBuilder::Build(Kind kind) {
         const glm::vec4 burst =
             kind == Kind::Bomb ? Rgb(1.0f, 0.45f, 0.15f) : Rgb(0.5f, 0.46f, 0.42f);
         landed.AddComponent<MeshRenderer>(
-            MeshBuilder::Combine({{MeshBuilder::Ring(0.25f, 0.55f, 12), At({0, 0.02f, 0}), burst},
-                                  {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0.3f, 0.1f, 0}), burst},
-                                  {MeshBuilder::Cone(0.12f, 0.3f, 5), At({-0.3f, 0.1f, 0}), burst},
-                                  {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0, 0.1f, 0.3f}), burst},
-                                  {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0, 0.1f, -0.3f}), burst}}),
+            MeshBuilder::Combine(
+                {{MeshBuilder::Ring(0.25f, 0.55f, 12), At({0, 0.02f, 0}), burst},
+                 {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0.3f, 0.1f, 0}), burst},
+                 {MeshBuilder::Cone(0.12f, 0.3f, 5), At({-0.3f, 0.1f, 0}), burst},
+                 {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0, 0.1f, 0.3f}), burst},
+                 {MeshBuilder::Cone(0.12f, 0.3f, 5), At({0, 0.1f, -0.3f}), burst}}),
             solid_);
         landed.SetActive(false);
     }

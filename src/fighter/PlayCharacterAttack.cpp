@@ -92,8 +92,8 @@ void PlayCharacter::OnAttack(glm::vec3 dir) {
 
     if (!IsLocalPlayer()) {
         if (sync) {
-            const float d = CommonFunc::GetDegreeAbs(CommonFunc::GetDegree(dir) -
-                                                     transform().eulerAngles().y);
+            const float d =
+                CommonFunc::GetDegreeAbs(CommonFunc::GetDegree(dir) - transform().eulerAngles().y);
             if (d > kSyncAimLimit) {
                 return;
             }

@@ -1,6 +1,7 @@
 #include "fighter/WeaponThrow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
@@ -16,6 +17,7 @@
 #include "match/EffectManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/Animation.h"
+#include "platform/BoxCollider.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -149,8 +151,8 @@ void WeaponThrow::Throw(int index, const glm::vec3& target,
     if (sound != nullptr && sound->ActiveSND && SoundManager::IsInstance()) {
         GamePlayManager* match = Match();
         const PlayCharacter* player = match != nullptr ? match->GetPlayCharacter(0) : nullptr;
-        if (player != nullptr && glm::distance(player->transform().position(),
-                                               transform().position()) <= kSoundRange) {
+        if (player != nullptr &&
+            glm::distance(player->transform().position(), transform().position()) <= kSoundRange) {
             SoundManager::instance()->PlayEffectSound(sound->ActiveSND, playerIndex);
         }
     }
@@ -262,7 +264,6 @@ void WeaponThrow::CheckDestroy() {
 }
 
 void WeaponThrow::OnHitWall(Collider& wall) {
-    (void)wall;
     if (!throwStart || !ability) {
         return;
     }
@@ -273,7 +274,7 @@ void WeaponThrow::OnHitWall(Collider& wall) {
     if (ability->reboundWall) {
         damage = damage * ability->reboundDamagePer / 100.0f;
         glm::vec3 normal{0.0f};
-        if (!WallNormal(normal)) {
+        if (!WallNormal(wall, normal)) {
             return;
         }
         const float n = CommonFunc::GetDegree(normal);
@@ -306,33 +307,68 @@ void WeaponThrow::OnHitWall(Collider& wall) {
     }
 }
 
-bool WeaponThrow::WallNormal(glm::vec3& normal) const {
+bool WeaponThrow::WallNormal(const Collider& wall, glm::vec3& normal) const {
+    const glm::vec3 center = DamageCenter();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&wall)) {
+        normal = NearestFace(*box, center);
+        return true;
+    }
     const WeaponDamage* relay = weaponDamage.Get();
     const GameObject& body = relay != nullptr ? relay->gameObject() : gameObject();
-    glm::vec3 center = body.transform().position();
     float radius = kDefaultProbeRadius;
     if (const auto* sphere = body.GetComponent<SphereCollider>()) {
-        center = body.transform().TransformPoint(sphere->center);
         const glm::vec3 scale = body.transform().lossyScale();
         radius = sphere->radius * std::max({scale.x, scale.y, scale.z}) * 0.5f;
     }
-    const glm::vec3 dir = Flat(throwDir) == glm::vec3(0.0f) ? throwDir : NormalizedOrZero(Flat(throwDir));
+    const glm::vec3 flat = NormalizedOrZero(Flat(throwDir));
+    const glm::vec3 dir = flat == glm::vec3(0.0f) ? throwDir : flat;
     const float back = moveSpeed * Time::deltaTime() + 2.0f * radius + 0.5f;
     const std::uint32_t walls = LayerMask::GetMask({"Wall"});
     RaycastHit hit;
-    // From behind along the flight: the face the weapon runs into. Only up to
-    // the weapon, so a wall further on is not taken for this one.
+    // From behind along the flight, only up to the weapon: the face it runs
+    // into, and not a wall further on.
     if (Physics::SphereCast(center - dir * back, radius, dir, back + radius, walls, &hit)) {
         normal = hit.normal;
         return true;
     }
-    // Nothing ahead: the weapon is leaving a wall; the face it leaves by
-    // looks along the flight.
+    // Nothing ahead: the weapon is leaving the wall by a face that looks
+    // along the flight.
     if (Physics::SphereCast(center + dir * back, radius, -dir, back + radius, walls, &hit)) {
         normal = hit.normal;
         return true;
     }
     return false;
+}
+
+glm::vec3 WeaponThrow::DamageCenter() const {
+    const WeaponDamage* relay = weaponDamage.Get();
+    const GameObject& body = relay != nullptr ? relay->gameObject() : gameObject();
+    if (const auto* sphere = body.GetComponent<SphereCollider>()) {
+        return body.transform().TransformPoint(sphere->center);
+    }
+    return body.transform().position();
+}
+
+glm::vec3 WeaponThrow::NearestFace(const BoxCollider& box, const glm::vec3& point) {
+    // The face of the box nearest the weapon's centre, measured in world
+    // units: the face it runs into when it comes at the wall, the one it
+    // leaves by when it goes away from it.
+    const Transform& t = box.transform();
+    const glm::vec3 local = t.InverseTransformPoint(point) - box.center;
+    const glm::vec3 half = box.size * 0.5f;
+    const glm::vec3 scale = t.lossyScale();
+    int axis = 0;
+    float nearest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float gap = (half[i] - std::abs(local[i])) * std::abs(scale[i]);
+        if (i == 0 || gap < nearest) {
+            nearest = gap;
+            axis = i;
+        }
+    }
+    glm::vec3 face{0.0f};
+    face[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
+    return NormalizedOrZero(t.TransformDirection(face));
 }
 
 Routine WeaponThrow::SelfDestroy(float waitTime) {

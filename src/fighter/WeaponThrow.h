@@ -11,6 +11,7 @@
 namespace gemfall {
 
 class Animation;
+class BoxCollider;
 class PlayCharacter;
 class TrailRenderer;
 class WeaponDamage;
@@ -116,9 +117,12 @@ private:
     void Vanish();
     void ReturnToPool();
     void PlayHitSound(int victimIndex) const;
-    // The wall's surface normal where the weapon meets it, found by a short
-    // cast along the flight; false when no face is found.
-    bool WallNormal(glm::vec3& normal) const;
+    // The wall's surface normal where the weapon meets it: a box's nearest
+    // face, another shape's face found by a short cast along the flight;
+    // false when no face is found.
+    bool WallNormal(const Collider& wall, glm::vec3& normal) const;
+    glm::vec3 DamageCenter() const;
+    static glm::vec3 NearestFace(const BoxCollider& box, const glm::vec3& point);
     void CollectParts(GameObject& object);
 
     std::vector<ObjectRef<Animation>> animations_;
