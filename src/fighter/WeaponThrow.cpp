@@ -40,8 +40,9 @@ namespace {
 constexpr float kReturnStep = 1.0f / 60.0f;
 // Radius of the wall probe when the weapon has no sphere of its own.
 constexpr float kDefaultProbeRadius = 0.2f;
-// Fighters one flight can hit before its list grows.
-constexpr std::size_t kHitRoom = 8;
+// Fighters one flight can hit before its list grows: more than a match
+// holds, so a weapon passing through a crowd allocates nothing.
+constexpr std::size_t kHitRoom = 64;
 
 GamePlayManager* Match() {
     return GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
