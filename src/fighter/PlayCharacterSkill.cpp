@@ -142,8 +142,8 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
             break;
         }
         case SkillType::criticalChance:
-            text += Change(a.criticalChanceDefault + a.criticalChancePer,
-                           a.criticalChanceDefault + v1);
+            text +=
+                Change(a.criticalChanceDefault + a.criticalChancePer, a.criticalChanceDefault + v1);
             a.criticalChancePer = v1;
             a.criticalDamage = v2;
             break;
@@ -171,11 +171,10 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
 }
 
 void PlayCharacter::ShowSelectSkill() {
-    SkillManager* skills = SkillManager::instance();
-    if (skills == nullptr) {
+    if (!SkillManager::IsInstance()) {
         return;
     }
-    std::vector<SkillType> offer = skills->GetSkillType(kSkillOfferCount);
+    std::vector<SkillType> offer = SkillManager::instance()->GetSkillType(kSkillOfferCount);
     if (hud.IsShowSelectSkill && hud.IsShowSelectSkill()) {
         selectSkillList.push_back(std::move(offer));
     } else if (hud.ShowSelectSkills) {

@@ -76,4 +76,42 @@ std::shared_ptr<Sprite> SkillManager::GetImage(int skillNo) const {
     return skillIconList[static_cast<std::size_t>(skillNo - 1)];
 }
 
+const char* SkillManager::GetSkillName(SkillType skill) {
+    switch (skill) {
+        case SkillType::weaponDistance:
+            return "weaponDistance";
+        case SkillType::weaponSpeed:
+            return "weaponSpeed";
+        case SkillType::moveSpeed:
+            return "moveSpeed";
+        case SkillType::weaponSize:
+            return "weaponSize";
+        case SkillType::weaponThrowSide:
+            return "weaponThrowSide";
+        case SkillType::weaponThrowBack:
+            return "weaponThrowBack";
+        case SkillType::weaponReboundWall:
+            return "weaponReboundWall";
+        case SkillType::increaseDamage:
+            return "increaseDamage";
+        case SkillType::increaseMaxHP:
+            return "increaseMaxHP";
+        case SkillType::criticalChance:
+            return "criticalChance";
+        case SkillType::penetrationWall:
+            return "penetrationWall";
+        case SkillType::penetrationEnemy:
+            return "penetrationEnemy";
+        case SkillType::reloadSpeed:
+            return "reloadSpeed";
+        case SkillType::poison:
+            return "poison";
+        case SkillType::explosion:
+            return "explosion";
+        case SkillType::weaponCount:
+            return "weaponCount";
+    }
+    return "";
+}
+
 }  // namespace gemfall

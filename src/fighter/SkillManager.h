@@ -38,10 +38,16 @@ public:
     const std::vector<SkillType>& GetSkillType2(int count);
     // Icon of a skill number, or none.
     std::shared_ptr<Sprite> GetImage(int skillNo) const;
+    // The skill's name in code, shown until its word is found.
+    static const char* GetSkillName(SkillType skill);
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<SkillManager>(*this);
     }
+
+protected:
+    // The icons are there once the match scene has started.
+    void Start() override { InitAllSkillList(); }
 
 private:
     std::vector<GetSkillInfo> getListTemp;

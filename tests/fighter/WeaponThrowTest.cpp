@@ -149,19 +149,19 @@ TEST_F(WeaponTest, ATapAimsAtTheNearestFighterWithinAHundredUnitsOrDoesNothing) 
 TEST_F(WeaponTest, ThePlayerAutoAttacksWhatComesWithinItsReachWhileStanding) {
     PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f});
     PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 30.0f});
-    std::vector<PlayCharacter*> marked;
-    match_->onAttackTarget = [&](PlayCharacter* target) { marked.push_back(target); };
+    GameObject& marker = GameObject::Create("TargetMarker");
+    match_->attackTargetIns = ObjectRef<GameObject>(&marker);
     std::vector<float> pad;
     player.hud.RightPadState = [&](float fill) { pad.push_back(fill); };
     Step(5);
-    ASSERT_FALSE(marked.empty());
-    EXPECT_EQ(marked.back(), nullptr);
+    EXPECT_FALSE(marker.activeSelf());
     EXPECT_FALSE(player.attackNow);
 
     // Within the reach (8) times 1.5.
     bot.transform().SetPosition({0.0f, 0.0f, 11.5f});
     Step(1);
-    EXPECT_EQ(marked.back(), &bot);
+    EXPECT_TRUE(marker.activeSelf());
+    EXPECT_NEAR(marker.transform().position().z, 11.5f, 1e-4f);
     EXPECT_TRUE(player.attackNow);
     Step(60);
     ASSERT_FALSE(pad.empty());
@@ -491,10 +491,7 @@ TEST_F(WeaponTest, CriticalHitsComeOnlyWithTheSkill) {
 }
 
 TEST_F(WeaponTest, OnlyThePlayersFighterUsesTheTownTriggers) {
-    int gates = 0;
-    match_->onEnterNextStep = [&] { ++gates; };
-    int healers = 0;
-    match_->onCheckHealer = [&] { ++healers; };
+    // The gate on the player's way, the healer on the bot's.
     for (const auto& [tag, x] : {std::pair{"TownGate", 0.0f}, std::pair{"TownHealer", 20.0f}}) {
         GameObject& trigger = GameObject::Create(tag);
         trigger.SetTag(tag);
@@ -505,12 +502,17 @@ TEST_F(WeaponTest, OnlyThePlayersFighterUsesTheTownTriggers) {
     }
     PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f});
     PlayCharacter& bot = Fighter(1, {20.0f, 0.0f, 0.0f});
+    match_->CharacterMy = ObjectRef<PlayCharacter>(&player);
+    match_->isHealAdsEnable = true;
     Step(1);
     player.OnMove({0.0f, 0.0f, 1.0f});
     bot.OnMove({0.0f, 0.0f, 1.0f});
-    Step(60);
-    EXPECT_EQ(gates, 1);
-    EXPECT_EQ(healers, 0);
+    // The gate is met after about 20 frames; the next step would start half
+    // a second later.
+    Step(25);
+    EXPECT_TRUE(match_->nextStepIng);
+    EXPECT_TRUE(match_->isHealAdsEnable);
+    EXPECT_EQ(bot.currentMoveState, PlayCharacter::CharacterMoveState::move);
 }
 
 }  // namespace

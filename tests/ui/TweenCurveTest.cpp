@@ -3,10 +3,24 @@
 #include <glm/vec4.hpp>
 
 #include "EngineFixture.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Material.h"
+#include "platform/MeshBuilder.h"
+#include "platform/MeshRenderer.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
 #include "ui/widgets/AnimationCurve.h"
+#include "ui/widgets/TweenCurveMeshColor.h"
+#include "ui/widgets/TweenCurvePosition.h"
+#include "ui/widgets/TweenCurveRotation.h"
+#include "ui/widgets/TweenCurveScale.h"
+#include "ui/widgets/TweenCurveScreenPositionUI.h"
 #include "ui/widgets/TweenCurveSpriteColor.h"
+#include "ui/widgets/TweenCurveUIColor.h"
+#include "ui/widgets/TweenCurveUITextAlpha.h"
 
 namespace gemfall::test {
 namespace {
@@ -103,6 +117,129 @@ TEST_F(TweenCurveTest, ARepeatingCurvePlaysUntilStopped) {
     Step(200);
     EXPECT_TRUE(tween.isPlay());
     EXPECT_EQ(stops, 0);
+}
+
+// Every kind of tween, halfway through a curve that overshoots to 1.5: nodes
+// stop at their end value, colours and alpha overshoot; a rollback puts back
+// what was there at Play.
+TEST_F(TweenCurveTest, EveryKindBlendsItsPropertyClampingOnlyNodesAndRollsBack) {
+    struct Case {
+        const char* name;
+        // Makes the object and its tween; the property starts at `before`.
+        std::function<TweenCurve&(GameObject&)> make;
+        std::function<float(GameObject&)> read;
+        float before;
+        float halfway;
+    };
+    const auto material = [](GameObject& object) -> Material& {
+        return *object.GetComponent<MeshRenderer>()->material();
+    };
+    const Case cases[] = {
+        {"position",
+         [](GameObject& o) -> TweenCurve& {
+             o.transform().SetPosition({5.0f, 0.0f, 0.0f});
+             auto& t = o.AddComponent<TweenCurvePosition>();
+             t.To = {2.0f, 0.0f, 0.0f};
+             return t;
+         },
+         [](GameObject& o) { return o.transform().position().x; }, 5.0f, 2.0f},
+        {"local position",
+         [](GameObject& o) -> TweenCurve& {
+             GameObject& parent = GameObject::Create("Parent");
+             parent.transform().SetPosition({10.0f, 0.0f, 0.0f});
+             o.transform().SetParent(&parent.transform(), false);
+             auto& t = o.AddComponent<TweenCurvePosition>();
+             t.isLocal = true;
+             t.To = {2.0f, 0.0f, 0.0f};
+             return t;
+         },
+         [](GameObject& o) { return o.transform().position().x; }, 10.0f, 12.0f},
+        {"scale",
+         [](GameObject& o) -> TweenCurve& {
+             o.transform().SetLocalScale(glm::vec3(0.5f));
+             auto& t = o.AddComponent<TweenCurveScale>();
+             t.From = glm::vec3(1.0f);
+             t.To = glm::vec3(3.0f);
+             return t;
+         },
+         [](GameObject& o) { return o.transform().localScale().x; }, 0.5f, 3.0f},
+        {"rotation",
+         [](GameObject& o) -> TweenCurve& {
+             o.transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+             auto& t = o.AddComponent<TweenCurveRotation>();
+             t.To = {0.0f, 90.0f, 0.0f};
+             return t;
+         },
+         [](GameObject& o) { return o.transform().eulerAngles().y; }, 30.0f, 90.0f},
+        {"mesh colour",
+         [](GameObject& o) -> TweenCurve& {
+             auto own = std::make_shared<Material>();
+             own->color = {0.2f, 0.2f, 0.2f, 1.0f};
+             o.AddComponent<MeshRenderer>(MeshBuilder::Box(glm::vec3(1.0f)), own);
+             auto& t = o.AddComponent<TweenCurveMeshColor>();
+             t.From = glm::vec4(0.0f);
+             return t;
+         },
+         [&](GameObject& o) { return material(o).color.r; }, 0.2f, 1.5f},
+        {"image colour",
+         [](GameObject& o) -> TweenCurve& {
+             o.AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1.0f};
+             auto& t = o.AddComponent<TweenCurveUIColor>();
+             t.From = glm::vec4(0.0f);
+             return t;
+         },
+         [](GameObject& o) { return o.GetComponent<Image>()->color.r; }, 0.2f, 1.5f},
+        {"sprite colour",
+         [](GameObject& o) -> TweenCurve& {
+             o.AddComponent<SpriteRenderer>().color = {0.2f, 0.2f, 0.2f, 1.0f};
+             auto& t = o.AddComponent<TweenCurveSpriteColor>();
+             t.From = glm::vec4(0.0f);
+             return t;
+         },
+         [](GameObject& o) { return o.GetComponent<SpriteRenderer>()->color.r; }, 0.2f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject& object = GameObject::Create(c.name);
+        TweenCurve& tween = c.make(object);
+        tween.animationCurve = AnimationCurve({{0.0f, 0.0f, 0.0f, 8.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+        ASSERT_NEAR(c.read(object), c.before, 1e-4f) << c.name;
+        tween.Play(true);
+        Step(30);
+        EXPECT_NEAR(c.read(object), c.halfway, 0.02f) << c.name;
+        tween.Stop(true);
+        EXPECT_NEAR(c.read(object), c.before, 1e-4f) << c.name;
+    }
+}
+
+TEST_F(TweenCurveTest, TextAlphaKeepsItsColourAndRollsBackToTheLastAlpha) {
+    GameObject& object = GameObject::Create("Label");
+    Text& label = object.AddComponent<Text>();
+    label.color = {0.1f, 0.2f, 0.3f, 0.9f};
+    auto& fade = object.AddComponent<TweenCurveUITextAlpha>();
+    fade.Play(true);
+    Step(15);
+    EXPECT_NEAR(label.color.a, 0.25f, 0.01f);
+    EXPECT_EQ(glm::vec3(label.color), glm::vec3(0.1f, 0.2f, 0.3f));
+    fade.Stop(true);
+    EXPECT_NEAR(label.color.a, 0.25f, 0.01f);
+}
+
+TEST_F(TweenCurveTest, ScreenPositionTweenPlacesItsNodeThroughTheCamera) {
+    GameObject& eye = GameObject::Create("Camera");
+    Camera& view = eye.AddComponent<Camera>();
+    GameObject& marker = GameObject::Create("Marker");
+    auto& move = marker.AddComponent<TweenCurveScreenPositionUI>();
+    const glm::vec3 centre = view.WorldToScreenPoint({0.0f, 0.0f, 10.0f});
+    move.From = centre;
+    move.To = {centre.x, centre.y, 20.0f};
+    move.Play(true);
+    Step(5);
+    EXPECT_EQ(marker.transform().position(), glm::vec3(0.0f)) << "no camera: nothing moves";
+    move.SetCamera(view);
+    move.Play(true);
+    Step(70);
+    EXPECT_NEAR(marker.transform().position().z, 20.0f, 1e-3f);
+    EXPECT_NEAR(marker.transform().position().x, 0.0f, 1e-3f);
 }
 
 }  // namespace
