@@ -6,7 +6,11 @@
 #include "FighterFixture.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
+#include "fighter/CollisionEvent.h"
+#include "fighter/ICollider.h"
+#include "fighter/PlayCharacterAttackCollider.h"
 #include "fighter/PlayCharacterAttribute.h"
+#include "fighter/Weapon.h"
 #include "fighter/WeaponAbility.h"
 #include "fighter/WeaponThrow.h"
 #include "platform/BoxCollider.h"
@@ -513,6 +517,80 @@ TEST_F(WeaponTest, OnlyThePlayersFighterUsesTheTownTriggers) {
     EXPECT_TRUE(match_->nextStepIng);
     EXPECT_TRUE(match_->isHealAdsEnable);
     EXPECT_EQ(bot.currentMoveState, PlayCharacter::CharacterMoveState::move);
+}
+
+// Counts the contacts a relay hands it.
+class ContactTaker final : public Component, public ICollider {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<ContactTaker>(*this);
+    }
+    int contacts = 0;
+    void OnCollisionEvent(Collider&) override { ++contacts; }
+};
+
+TEST_F(WeaponTest, TouchHitsCompareSidesAndAMonstersHitBoxHurtsOnlyForAMonster) {
+    // A trigger under the holder that the others walk into.
+    const auto hitBox = [](PlayCharacter& holder) -> GameObject& {
+        GameObject& box = GameObject::Create("HitBox", &holder.transform());
+        box.transform().SetLocalPosition({0.0f, 1.0f, 2.0f});
+        auto& trigger = box.AddComponent<BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = glm::vec3(1.0f);
+        return box;
+    };
+    // Past the first stage, so the player takes its hits in full.
+    match_->currentStageNo = 2;
+    PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 0.0f});
+    hitBox(bot).AddComponent<Weapon>().SetPlayCharacter(&bot);
+    PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 5.0f});
+    PlayCharacter& mate = Fighter(2, {-20.0f, 0.0f, 5.0f});
+    PlayCharacter& other = Fighter(3, {-20.0f, 0.0f, 0.0f});
+    hitBox(other).AddComponent<Weapon>().SetPlayCharacter(&other);
+
+    PlayCharacter& monster = Fighter(4, {20.0f, 0.0f, 0.0f});
+    monster.team = PlayerID::npc;
+    PlayCharacter& prey = Fighter(5, {20.0f, 0.0f, 5.0f});
+    auto& bite = hitBox(monster).AddComponent<PlayCharacterAttackCollider>();
+    monster.GetAttribute()->attackCollider = ObjectRef<PlayCharacterAttackCollider>(&bite);
+    monster.GetAttribute()->SetPlayCharacter(monster);
+    // The same hit box on a bot's model does nothing.
+    PlayCharacter& plain = Fighter(6, {40.0f, 0.0f, 0.0f});
+    PlayCharacter& safe = Fighter(7, {40.0f, 0.0f, 5.0f});
+    hitBox(plain).AddComponent<PlayCharacterAttackCollider>().character =
+        ObjectRef<PlayCharacter>(&plain);
+
+    Step(1);
+    for (PlayCharacter* walker : {&player, &mate, &prey, &safe}) {
+        walker->OnMove({0.0f, 0.0f, -1.0f});
+    }
+    Step(40);
+    EXPECT_FLOAT_EQ(player.GetHP(), 90.0f) << "another side";
+    EXPECT_FLOAT_EQ(mate.GetHP(), 100.0f) << "the same side";
+    EXPECT_FLOAT_EQ(prey.GetHP(), 90.0f) << "a monster's bite";
+    EXPECT_FLOAT_EQ(safe.GetHP(), 100.0f) << "not a monster";
+}
+
+TEST_F(WeaponTest, ARelayHandsWhatEntersItsTriggerToItsReceiver) {
+    GameObject& item = GameObject::Create("Item");
+    auto& taker = item.AddComponent<ContactTaker>();
+    GameObject& zone = GameObject::Create("Zone", &item.transform());
+    zone.transform().SetLocalPosition({0.0f, 1.0f, 3.0f});
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    auto& relay = zone.AddComponent<CollisionEvent>();
+    relay.SetBase(&taker);
+    PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 0.0f});
+    Step(1);
+    bot.OnMove({0.0f, 0.0f, 1.0f});
+    Step(40);
+    EXPECT_EQ(taker.contacts, 1);
+
+    // A receiver that is gone is never called.
+    Object::DestroyImmediate(taker);
+    bot.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    Step(40);
+    EXPECT_EQ(relay.GetBase(), nullptr);
 }
 
 }  // namespace
