@@ -142,7 +142,7 @@ void BM_FightersThrowing(benchmark::State& state) {
         // and some pass through fighters, so every wall and hit path runs.
         WeaponAbility& ability = *fighter.weaponAbility;
         ability.reloadSpeedPer = 500.0f;
-        ability.distancePer = 160.0f;
+        ability.distancePer = 200.0f;
         ability.reboundWall = i % 3 == 0;
         ability.reboundDamagePer = 80.0f;
         ability.penetrationEnemy = i % 2 == 0;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/SoundBuilder.h"
@@ -15,9 +16,12 @@
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
 #include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
 #include "platform/TrailRenderer.h"
@@ -28,6 +32,19 @@ namespace gemfall {
 namespace {
 
 constexpr int kFirstMonsterNo = 100;
+// Weapons pass through each other unnoticed: they are kept on a layer of
+// their own that does not meet itself, so a crowd of them costs no contacts.
+constexpr std::string_view kWeaponLayer = "Weapon";
+
+int WeaponLayer() {
+    int layer = LayerMask::NameToLayer(kWeaponLayer);
+    for (int i = 0; layer < 0 && i < LayerMask::kMaxLayers; ++i) {
+        if (LayerMask::LayerToName(i).empty() && LayerMask::SetLayerName(i, kWeaponLayer)) {
+            layer = i;
+        }
+    }
+    return layer;
+}
 
 using Part = MeshBuilder::Part;
 
@@ -183,6 +200,11 @@ WeaponBuilder::WeaponBuilder()
     : solid_(std::make_shared<Material>()),
       shadow_(std::make_shared<Material>()),
       guideLook_(std::make_shared<Material>()) {
+    if (const int layer = WeaponLayer(); layer >= 0) {
+        Physics::IgnoreLayerCollision(layer, layer);
+    } else {
+        Log::Warning("No physics layer left for the weapons; they will meet each other");
+    }
     shadow_->color = {0.0f, 0.0f, 0.0f, 0.35f};
     shadow_->transparent = true;
     shadow_->unlit = true;
@@ -237,6 +259,9 @@ GameObject& WeaponBuilder::Build(Kind kind) {
     const Spec spec = SpecOf(kind);
     GameObject& root = GameObject::Create(spec.name);
     root.SetActive(false);
+    if (const int layer = LayerMask::NameToLayer(kWeaponLayer); layer >= 0) {
+        root.SetLayer(layer);
+    }
 
     auto& flight = root.AddComponent<WeaponThrow>();
     flight.throwType = spec.type;

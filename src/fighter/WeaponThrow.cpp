@@ -413,19 +413,18 @@ Routine WeaponThrow::ReturnCharacter(float waitTime) {
     co_await WaitSeconds(waitTime);
     throwStart = false;
     GamePlayManager* match = Match();
-    if (match == nullptr || match->GetPlayCharacter(playerIndex) == nullptr) {
-        // Nobody to fly back to: put away rather than left hanging in the arena.
-        ReturnToPool();
-        co_return;
-    }
+    const ObjectRef<PlayCharacter> thrower(match != nullptr ? match->GetPlayCharacter(playerIndex)
+                                                            : nullptr);
     double last = GameClock();
     while (true) {
-        const PlayCharacter* thrower = match->GetPlayCharacter(playerIndex);
-        if (thrower == nullptr) {
+        const PlayCharacter* home = thrower.Get();
+        if (home == nullptr) {
+            // Nobody to fly back to: put away rather than left hanging in the
+            // arena.
             ReturnToPool();
             co_return;
         }
-        const glm::vec3 v = thrower->transform().position() - transform().position();
+        const glm::vec3 v = home->transform().position() - transform().position();
         const float away = glm::length(v);
         if (away < kReturnReach) {
             ReturnToPool();
