@@ -148,14 +148,8 @@ void WeaponThrow::Throw(int index, const glm::vec3& target,
             break;
     }
 
-    const WeaponSound* sound = gameObject().GetComponent<WeaponSound>();
-    if (sound != nullptr && sound->ActiveSND && SoundManager::IsInstance()) {
-        GamePlayManager* match = Match();
-        const PlayCharacter* player = match != nullptr ? match->GetPlayCharacter(0) : nullptr;
-        if (player != nullptr &&
-            glm::distance(player->transform().position(), transform().position()) <= kSoundRange) {
-            SoundManager::instance()->PlayEffectSound(sound->ActiveSND, playerIndex);
-        }
+    if (const WeaponSound* sound = gameObject().GetComponent<WeaponSound>()) {
+        PlaySound(sound->ActiveSND, playerIndex);
     }
 
     for (const ObjectRef<TrailRenderer>& ref : trailList) {
@@ -239,20 +233,27 @@ void WeaponThrow::OnHitPlayer(PlayCharacter& hitCharacter) {
             hitCharacter.SetSlow(ice->time, ice->slow);
         }
     }
-    PlayHitSound(hitCharacter.GetPlayerIndex());
+    if (const WeaponSound* sound = gameObject().GetComponent<WeaponSound>()) {
+        PlaySound(sound->HitSND, hitCharacter.GetPlayerIndex());
+    }
     CheckDestroy();
 }
 
-void WeaponThrow::PlayHitSound(int victimIndex) const {
-    const WeaponSound* sound = gameObject().GetComponent<WeaponSound>();
-    if (sound == nullptr || !sound->HitSND || !SoundManager::IsInstance()) {
+void WeaponThrow::PlaySound(const std::shared_ptr<AudioClip>& clip, int index) const {
+    if (!clip || !SoundManager::IsInstance()) {
         return;
     }
-    GamePlayManager* match = Match();
-    const PlayCharacter* player = match != nullptr ? match->GetPlayCharacter(0) : nullptr;
+    const GamePlayManager* match = Match();
+    if (match == nullptr) {
+        return;
+    }
+    const PlayCharacter* player = match->GetMyCharacter();
+    if (player == nullptr) {
+        player = match->GetPlayCharacter(0);
+    }
     if (player != nullptr &&
         glm::distance(player->transform().position(), transform().position()) <= kSoundRange) {
-        SoundManager::instance()->PlayEffectSound(sound->HitSND, victimIndex);
+        SoundManager::instance()->PlayEffectSound(clip, index);
     }
 }
 

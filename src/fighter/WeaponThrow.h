@@ -11,6 +11,7 @@
 namespace gemfall {
 
 class Animation;
+class AudioClip;
 class BoxCollider;
 class PlayCharacter;
 class TrailRenderer;
@@ -116,7 +117,8 @@ protected:
 private:
     void Vanish();
     void ReturnToPool();
-    void PlayHitSound(int victimIndex) const;
+    // Heard only near the player's fighter; `index` picks the sound pool.
+    void PlaySound(const std::shared_ptr<AudioClip>& clip, int index) const;
     // The wall's surface normal where the weapon meets it: a box's nearest
     // face, another shape's face found by a short cast along the flight;
     // false when no face is found.

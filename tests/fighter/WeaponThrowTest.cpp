@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FighterFixture.h"
+#include "audio/SoundManager.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/CollisionEvent.h"
@@ -517,6 +518,28 @@ TEST_F(WeaponTest, OnlyThePlayersFighterUsesTheTownTriggers) {
     EXPECT_TRUE(match_->nextStepIng);
     EXPECT_TRUE(match_->isHealAdsEnable);
     EXPECT_EQ(bot.currentMoveState, PlayCharacter::CharacterMoveState::move);
+}
+
+TEST_F(WeaponTest, WeaponsAreHeardOnlyNearThePlayersFighter) {
+    SoundManager& sounds = GameObject::Create("Sound").AddComponent<SoundManager>();
+    Step(1);
+    ASSERT_EQ(sounds.audioSourcePoolOthers.size(), 3u);
+    PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f});
+    match_->CharacterMy = ObjectRef<PlayCharacter>(&player);
+    PlayCharacter& far = Fighter(1, {40.0f, 0.0f, 0.0f});
+    PlayCharacter& near = Fighter(2, {-5.0f, 0.0f, 0.0f});
+    // Reloading: the player throws nothing of its own here.
+    player.attackStartTime = 100.0f;
+    Step(1);
+    ThrowOne(far, {0.0f, 0.0f, 8.0f});
+    EXPECT_EQ(sounds.audioSourcePoolOthers.size(), 3u);
+    // The throw, then the hit on the player: the hit is the player's sound.
+    ThrowOne(near, {8.0f, 0.0f, 0.0f});
+    EXPECT_EQ(sounds.audioSourcePoolOthers.size(), 2u);
+    EXPECT_EQ(sounds.audioSourcePoolMy.size(), 3u);
+    Step(20);
+    EXPECT_LT(player.GetHP(), 100.0f);
+    EXPECT_EQ(sounds.audioSourcePoolMy.size(), 2u);
 }
 
 // Counts the contacts a relay hands it.
