@@ -198,9 +198,8 @@ void WeaponThrow::OnDisable() {
 }
 
 bool WeaponThrow::IsHit(const PlayCharacter& fighter) const {
-    return std::find(attackedList.begin(), attackedList.end(),
-                     ObjectRef<PlayCharacter>(const_cast<PlayCharacter*>(&fighter))) !=
-           attackedList.end();
+    return std::any_of(attackedList.begin(), attackedList.end(),
+                       [&](const ObjectRef<PlayCharacter>& hit) { return hit.Get() == &fighter; });
 }
 
 void WeaponThrow::OnHitPlayer(PlayCharacter& hitCharacter) {
