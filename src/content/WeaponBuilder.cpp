@@ -61,7 +61,7 @@ glm::vec4 Rgb(float r, float g, float b) {
 
 // How one weapon flies and looks. Ranges match the reach of the fighters
 // that throw them.
-struct Spec {
+struct Recipe {
     const char* name;
     WeaponThrowType type;
     float speed;
@@ -75,7 +75,7 @@ struct Spec {
     EffectManager::EffectType breakEffect;
 };
 
-Spec SpecOf(WeaponBuilder::Kind kind) {
+Recipe RecipeOf(WeaponBuilder::Kind kind) {
     using Kind = WeaponBuilder::Kind;
     using Type = WeaponThrowType;
     using FX = EffectManager::EffectType;
@@ -256,17 +256,17 @@ GameObject& WeaponBuilder::BreakEffect(int effectType) {
 }
 
 GameObject& WeaponBuilder::Build(Kind kind) {
-    const Spec spec = SpecOf(kind);
-    GameObject& root = GameObject::Create(spec.name);
+    const Recipe recipe = RecipeOf(kind);
+    GameObject& root = GameObject::Create(recipe.name);
     root.SetActive(false);
     if (const int layer = LayerMask::NameToLayer(kWeaponLayer); layer >= 0) {
         root.SetLayer(layer);
     }
 
     auto& flight = root.AddComponent<WeaponThrow>();
-    flight.throwType = spec.type;
-    flight.speed = spec.speed;
-    flight.distance = spec.distance;
+    flight.throwType = recipe.type;
+    flight.speed = recipe.speed;
+    flight.distance = recipe.distance;
 
     // Moved by its transform; the body only makes the trigger meet walls.
     auto& body = root.AddComponent<Rigidbody>();
@@ -274,8 +274,8 @@ GameObject& WeaponBuilder::Build(Kind kind) {
     body.useGravity = false;
     auto& sphere = root.AddComponent<SphereCollider>();
     sphere.isTrigger = true;
-    sphere.radius = spec.radius;
-    sphere.center = {0.0f, spec.colliderHeight, 0.0f};
+    sphere.radius = recipe.radius;
+    sphere.center = {0.0f, recipe.colliderHeight, 0.0f};
     auto& relay = root.AddComponent<WeaponDamage>();
     flight.weaponDamage = ObjectRef<WeaponDamage>(&relay);
     root.AddComponent<WeaponCollider>().baseObject = ObjectRef<WeaponThrow>(&flight);
@@ -303,19 +303,19 @@ GameObject& WeaponBuilder::Build(Kind kind) {
     GameObject& trailObject = Child("Trail", root, glm::vec3(0.0f));
     auto& trail = trailObject.AddComponent<TrailRenderer>();
     trail.time = 0.25f;
-    trail.startWidth = spec.radius * 0.8f;
+    trail.startWidth = recipe.radius * 0.8f;
     trail.endWidth = 0.0f;
-    trail.startColor = spec.trailColor;
-    trail.endColor = {spec.trailColor.r, spec.trailColor.g, spec.trailColor.b, 0.0f};
+    trail.startColor = recipe.trailColor;
+    trail.endColor = {recipe.trailColor.r, recipe.trailColor.g, recipe.trailColor.b, 0.0f};
     trail.SetCapacity(24);
 
     GameObject& shadowObject = Child("Shadow", root, glm::vec3(0.0f));
-    shadowObject.AddComponent<MeshRenderer>(MeshBuilder::Disc(spec.radius * 0.8f, 12), shadow_);
+    shadowObject.AddComponent<MeshRenderer>(MeshBuilder::Disc(recipe.radius * 0.8f, 12), shadow_);
     flight.shadow = ObjectRef<GameObject>(&shadowObject);
 
     // What a lob leaves where it lands; hidden while it flies.
     GameObject& landed = Child("Landed", root, glm::vec3(0.0f));
-    if (spec.type == WeaponThrowType::throw_rigidbody) {
+    if (recipe.type == WeaponThrowType::throw_rigidbody) {
         const glm::vec4 burst =
             kind == Kind::Bomb ? Rgb(1.0f, 0.45f, 0.15f) : Rgb(0.5f, 0.46f, 0.42f);
         landed.AddComponent<MeshRenderer>(
@@ -330,7 +330,8 @@ GameObject& WeaponBuilder::Build(Kind kind) {
     }
     flight.child = ObjectRef<GameObject>(&landed);
 
-    flight.destroyEffect = ObjectRef<GameObject>(&BreakEffect(static_cast<int>(spec.breakEffect)));
+    flight.destroyEffect =
+        ObjectRef<GameObject>(&BreakEffect(static_cast<int>(recipe.breakEffect)));
     return root;
 }
 
