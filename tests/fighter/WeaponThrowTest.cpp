@@ -151,6 +151,41 @@ TEST_F(WeaponTest, ATapAimsAtTheNearestFighterWithinAHundredUnitsOrDoesNothing) 
     EXPECT_NEAR(player.transform().eulerAngles().y, 270.0f, 0.05f);
 }
 
+TEST_F(WeaponTest, ThePlayersAimGoesWhereItsGuideMarks) {
+    // The guide is put where the pad aims (within the reach); a straight
+    // weapon flies that way, a lob lands there.
+    struct Case {
+        const char* name;
+        Kind kind;
+        glm::vec3 aim;
+        glm::vec3 guide;
+        glm::vec3 target;
+    };
+    const Case cases[] = {
+        {"knife", Kind::Knife, {3.0f, 0.0f, 0.0f}, {3.0f, 0.1f, 0.0f}, {8.0f, 0.0f, 0.0f}},
+        {"bomb", Kind::Bomb, {0.0f, 0.0f, 4.0f}, {0.0f, 0.1f, 4.0f}, {0.0f, 0.0f, 4.0f}},
+        {"bomb beyond reach",
+         Kind::Bomb,
+         {0.0f, 0.0f, 20.0f},
+         {0.0f, 0.1f, 7.0f},
+         {0.0f, 0.0f, 7.0f}},
+    };
+    for (const Case& c : cases) {
+        PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f}, c.kind);
+        Step(1);
+        ASSERT_NE(player.WeaponBoundaryGuide.Get(), nullptr) << c.name;
+        player.OnAttack(c.aim);
+        EXPECT_NEAR(glm::distance(player.WeaponBoundaryGuide->transform().position(), c.guide),
+                    0.0f, 1e-4f)
+            << c.name;
+        EXPECT_FALSE(player.WeaponBoundaryGuide->activeSelf()) << c.name;
+        EXPECT_NEAR(glm::distance(player.attackTargetPoint, c.target), 0.0f, 1e-4f) << c.name;
+        player.gameObject().SetActive(false);
+        match_->characterListLive.clear();
+        match_->characterListAll.clear();
+    }
+}
+
 TEST_F(WeaponTest, ThePlayerAutoAttacksWhatComesWithinItsReachWhileStanding) {
     PlayCharacter& player = Fighter(0, {0.0f, 0.0f, 0.0f});
     PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 30.0f});
@@ -334,6 +369,34 @@ TEST_F(WeaponTest, AWallStopsAWeaponUnlessItPassesOrRebounds) {
         match_->characterListAll.clear();
         x += 30.0f;
     }
+}
+
+TEST_F(WeaponTest, ALobStoppedByAWallDropsWhereItIsAndIsPutAway) {
+    Wall({0.0f, 2.0f}, {6.0f, 0.5f});
+    PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 0.0f}, Kind::Bomb);
+    PlayCharacter& beyond = Fighter(2, {0.0f, 0.0f, 6.0f});
+    Step(1);
+    WeaponThrow& bomb = ThrowOne(bot, {0.0f, 0.0f, 6.0f});
+    Step(60);
+    EXPECT_FALSE(bomb.throwStart);
+    EXPECT_TRUE(bomb.throwFinish);
+    EXPECT_NEAR(bomb.transform().position().y, 0.0f, 1e-4f);
+    EXPECT_LT(bomb.transform().position().z, 2.0f);
+    EXPECT_FLOAT_EQ(beyond.GetHP(), 100.0f);
+    Step(60);
+    EXPECT_TRUE(Weapons().empty());
+    EXPECT_TRUE(bot.throwWeaponList.empty());
+}
+
+TEST_F(WeaponTest, ABoomerangWhoseThrowerIsGoneIsPutAway) {
+    PlayCharacter& bot = Fighter(1, {0.0f, 0.0f, 0.0f}, Kind::Boomerang);
+    Step(1);
+    ThrowOne(bot, {0.0f, 0.0f, 8.0f});
+    Step(10);
+    Object::Destroy(bot.gameObject());
+    Step(40);
+    EXPECT_TRUE(Weapons().empty());
+    EXPECT_EQ(Held(Kind::Boomerang), 1);
 }
 
 TEST_F(WeaponTest, AReboundMirrorsTheFlightAboutTheWallsNormal) {
