@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/PlayCameraController.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/CharacterAnimation.h"
@@ -301,6 +302,21 @@ void PlayCharacter::SetAIPause(bool flag) {
     if (brain.SetPause) {
         brain.SetPause(flag);
     }
+}
+
+void PlayCharacter::SetCamera() {
+    PlayCameraController* follow = PlayCameraController::Find();
+    if (follow == nullptr) {
+        Log::Warning("SetCamera: no follow camera in the scene");
+        return;
+    }
+    follow->SetCharacter(&gameObject());
+    ObjectRef<PlayCameraController> camera(follow);
+    cameraShake = [camera] {
+        if (PlayCameraController* view = camera.Get()) {
+            view->Shake2();
+        }
+    };
 }
 
 float PlayCharacter::GetHPAI() const {

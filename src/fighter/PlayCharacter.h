@@ -218,6 +218,8 @@ public:
     void Stop();
     void Clear();
     void SetAIPause(bool flag);
+    // Makes the follow camera follow this fighter and take its hard hits.
+    void SetCamera();
     // The level bonus of the in-match level, added once per call.
     void SetAbility();
     // Applies damage from fighter `enemyIndex` (-1: none, the battle area);
