@@ -67,7 +67,9 @@ struct Recipe {
     float speed;
     float distance;
     // Radius of its damaging sphere and the sphere's height above the
-    // weapon's origin (a laid weapon reaches up into the fighters' capsules).
+    // weapon's origin: a weapon on the floor reaches up into the fighters'
+    // capsules and stays clear of the floor itself, which would cost a
+    // contact test every frame.
     float radius;
     float colliderHeight;
     glm::vec4 trailColor;
@@ -85,10 +87,10 @@ Recipe RecipeOf(WeaponBuilder::Kind kind) {
                     0.0f,           {0.9f, 0.95f, 1.0f, 0.8f}, FX::PlayerHit02};
         case Kind::Bomb:
             return {"Weapon_Bomb", Type::throw_rigidbody,    9.0f,           7.0f, 0.45f,
-                    0.0f,          {1.0f, 0.6f, 0.2f, 0.7f}, FX::PlayerHit03};
+                    0.6f,          {1.0f, 0.6f, 0.2f, 0.7f}, FX::PlayerHit03};
         case Kind::Blade:
             return {"Weapon_Blade", Type::lay_bottom,         10.0f,          8.0f, 0.4f,
-                    0.45f,          {0.6f, 0.9f, 1.0f, 0.8f}, FX::PlayerHit02};
+                    0.55f,          {0.6f, 0.9f, 1.0f, 0.8f}, FX::PlayerHit02};
         case Kind::Boomerang:
             return {"Weapon_Boomerang",
                     Type::throw_forward_return,
@@ -103,7 +105,7 @@ Recipe RecipeOf(WeaponBuilder::Kind kind) {
                     0.0f,          {0.5f, 1.0f, 0.4f, 0.7f}, FX::PlayerHit03};
         case Kind::Rock:
             return {"Weapon_Rock", Type::throw_rigidbody,     7.0f,           5.0f, 0.45f,
-                    0.0f,          {0.7f, 0.65f, 0.6f, 0.6f}, FX::PlayerHit03};
+                    0.6f,          {0.7f, 0.65f, 0.6f, 0.6f}, FX::PlayerHit03};
         case Kind::Spore:
             return {"Weapon_Spore", Type::throw_forward,      7.0f,           4.5f, 0.4f,
                     0.0f,           {1.0f, 0.7f, 0.9f, 0.7f}, FX::PlayerHit03};
