@@ -52,7 +52,7 @@ void ShowcaseFighterDriver::Update() {
         case Plan::stand:
             self->OnStand();
             // A fighter standing still still throws at whoever comes in reach.
-            if (PlayCharacter* near = NearestOpponent(*self, self->attackDistance)) {
+            if (PlayCharacter* near = NearestOpponent(*self, self->GetThrowDistance())) {
                 Throw(*self, *near);
             }
             break;
@@ -100,7 +100,7 @@ void ShowcaseFighterDriver::Think(PlayCharacter& self, const StageInfo& stage) {
         gem = nullptr;
     }
     const bool inReach = opponent != nullptr && FlatDistance(opponent->transform().position(),
-                                                             position) <= self.attackDistance;
+                                                             position) <= self.GetThrowDistance();
     if (opponent != nullptr && (inReach || gem == nullptr || Random::value() < 0.4f)) {
         plan_ = Plan::hunt;
         target_ = opponent;
@@ -117,7 +117,7 @@ void ShowcaseFighterDriver::Think(PlayCharacter& self, const StageInfo& stage) {
 
 void ShowcaseFighterDriver::Hunt(PlayCharacter& self, PlayCharacter& target) {
     const glm::vec3 at = target.transform().position();
-    if (FlatDistance(at, self.transform().position()) > self.attackDistance * closeShare) {
+    if (FlatDistance(at, self.transform().position()) > self.GetThrowDistance() * closeShare) {
         self.OnMoveTarget(at, true);
     } else {
         self.OnStand();
@@ -130,10 +130,10 @@ void ShowcaseFighterDriver::Throw(PlayCharacter& self, const PlayCharacter& targ
     const glm::vec3 at = target.transform().position();
     // Asking again while the last throw reloads would only be ignored.
     if (self.attackNow || self.attackStartTime > 0.0f ||
-        FlatDistance(at, position) > self.attackDistance) {
+        FlatDistance(at, position) > self.GetThrowDistance()) {
         return;
     }
-    self.Attack(at);
+    self.OnAttack(glm::vec3(at.x - position.x, 0.0f, at.z - position.z));
 }
 
 bool ShowcaseFighterDriver::IsOpponent(const PlayCharacter& self,

@@ -144,6 +144,12 @@ TEST_F(ArenaShowcaseTest, TheFightGoesOnOnTheArenaAndThePoolsGetEverythingBack) 
     }
     EXPECT_GT(GemsHeld(fight), gemsAtStart);
     EXPECT_TRUE(hurt);
+    // Thrown weapons, not only the battle area, bring them down.
+    int kills = 0;
+    for (const ObjectRef<PlayCharacter>& fighter : fight.GetFighters()) {
+        kills += fighter->GetKillCount();
+    }
+    EXPECT_GT(kills, 0);
     EXPECT_GE(fight.GetDeathCount(), 1);
     EXPECT_GE(fight.GetRespawnCount(), 1);
     EXPECT_TRUE(blinkingAfterRespawn);
