@@ -44,6 +44,11 @@ void ShowcaseFighterDriver::Update() {
     if (stage == nullptr) {
         return;
     }
+    // Like a brain, it lets go of the attack once the throw is over.
+    if (wasAttacking_ && !self->attackNow) {
+        self->OnAttackStop();
+    }
+    wasAttacking_ = self->attackNow;
     thinkLeft_ -= Time::deltaTime();
     if (thinkLeft_ <= 0.0f) {
         Think(*self, *stage);

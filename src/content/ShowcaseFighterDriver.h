@@ -59,6 +59,7 @@ private:
     glm::vec3 wanderPoint_{0.0f};
     // Seconds until the next choice.
     float thinkLeft_ = 0.0f;
+    bool wasAttacking_ = false;
 };
 
 }  // namespace gemfall
