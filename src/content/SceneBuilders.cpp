@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "content/BrainBuilder.h"
 #include "content/EffectBuilder.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
@@ -33,6 +34,7 @@ void BuildMainScene() {
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
     StageBuilder::BuildStageList();
+    BrainBuilder::BuildAIConfig();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
 }

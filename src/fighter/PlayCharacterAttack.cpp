@@ -1,5 +1,6 @@
 #include "fighter/PlayCharacter.h"
 
+#include "ai/AICharacter.h"
 #include "fighter/CharacterAnimType.h"
 
 namespace gemfall {
@@ -33,8 +34,8 @@ void PlayCharacter::OnAnimEnd() {
     attackStartTime2 = 0.0f;
     PlayClip(currentMoveState == CharacterMoveState::move ? CharacterAnimType::move
                                                           : CharacterAnimType::stand);
-    if (brain.OnAttackEnd) {
-        brain.OnAttackEnd();
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->OnAttackEnd();
     }
     if (characterInfo) {
         characterInfo->heightLock = HeightLockTemp;

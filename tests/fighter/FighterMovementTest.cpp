@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 
 #include "FighterFixture.h"
+#include "RecordingBrain.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterMovement.h"
 #include "match/StageInfo.h"
@@ -225,8 +226,8 @@ TEST_F(FighterTest, OutsideTheBattleAreaAFighterIsHurtTwiceASecond) {
 
 TEST_F(FighterTest, ClipShownFollowsTheStates) {
     PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
-    int attackEnds = 0;
-    fighter.brain.OnAttackEnd = [&] { ++attackEnds; };
+    RecordingBrain& brain = RecordingBrain::Attach(fighter);
+    const int& attackEnds = brain.attackEnds;
     Step(1);
     CharacterAnimation* clips = fighter.GetCharacterAnimation();
     ASSERT_NE(clips, nullptr);
