@@ -6,6 +6,7 @@
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "match/GameConfig.h"
+#include "match/GamePlayManager.h"
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
 #include "profile/UserDataManager.h"
@@ -74,6 +75,30 @@ void GameManager::CheckUnlockCharacter(UserDataManager& profile) {
     for (const int characterNo : profile.GetLvUpUnlockCharacter()) {
         profile.AddNewCharacter(characterNo);
     }
+}
+
+void GameManager::GamePlayStart(int selectStageNo) {
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        match->StartPlay(selectStageNo, 1);
+    } else {
+        Log::Warning("No match in this scene to start stage ", selectStageNo);
+    }
+}
+
+void GameManager::GameEnd() {
+    Log::Info("Game End ");
+    StartRoutine(WaitNextGame());
+}
+
+Routine GameManager::WaitNextGame() {
+    if (onGameEnd) {
+        onGameEnd();
+    }
+    isVictory = false;
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayBGLobby();
+    }
+    co_await WaitSeconds(1.0f);
 }
 
 }  // namespace gemfall

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/SceneSingleton.h"
 
 namespace gemfall {
@@ -21,12 +23,24 @@ public:
     // This start is the first of a new calendar day (the profile says so).
     bool isDayNewLogin = false;
     void SetDayNewLogin() { isDayNewLogin = true; }
+    // The last step of a stage has just been cleared; read and cleared when
+    // the lobby comes back.
+    bool isVictory = false;
+
+    // Starts step 1 of a stage.
+    void GamePlayStart(int selectStageNo);
+    // The player left a finished match.
+    void GameEnd();
+    // Brings the lobby back when the player leaves a match; the rate pop-up
+    // may be offered after a won stage.
+    std::function<void()> onGameEnd;
 
 protected:
     void Start() override;
 
 private:
     Routine StartGame();
+    Routine WaitNextGame();
     void GameLoad();
     // Gives the player every fighter whose unlock grade was reached.
     static void CheckUnlockCharacter(UserDataManager& profile);

@@ -171,11 +171,10 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
 }
 
 void PlayCharacter::ShowSelectSkill() {
-    SkillManager* skills = SkillManager::instance();
-    if (skills == nullptr) {
+    if (!SkillManager::IsInstance()) {
         return;
     }
-    std::vector<SkillType> offer = skills->GetSkillType(kSkillOfferCount);
+    std::vector<SkillType> offer = SkillManager::instance()->GetSkillType(kSkillOfferCount);
     if (hud.IsShowSelectSkill && hud.IsShowSelectSkill()) {
         selectSkillList.push_back(std::move(offer));
     } else if (hud.ShowSelectSkills) {

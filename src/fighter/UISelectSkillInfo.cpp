@@ -17,8 +17,8 @@ namespace gemfall {
 void UISelectSkillInfo::SetInfo(int skillNo) {
     skill = static_cast<SkillType>(skillNo);
     std::vector<SkillType> reel;
-    if (SkillManager* skills = SkillManager::instance()) {
-        reel = skills->GetSkillType2(kReelLength);
+    if (SkillManager::IsInstance()) {
+        reel = SkillManager::instance()->GetSkillType2(kReelLength);
     }
     reel.push_back(skill);
     reel_.Stop();
@@ -45,9 +45,9 @@ void UISelectSkillInfo::ShowSkill(SkillType shown) {
         }
     }
     if (Image* icon = skillIcon.Get()) {
-        const SkillManager* skills = SkillManager::instance();
         const std::shared_ptr<Sprite> picture =
-            skills != nullptr ? skills->GetImage(static_cast<int>(shown)) : nullptr;
+            SkillManager::IsInstance() ? SkillManager::instance()->GetImage(static_cast<int>(shown))
+                                       : nullptr;
         icon->sprite = picture ? *picture : Sprite{};
     }
 }

@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "audio/SoundManager.h"
+#include "core/GameManager.h"
+#include "core/SceneObjectPool.h"
+#include "core/TimeManager.h"
+#include "data/TableManager.h"
+#include "fighter/NPCCharacter.h"
 #include "match/DropItem.h"
+#include "match/FootPrint.h"
+#include "match/GameConfig.h"
+#include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
+#include "platform/CloneMap.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Transform.h"
+#include "profile/UserDataManager.h"
 
 namespace gemfall {
 
@@ -17,7 +30,779 @@ PlayCharacter* FighterOf(const ObjectRef<GameObject>& entry) {
     return object != nullptr ? object->GetComponent<PlayCharacter>() : nullptr;
 }
 
+// The profile, when one is loaded; matches run without one in tests and tools.
+UserDataManager* Profile() {
+    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+}
+
+// Takes a random entry out of `positions`.
+glm::vec3 TakeRandom(std::vector<glm::vec3>& positions) {
+    if (positions.empty()) {
+        return glm::vec3(0.0f);
+    }
+    const int pick = Random::Range(0, static_cast<int>(positions.size()));
+    const glm::vec3 at = positions[static_cast<std::size_t>(pick)];
+    positions.erase(positions.begin() + pick);
+    return at;
+}
+
+// Puts a fighter on the arena `stage` at `at`, active.
+void Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at) {
+    fighter.stage = ObjectRef<StageInfo>(stage);
+    fighter.gameObject().SetActive(true);
+    fighter.transform().SetPosition(at);
+}
+
+// Analytics milestones of the first stage.
+constexpr int kTraceFirstStep = 2;
+constexpr int kTraceFirstTown = 3;
+constexpr int kTraceSecondStep = 4;
+
 }  // namespace
+
+void GamePlayManager::Awake() {
+    SceneSingleton::Awake();
+    if (footPrint) {
+        for (int i = 0; i < kFootPrintCount; ++i) {
+            FootPrintList.emplace_back(&MakeFootPrint());
+        }
+    }
+    if (GameObject* marker = attackTarget.Get()) {
+        GameObject& copy = Object::Instantiate(*marker, &transform());
+        copy.SetActive(false);
+        attackTargetIns = ObjectRef<GameObject>(&copy);
+    }
+}
+
+void GamePlayManager::Start() {
+    View().ControllerSelectPadMode(!attackDirSyncMoveDir);
+}
+
+void GamePlayManager::OnCloned(const CloneMap& map) {
+    CharacterRed = map.Remap(CharacterRed);
+    CharacterMy = map.Remap(CharacterMy);
+    characterTemplate = map.Remap(characterTemplate);
+    DropItem = map.Remap(DropItem);
+    HPItem = map.Remap(HPItem);
+    footPrint = map.Remap(footPrint);
+    attackTarget = map.Remap(attackTarget);
+    attackTargetIns = map.Remap(attackTargetIns);
+}
+
+GameObject& GamePlayManager::MakeFootPrint() {
+    GameObject& copy = Object::Instantiate(*footPrint.Get(), &transform());
+    copy.SetActive(false);
+    if (FootPrint* print = copy.GetComponent<FootPrint>()) {
+        print->releaseFootPrint = [this](FootPrint& released) { ReleaseFootPrint(released); };
+    }
+    return copy;
+}
+
+StageInfo* GamePlayManager::CurrentStage() const {
+    const StageList* stages = StageList::instance();
+    return stages != nullptr ? stages->GetCurrentStage() : nullptr;
+}
+
+void GamePlayManager::StartPlay(int stageNo, int step) {
+    ReturnHPItems();
+    currentStageNo = stageNo;
+    currentStageStep = step;
+    gamePauseShowAds = false;
+    respawnEnable = true;
+    View().ResetHUD();
+
+    const TableManager& tables = TableManager::instance();
+    const TableStageInfo* row = tables.GetStageInfo(stageNo, step);
+    if (row == nullptr) {
+        Log::Warning("No stage ", stageNo, " step ", step, " in the stage table");
+        return;
+    }
+    if (StageList* stages = StageList::instance()) {
+        stages->LoadStage(row->MapIndex);
+    }
+
+    GamePlayInfo info;
+    info.startPlayerCount = row->EnemyCount;
+    info.totalPlayerCount = row->TotalEnemyCount;
+    info.gameMode = GameMode::Collectors;
+    GamePlayCharacterInfo& my = *info.characterMy;
+    const UserDataManager* profile = Profile();
+    my.grade = profile != nullptr ? profile->GetGrade() : 1;
+    my.nickName = profile != nullptr ? profile->GetNickName() : std::string();
+    my.team = PlayerID::blue;
+    my.playerIndex = 0;
+    my.heightLock = true;
+    my.characterNo = profile != nullptr ? profile->GetCurrentCharacterNo() : 1;
+    const UserCharacterInfo* owned =
+        profile != nullptr ? profile->GetCharacterInfo(my.characterNo) : nullptr;
+    my.abilityInfo.CharacterLv = owned != nullptr ? owned->lv : 1;
+
+    activeCharacterCount = info.startPlayerCount;
+    for (int i = 1; i < row->EnemyCount; ++i) {
+        std::shared_ptr<GamePlayCharacterInfo> bot = CreateEnemyInfo(my.grade);
+        bot->playerIndex = i;
+        if (const TableCharacterEnemyInfo* strength = tables.GetEnemyAllocInfo(stageNo, step)) {
+            bot->abilityInfo = *strength;
+        }
+        info.characterListEnemy.push_back(std::move(bot));
+    }
+    GameInit(info);
+    SetAttackTarget(nullptr);
+}
+
+std::shared_ptr<GamePlayCharacterInfo> GamePlayManager::CreateEnemyInfo(int grade) const {
+    const TableManager& tables = TableManager::instance();
+    auto info = std::make_shared<GamePlayCharacterInfo>();
+    // Three to five draws without putting back; the last one counts.
+    std::vector<int> models;
+    for (int no = 1; no <= std::max(1, static_cast<int>(tables.CharacterList.size())); ++no) {
+        models.push_back(no);
+    }
+    const int draws = Random::Range(3, 6);
+    info->characterNo = models.front();
+    for (int d = 0; d < draws && !models.empty(); ++d) {
+        const int pick = Random::Range(0, static_cast<int>(models.size()));
+        info->characterNo = models[static_cast<std::size_t>(pick)];
+        models.erase(models.begin() + pick);
+    }
+    const int low = std::max(1, grade - 10);
+    const int high = std::min(grade + 10, static_cast<int>(tables.LvExpList.size()));
+    info->grade = high > low ? Random::Range(low, high) : low;
+    info->nickName = tables.GetNickName();
+    info->team = PlayerID::red;
+    info->heightLock = true;
+    return info;
+}
+
+PlayCharacter* GamePlayManager::MakeBot(const std::shared_ptr<GamePlayCharacterInfo>& info,
+                                        bool resetLevel) {
+    GameObject* made = characterTemplate.Get();
+    if (made == nullptr) {
+        Log::Warning("The match has no fighter template to make bots from");
+        return nullptr;
+    }
+    GameObject* parent = CharacterRed.Get();
+    GameObject& object =
+        Object::Instantiate(*made, parent != nullptr ? &parent->transform() : nullptr);
+    object.SetActive(true);
+    PlayCharacter* bot = object.GetComponent<PlayCharacter>();
+    if (bot == nullptr) {
+        Log::Warning("The match's fighter template has no PlayCharacter");
+        Object::Destroy(object);
+        return nullptr;
+    }
+    bot->SetCharacterInfo(info);
+    bot->CreateCharacter(true);
+    bot->ResetCharacter(resetLevel);
+    return bot;
+}
+
+void GamePlayManager::GameInit(const GamePlayInfo& info) {
+    gameInfo = info;
+    currentState = GamePlayState::ready;
+    characterListRed.clear();
+    characterListLive.clear();
+    characterListAll.clear();
+    characterListPlayer.clear();
+    const bool firstStep = currentStageStep == 1;
+
+    PlayCharacter* my = CharacterMy.Get();
+    if (my != nullptr) {
+        my->gameObject().SetActive(false);
+        const ObjectRef<GameObject> entry(&my->gameObject());
+        characterListLive.push_back(entry);
+        characterListAll.push_back(entry);
+        characterListPlayer.push_back(entry);
+        if (firstStep || !my->GetCharacterInfo()) {
+            my->SetCharacterInfo(gameInfo.characterMy);
+        } else {
+            my->GetCharacterInfo()->heightLock = true;
+        }
+    }
+
+    if (GameObject* red = CharacterRed.Get()) {
+        for (int i = red->transform().childCount() - 1; i >= 0; --i) {
+            Object::Destroy(red->transform().GetChild(i).gameObject());
+        }
+    }
+    for (const auto& entry : gameInfo.characterListEnemy) {
+        PlayCharacter* bot = MakeBot(entry, firstStep);
+        if (bot == nullptr) {
+            continue;
+        }
+        bot->gameObject().SetActive(false);
+        const ObjectRef<GameObject> object(&bot->gameObject());
+        characterListRed.push_back(object);
+        characterListLive.push_back(object);
+        characterListAll.push_back(object);
+        characterListPlayer.push_back(object);
+    }
+
+    characterListNPC.clear();
+    if (const StageInfo* stage = CurrentStage()) {
+        int k = 0;
+        for (const ObjectRef<GameObject>& entry : stage->GetNPCList()) {
+            GameObject* object = entry.Get();
+            auto* monster = object != nullptr ? object->GetComponent<NPCCharacter>() : nullptr;
+            if (monster == nullptr) {
+                continue;
+            }
+            object->SetActive(true);
+            monster->SetNPCCharacterInfo(static_cast<int>(gameInfo.characterListEnemy.size()) + k +
+                                         1);
+            monster->ResetCharacter(true);
+            object->SetActive(false);
+            characterListNPC.push_back(entry);
+            characterListAll.push_back(entry);
+            ++k;
+        }
+    }
+
+    startRecording = false;
+    gameEndReady = false;
+    gameEndAlmost = false;
+    if (firstStep) {
+        myKillCount = 0;
+        resultRank.clear();
+    }
+    sendRank = false;
+    recvRank = false;
+    dieCharacterCount = 0;
+    View().InitPlay();
+
+    if (firstStep && my != nullptr) {
+        my->gameObject().SetActive(true);
+        my->CreateCharacter(true);
+        my->ResetCharacter(true);
+        my->gameObject().SetActive(false);
+    }
+    PlayReady();
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayBGPlay();
+    }
+    if (UserDataManager* profile = Profile(); profile != nullptr && currentStageNo == 1) {
+        if (currentStageStep == 1) {
+            profile->SetTraceState(kTraceFirstStep);
+        } else if (currentStageStep == 2) {
+            profile->SetTraceState(kTraceSecondStep);
+        }
+    }
+}
+
+void GamePlayManager::PlayReady() {
+    StageInfo* stage = CurrentStage();
+    std::vector<glm::vec3> positions;
+    if (stage != nullptr) {
+        positions = stage->GetPlayerSpawnZoneList(static_cast<int>(characterListRed.size()) + 1);
+    }
+    PlayCharacter* my = CharacterMy.Get();
+    if (my != nullptr) {
+        Place(*my, stage, TakeRandom(positions));
+    }
+    for (const ObjectRef<GameObject>& entry : characterListRed) {
+        if (PlayCharacter* bot = FighterOf(entry)) {
+            Place(*bot, stage, TakeRandom(positions));
+        }
+    }
+    std::vector<glm::vec3> npcPositions;
+    if (stage != nullptr) {
+        npcPositions = stage->GetNPCSpawnZoneList(static_cast<int>(characterListNPC.size()));
+    }
+    for (const ObjectRef<GameObject>& entry : characterListNPC) {
+        if (PlayCharacter* monster = FighterOf(entry)) {
+            Place(*monster, stage, TakeRandom(npcPositions));
+        }
+    }
+    if (stage != nullptr) {
+        stage->StartPlay();
+    }
+    if (my != nullptr) {
+        View().CameraFollow(*my);
+    }
+    startGameWaitCo.Stop();
+    startGameWaitCo = StartRoutine(WaitAndStart());
+}
+
+Routine GamePlayManager::WaitAndStart() {
+    View().SetReady(1);
+    PlayCharacter* my = CharacterMy.Get();
+    if (my != nullptr) {
+        my->Stop();
+        my->Show();
+    }
+    for (const auto* list : {&characterListNPC, &characterListRed}) {
+        for (const ObjectRef<GameObject>& entry : *list) {
+            if (PlayCharacter* fighter = FighterOf(entry)) {
+                fighter->Show();
+            }
+        }
+    }
+    co_await WaitSeconds(1.0f);
+
+    View().SetAliveCount(gameInfo.totalPlayerCount - dieCharacterCount);
+    if (StartGameClip && SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayEffectSound(StartGameClip, 0);
+    }
+    View().SetReady(2);
+    co_await WaitSeconds(1.0f);
+
+    View().SetReady(3);
+    currentState = GamePlayState::play;
+    my = CharacterMy.Get();
+    View().ControllerSetCharacter(my);
+    for (const ObjectRef<GameObject>& entry : characterListAll) {
+        if (PlayCharacter* fighter = FighterOf(entry)) {
+            fighter->Ready(fighter != my);
+        }
+    }
+    gameStart = true;
+    showIndicator = false;
+    spawnCheckCo.Stop();
+    spawnCheckCo = StartRoutine(UpdateCharacterSpawn());
+}
+
+Routine GamePlayManager::UpdateCharacterSpawn() {
+    while (true) {
+        co_await WaitSeconds(1.0f);
+        if (activeCharacterCount < gameInfo.totalPlayerCount &&
+            static_cast<int>(characterListLive.size()) < gameInfo.startPlayerCount) {
+            CreateNewCharacter();
+        }
+    }
+}
+
+void GamePlayManager::CreateNewCharacter() {
+    const UserDataManager* profile = Profile();
+    std::shared_ptr<GamePlayCharacterInfo> info =
+        CreateEnemyInfo(profile != nullptr ? profile->GetCharacterLvAvg() : 1);
+    info->playerIndex = activeCharacterCount + 1;
+    if (const TableCharacterEnemyInfo* strength =
+            TableManager::instance().GetEnemyAllocInfo(currentStageNo, currentStageStep)) {
+        info->abilityInfo = *strength;
+    }
+    PlayCharacter* bot = MakeBot(info, currentStageStep == 1);
+    if (bot == nullptr) {
+        return;
+    }
+    const ObjectRef<GameObject> object(&bot->gameObject());
+    characterListRed.push_back(object);
+    characterListLive.push_back(object);
+    characterListAll.push_back(object);
+    characterListPlayer.push_back(object);
+    if (StageInfo* stage = CurrentStage()) {
+        Place(*bot, stage, stage->GetPlayerSpawnPostion());
+    }
+    bot->Show();
+    bot->Ready(true);
+    ++activeCharacterCount;
+}
+
+void GamePlayManager::Die(PlayCharacter& character, int enemy) {
+    if (gamePauseShowAds) {
+        Log::Info("ShowAD Ing");
+        return;
+    }
+    if (onCharacterDie) {
+        onCharacterDie(character, enemy);
+    }
+    if (gameInfo.gameMode != GameMode::Collectors) {
+        return;
+    }
+    const ObjectRef<GameObject> dead(&character.gameObject());
+    std::erase(characterListLive, dead);
+
+    // The player's fighter is index 0 even where no scene names it.
+    PlayCharacter* my = CharacterMy ? CharacterMy.Get() : GetPlayCharacter(0);
+    PlayCharacter* killer = nullptr;
+    if (enemy == 0) {
+        killer = my;
+        ++myKillCount;
+    } else {
+        for (const ObjectRef<GameObject>& entry : characterListRed) {
+            PlayCharacter* bot = FighterOf(entry);
+            if (bot != nullptr && bot->GetPlayerIndex() == enemy) {
+                killer = bot;
+                break;
+            }
+        }
+    }
+    const bool monster = character.GetTeamSide() == PlayerID::npc;
+    const auto nameOf = [](const PlayCharacter& fighter) {
+        return fighter.GetCharacterInfo() ? fighter.GetCharacterInfo()->nickName : std::string();
+    };
+    if (killer != nullptr && !monster) {
+        View().SetKillInfo(nameOf(*killer), nameOf(character));
+    }
+    if (&character == my || character.GetPlayerIndex() == 0) {
+        myRank = gameInfo.totalPlayerCount - dieCharacterCount;
+        CheckRespawn();
+        SetAttackTarget(nullptr);
+        return;
+    }
+
+    ++dieCharacterCount;
+    View().SetAliveCount(gameInfo.totalPlayerCount - dieCharacterCount);
+    const glm::vec3 at = character.transform().position();
+    if (characterListLive.size() == 1) {
+        GameEnd(true);
+    } else {
+        if (monster) {
+            std::erase(characterListNPC, dead);
+        } else {
+            std::erase(characterListAll, dead);
+            std::erase(characterListPlayer, dead);
+        }
+        if (killer != nullptr && killer == my && !monster) {
+            View().SetKillUserInfo(nameOf(*killer), nameOf(character));
+        }
+        Object::Destroy(character.gameObject());
+    }
+    const GameConfig* config = GameConfig::instance();
+    if (gameInfo.totalPlayerCount - dieCharacterCount >= kHealDropMinAlive && config != nullptr &&
+        Random::Range(0, 100) < config->hpItemDropProb) {
+        DropHPItem(at);
+    }
+}
+
+void GamePlayManager::DropHPItem(const glm::vec3& at) {
+    GameObject* heal = HPItem.Get();
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    if (heal == nullptr || pool == nullptr) {
+        return;
+    }
+    GameObject& item = pool->GetItem(*heal);
+    item.transform().SetPosition(at);
+    item.SetActive(true);
+    if (auto* drop = item.GetComponent<class DropItem>()) {
+        drop->CreateItem();
+    }
+    createHPItemList.emplace_back(&item);
+}
+
+void GamePlayManager::Respawned(PlayCharacter& character) {
+    const ObjectRef<GameObject> entry(&character.gameObject());
+    if (std::find(characterListLive.begin(), characterListLive.end(), entry) ==
+        characterListLive.end()) {
+        characterListLive.push_back(entry);
+    }
+}
+
+void GamePlayManager::CheckRespawn() {
+    if (!respawnEnable || characterListLive.size() < 2) {
+        GameEnd(false);
+        return;
+    }
+    respawnEnable = false;
+    View().SetGamePauseFlag(false);
+    View().OpenRespawnOffer(1, 0, [this](int answer) {
+        View().SetGamePauseFlag(true);
+        PlayCharacter* my = CharacterMy.Get();
+        if (answer != 1 || my == nullptr) {
+            GameEnd(false);
+            return;
+        }
+        if (UserDataManager* profile = Profile(); profile != nullptr && profile->GetKey() > 0) {
+            profile->UseKey(1);
+        }
+        my->StartRoutine(my->WaitRespawn());
+    });
+}
+
+void GamePlayManager::GameEnd(bool clear) {
+    if (characterListLive.size() == 1) {
+        if (StageInfo* stage = CurrentStage()) {
+            stage->EndPlay();
+        }
+        for (const ObjectRef<GameObject>& entry : characterListLive) {
+            if (PlayCharacter* fighter = FighterOf(entry)) {
+                fighter->Stop();
+            }
+        }
+    }
+    if (currentState == GamePlayState::gameend) {
+        return;
+    }
+    currentState = GamePlayState::gameend;
+    resultRank.push_back(clear ? 1 : myRank);
+    if (clear) {
+        View().CloseRespawnOffer();
+    }
+    View().ResetHUD();
+
+    UserDataManager* profile = Profile();
+    if (clear) {
+        if (profile != nullptr && profile->GetCurrentStageStep() < currentStageStep) {
+            profile->SetCurrentStageStep(currentStageStep);
+        }
+        ++currentStageStep;
+        const TableManager& tables = TableManager::instance();
+        if (tables.GetStageInfo(currentStageNo, currentStageStep) != nullptr) {
+            View().SetGamePauseFlag(false);
+            StartRoutine(
+                OpenNextStepLater(currentStageStep, tables.GetStageStepCount(currentStageNo)));
+        } else {
+            if (profile != nullptr) {
+                profile->SetCurrentStageNo(currentStageNo + 1);
+                profile->SetCurrentStageStep(0);
+            }
+            if (GameManager::IsInstance()) {
+                GameManager::instance()->isVictory = true;
+            }
+            CalculateGameResult();
+            StartRoutine(ShowGameResult());
+        }
+    } else {
+        CalculateGameResult();
+        StartRoutine(ShowGameResult());
+    }
+    SetAttackTarget(nullptr);
+}
+
+Routine GamePlayManager::OpenNextStepLater(int step, int stepCount) {
+    co_await WaitSeconds(1.0f);
+    View().OpenNextStep(step, stepCount);
+}
+
+void GamePlayManager::CalculateGameResult() {
+    UserDataManager* profile = Profile();
+    GameResultInfo& result = gameResultInfo;
+    const PlayCharacter* my = CharacterMy.Get();
+    result.myCharacterNo = my != nullptr ? my->GetCharacterNo() : 0;
+    result.rank = resultRank.empty() ? 0 : resultRank.back();
+    result.killCount = myKillCount;
+    result.gold = 0;
+    result.exp = 0;
+    result.keyAmount = 0;
+    result.prevGrade = profile != nullptr ? profile->GetGrade() : 0;
+    result.prevExp = profile != nullptr ? profile->GetExp() : 0;
+    result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
+    result.recording = startRecording;
+
+    if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+        for (const int place : resultRank) {
+            if (const auto reward = config->GetRewardInfo(place)) {
+                result.gold += reward->rewardGold;
+                result.exp += reward->rewardExp;
+                result.keyAmount += reward->rewardKey;
+            }
+        }
+    }
+    if (profile == nullptr) {
+        return;
+    }
+    if (result.gold > 0) {
+        profile->AddGold(result.gold);
+    }
+    // Keys go only into a chest that waits for them, and never past its need.
+    const TableChestInfo* chest = TableManager::instance().GetChestInfo(profile->GetChestStep());
+    const TimeManager* clock = TimeManager::instance();
+    if (chest != nullptr && clock != nullptr) {
+        const int held = profile->GetKey();
+        const int left = profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime();
+        if (left <= 0 && held < chest->needKey && result.keyAmount > 0) {
+            if (held + result.keyAmount > chest->needKey) {
+                result.keyAmount = chest->needKey - held;
+            }
+            profile->AddKey(result.keyAmount);
+        }
+    }
+    if (result.exp > 0) {
+        profile->AddExp(result.exp);
+        profile->UpgradeGrade();
+    }
+}
+
+Routine GamePlayManager::ShowGameResult() {
+    View().SetGamePauseFlag(false);
+    co_await WaitSeconds(1.0f);
+    if (UserDataManager* profile = Profile()) {
+        profile->UpdateBattleCount();
+    }
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->StopBG();
+    }
+    View().ReadyGameResult();
+    View().ShowInterstitial([] {});
+    View().OpenResult(gameResultInfo);
+}
+
+void GamePlayManager::RunNextStep() {
+    nextStepIng = false;
+    if (PlayCharacter* my = CharacterMy.Get()) {
+        my->gameObject().SetActive(false);
+    }
+    View().ShowLoading(true);
+    StartRoutine(LoadTownLater());
+}
+
+Routine GamePlayManager::LoadTownLater() {
+    co_await WaitSeconds(0.5f);
+    View().ShowLoading(false);
+    LoadTown();
+}
+
+void GamePlayManager::LoadTown() {
+    ReturnHPItems();
+    View().ResetHUD();
+    StageInfo* town = nullptr;
+    if (StageList* stages = StageList::instance()) {
+        stages->ClearStage();
+        town = stages->LoadTownStage();
+    }
+    currentState = GamePlayState::ready;
+    startRecording = false;
+    gameEndReady = false;
+    gameEndAlmost = false;
+    gamePauseShowAds = false;
+    isHealAdsEnable = true;
+    isAbilityAdsEnable = true;
+    if (PlayCharacter* my = CharacterMy.Get()) {
+        if (my->GetCharacterInfo()) {
+            my->GetCharacterInfo()->heightLock = false;
+        }
+        std::vector<glm::vec3> spawn;
+        if (town != nullptr) {
+            spawn = town->GetPlayerSpawnZoneList(1);
+        }
+        Place(*my, town, spawn.empty() ? glm::vec3(0.0f) : spawn.front());
+        View().CameraFollow(*my);
+        my->Ready(false);
+    }
+    View().ShowTownButtons();
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayBGPlay();
+    }
+    if (UserDataManager* profile = Profile();
+        profile != nullptr && currentStageNo == 1 && currentStageStep == 2) {
+        profile->SetTraceState(kTraceFirstTown);
+    }
+}
+
+void GamePlayManager::EnterNextStep() {
+    if (nextStepIng) {
+        return;
+    }
+    nextStepIng = true;
+    View().ShowLoading(true);
+    StartRoutine(StartStepLater());
+}
+
+Routine GamePlayManager::StartStepLater() {
+    co_await WaitSeconds(0.5f);
+    View().ShowLoading(false);
+    StartPlay(currentStageNo, currentStageStep);
+}
+
+void GamePlayManager::CheckHealer() {
+    PlayCharacter* my = CharacterMy.Get();
+    if (!isHealAdsEnable || my == nullptr) {
+        return;
+    }
+    isHealAdsEnable = false;
+    my->OnStand();
+    View().SetGamePauseFlag(false);
+    View().ControllerStop();
+    View().ControllerSetEnable(false);
+    View().OpenRewardAdOffer(1, [this](int answer) {
+        if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
+            fighter->currentHP = fighter->hp + fighter->HPAdd;
+        } else {
+            isHealAdsEnable = true;
+        }
+        View().SetGamePauseFlag(true);
+        View().ControllerSetEnable(true);
+    });
+}
+
+void GamePlayManager::CheckAbility() {
+    PlayCharacter* my = CharacterMy.Get();
+    if (!isAbilityAdsEnable || my == nullptr) {
+        return;
+    }
+    isAbilityAdsEnable = false;
+    my->OnStand();
+    View().SetGamePauseFlag(false);
+    View().ControllerStop();
+    View().ControllerSetEnable(false);
+    View().OpenRewardAdOffer(2, [this](int answer) {
+        if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
+            fighter->ShowSelectSkill();
+        } else {
+            isAbilityAdsEnable = true;
+        }
+        View().SetGamePauseFlag(true);
+        View().ControllerSetEnable(true);
+    });
+}
+
+void GamePlayManager::SelectMySkill(SkillType skill) {
+    if (PlayCharacter* my = CharacterMy.Get()) {
+        my->UseSkill(skill);
+    }
+}
+
+void GamePlayManager::SetAICharacterPause(bool flag) {
+    gamePauseShowAds = flag;
+    if (StageInfo* stage = CurrentStage()) {
+        stage->SetPause(flag);
+    }
+    for (const ObjectRef<GameObject>& entry : characterListLive) {
+        if (PlayCharacter* fighter = FighterOf(entry)) {
+            fighter->SetAIPause(flag);
+        }
+    }
+    spawnCheckCo.Stop();
+    if (!flag) {
+        spawnCheckCo = StartRoutine(UpdateCharacterSpawn());
+    }
+}
+
+void GamePlayManager::ExitPlay() {
+    startGameWaitCo.Stop();
+    View().ShowInterstitial([] {});
+    ClearGameData();
+    if (GameManager::IsInstance()) {
+        GameManager::instance()->GameEnd();
+    }
+}
+
+void GamePlayManager::ClearGameData() {
+    View().ResetHUD();
+    PlayCharacter* my = CharacterMy.Get();
+    for (const ObjectRef<GameObject>& entry : characterListLive) {
+        if (PlayCharacter* fighter = FighterOf(entry)) {
+            fighter->Clear();
+            if (fighter != my) {
+                Object::Destroy(fighter->gameObject());
+            }
+        }
+    }
+    for (const ObjectRef<GameObject>& entry : FootPrintAllocList) {
+        if (GameObject* print = entry.Get()) {
+            print->SetActive(false);
+            FootPrintList.push_back(entry);
+        }
+    }
+    FootPrintAllocList.clear();
+    if (StageList* stages = StageList::instance()) {
+        stages->ClearStage();
+    }
+    characterListRed.clear();
+    characterListLive.clear();
+    View().ControllerStop();
+    spawnCheckCo.Stop();
+    ReturnHPItems();
+}
+
+void GamePlayManager::ReturnHPItems() {
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    for (const ObjectRef<GameObject>& entry : createHPItemList) {
+        if (GameObject* item = entry.Get(); item != nullptr && pool != nullptr) {
+            pool->ReturnItem(*item);
+        }
+    }
+    createHPItemList.clear();
+}
 
 PlayCharacter* GamePlayManager::GetPlayCharacter(int index) const {
     if (index < 0) {
@@ -92,9 +877,40 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
     if (!gameStart) {
         return nullptr;
     }
-    const StageList* stages = StageList::instance();
-    const StageInfo* stage = stages != nullptr ? stages->GetCurrentStage() : nullptr;
+    const StageInfo* stage = CurrentStage();
     return stage != nullptr ? stage->GetNearestGem(pos, maxDistance) : nullptr;
+}
+
+FootPrint* GamePlayManager::GetFootPrint() {
+    for (std::size_t i = 0; i < FootPrintList.size(); ++i) {
+        GameObject* print = FootPrintList[i].Get();
+        if (print == nullptr) {
+            continue;
+        }
+        FootPrintAllocList.push_back(FootPrintList[i]);
+        FootPrintList.erase(FootPrintList.begin() + static_cast<std::ptrdiff_t>(i));
+        return print->GetComponent<FootPrint>();
+    }
+    if (footPrint.Get() == nullptr) {
+        return nullptr;
+    }
+    GameObject& made = MakeFootPrint();
+    FootPrintAllocList.emplace_back(&made);
+    return made.GetComponent<FootPrint>();
+}
+
+void GamePlayManager::ReleaseFootPrint(FootPrint& item) {
+    item.gameObject().SetActive(false);
+    const ObjectRef<GameObject> entry(&item.gameObject());
+    const auto used = std::find(FootPrintAllocList.begin(), FootPrintAllocList.end(), entry);
+    if (used != FootPrintAllocList.end()) {
+        FootPrintAllocList.erase(used);
+        FootPrintList.push_back(entry);
+    }
+}
+
+void GamePlayManager::RemoveHPItem(GameObject& item) {
+    std::erase(createHPItemList, ObjectRef<GameObject>(&item));
 }
 
 void GamePlayManager::SetAttackTarget(const PlayCharacter* enemy) {
@@ -110,23 +926,12 @@ void GamePlayManager::SetAttackTarget(const PlayCharacter* enemy) {
     marker->SetActive(true);
 }
 
-void GamePlayManager::Die(PlayCharacter& character, int enemyIndex) {
-    std::erase(characterListLive, ObjectRef<GameObject>(&character.gameObject()));
-    if (onCharacterDie) {
-        onCharacterDie(character, enemyIndex);
-    }
+int GamePlayManager::CompareScoreByGem(const PlayCharacter& a, const PlayCharacter& b) {
+    return a.GetCurrentGemItemCount() < b.GetCurrentGemItemCount() ? 1 : -1;
 }
 
-void GamePlayManager::Respawned(PlayCharacter& character) {
-    const ObjectRef<GameObject> entry(&character.gameObject());
-    if (std::find(characterListLive.begin(), characterListLive.end(), entry) ==
-        characterListLive.end()) {
-        characterListLive.push_back(entry);
-    }
-}
-
-void GamePlayManager::RemoveHPItem(GameObject& item) {
-    std::erase(createHPItemList, ObjectRef<GameObject>(&item));
+int GamePlayManager::CompareScoreByKill(const PlayCharacter& a, const PlayCharacter& b) {
+    return a.GetKillCount() < b.GetKillCount() ? 1 : -1;
 }
 
 }  // namespace gemfall

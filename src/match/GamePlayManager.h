@@ -2,78 +2,148 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/SceneSingleton.h"
 #include "fighter/PlayCharacter.h"
+#include "match/GamePlayInfo.h"
+#include "match/GamePlayView.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectRef.h"
+#include "platform/Routine.h"
 
 namespace gemfall {
 
+class AudioClip;
 class DropItem;
 class FootPrint;
-class GameObject;
+class StageInfo;
 struct Material;
 
 enum class GamePlayState : int { ready = 0, play = 1, gameend = 2 };
 
-// The match controller. Here only what the stage, the fighters and the brains
-// ask of it: the item templates, the fighters in the match, the match's state
-// and the target queries.
+// Runs a match: builds the field of one step of a stage, places and counts
+// down the fighters, refills bots, watches deaths, offers one respawn per
+// step, ends the step in a clear or a loss, pays the rewards and leads the
+// player through the town to the next step.
 class GamePlayManager final : public SceneSingleton<GamePlayManager> {
 public:
     // Searches reach no farther than this.
     static constexpr float kSearchLimit = 1000.0f;
     // Fighters carrying more gems than this are worth hunting.
     static constexpr int kGemHuntThreshold = 4;
+    // Footprints made when the match wakes.
+    static constexpr int kFootPrintCount = 100;
+    // Healing items drop only while at least this many fighters are left.
+    static constexpr int kHealDropMinAlive = 6;
 
-    GamePlayState currentState = GamePlayState::ready;
-    // Set while a rewarded advertisement runs; fighters take no damage then.
-    bool gamePauseShowAds = false;
-    // The countdown has handed the fighters over; searches find nobody before.
-    bool gameStart = false;
-    // Read by the brains; nothing sets them yet.
-    bool gameEndReady = false;
-    bool gameEndAlmost = false;
-    int currentStageNo = 1;
+    // Scene references.
+    // Bots are made under it.
+    ObjectRef<GameObject> CharacterRed;
     // The player's fighter.
     ObjectRef<PlayCharacter> CharacterMy;
-    // Every fighter of the match, alive or not; found by index here.
-    std::vector<ObjectRef<GameObject>> characterListAll;
-    // Fighters alive and in the running.
-    std::vector<ObjectRef<GameObject>> characterListLive;
-    // The player and the bots.
-    std::vector<ObjectRef<GameObject>> characterListPlayer;
-    // Told of each death with the killer's index (-1: nobody), to choose
-    // between a respawn offer, removal and the end of the match.
-    std::function<void(PlayCharacter&, int)> onCharacterDie;
+    // What a bot is made from: an inactive fighter that builds its model.
+    ObjectRef<GameObject> characterTemplate;
     // The gem template the stage lays on its gem points.
     ObjectRef<GameObject> DropItem;
     // The healing-item template dropped where a fighter died.
     ObjectRef<GameObject> HPItem;
-    // Healing items lying on the arena or being drawn in.
-    std::vector<ObjectRef<GameObject>> createHPItemList;
     // The look of a fighter under spawn protection.
     std::shared_ptr<Material> CharacterImmortal;
-    // Lends a footprint from the match's pool; none while unset.
-    std::function<FootPrint*()> footPrintSource;
-    // The marker shown under the player's target.
+    // Played when the fight starts.
+    std::shared_ptr<AudioClip> StartGameClip;
+    ObjectRef<GameObject> footPrint;
+    // Fighters throw where they face.
+    bool attackDirSyncMoveDir = false;
+    // Template of the marker under the player's target.
+    ObjectRef<GameObject> attackTarget;
+    // The screens; none shows nothing and declines every offer.
+    GamePlayView* view = nullptr;
+
+    // Run-time state.
+    GamePlayInfo gameInfo;
+    GamePlayState currentState = GamePlayState::ready;
+    // Bots of this step, the stage's monsters, fighters in the running (the
+    // player, bots and anyone who respawned), every fighter (found by index
+    // here), and the player with the bots.
+    std::vector<ObjectRef<GameObject>> characterListRed;
+    std::vector<ObjectRef<GameObject>> characterListNPC;
+    std::vector<ObjectRef<GameObject>> characterListLive;
+    std::vector<ObjectRef<GameObject>> characterListAll;
+    std::vector<ObjectRef<GameObject>> characterListPlayer;
+    // The countdown has handed the fighters over; searches find nobody before.
+    bool gameStart = false;
+    bool showIndicator = false;
+    // The step's one respawn offer is still to be made.
+    bool respawnEnable = false;
+    bool nextStepIng = false;
+    // Set while a rewarded advertisement runs; fighters take no damage then.
+    bool gamePauseShowAds = false;
+    // The town's offers are open this visit.
+    bool isHealAdsEnable = false;
+    bool isAbilityAdsEnable = false;
+    bool sendRank = true;
+    bool recvRank = true;
+    bool startRecording = false;
+    // Read by the brains; nothing sets them yet.
+    bool gameEndReady = false;
+    bool gameEndAlmost = false;
+    // Fighters that have entered this step.
+    int activeCharacterCount = 0;
+    // Deaths of fighters other than the player this step.
+    int dieCharacterCount = 0;
+    // The player's place when last killed.
+    int myRank = 0;
+    // The player's kills over the whole stage.
+    int myKillCount = 0;
+    // The player's place in each finished step of the stage.
+    std::vector<int> resultRank;
+    GameResultInfo gameResultInfo;
+    int currentStageNo = 1;
+    int currentStageStep = 1;
+    RoutineHandle spawnCheckCo;
+    RoutineHandle startGameWaitCo;
+    std::vector<ObjectRef<GameObject>> FootPrintList;
+    std::vector<ObjectRef<GameObject>> FootPrintAllocList;
+    // Healing items lying on the arena or being drawn in.
+    std::vector<ObjectRef<GameObject>> createHPItemList;
     ObjectRef<GameObject> attackTargetIns;
+    // Told of each death after the match has handled it; for tools.
+    std::function<void(PlayCharacter&, int)> onCharacterDie;
 
-    FootPrint* GetFootPrint() const { return footPrintSource ? footPrintSource() : nullptr; }
+    // Starts `step` of `stageNo`: the lobby with step 1, the town's gate later.
+    void StartPlay(int stageNo, int step);
+    // A fighter died, killed by fighter `enemy` (-1: nobody).
+    void Die(PlayCharacter& character, int enemy);
+    // A fighter came back: it is in the running again.
+    void Respawned(PlayCharacter& character);
+    // The next-step pop-up's button: off to the town.
+    void RunNextStep();
+    // The town's gate: the next step.
+    void EnterNextStep();
+    void CheckHealer();
+    void CheckAbility();
+    // The result's exit and the home button: back to the lobby.
+    void ExitPlay();
+    void SelectMySkill(SkillType skill);
+    // Pauses the fight around a rewarded advertisement.
+    void SetAICharacterPause(bool flag);
+    void SetGamePause(bool flag) { (void)flag; }
+    void RemoveGameTime() {}
+    void SendRankingScore(int score) { (void)score; }
+    void ShowCharacterIndicator() {}
 
+    PlayCharacter* GetMyCharacter() const { return CharacterMy.Get(); }
+    GamePlayState GetCurrentState() const { return currentState; }
     const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
         return characterListLive;
     }
-    PlayCharacter* GetMyCharacter() const { return CharacterMy.Get(); }
-    GamePlayState GetCurrentState() const { return currentState; }
-    bool IsGamePauseShowAds() const { return gamePauseShowAds; }
     bool IsGameEndReady() const { return gameEndReady; }
     bool IsGameEndAlmost() const { return gameEndAlmost; }
+    bool IsGamePauseShowAds() const { return gamePauseShowAds; }
     // The first stage is played with the player's damage reduced.
     bool IsBeginnerMode() const { return currentStageNo == 1; }
-
     // The fighter with `index` among all of the match's, or none.
     PlayCharacter* GetPlayCharacter(int index) const;
     // The nearest detectable live fighter other than `me` within
@@ -86,22 +156,56 @@ public:
     PlayCharacter* GetMaxGemCharacter(const PlayCharacter& me) const;
     // The stage's nearest gem within `maxDistance`; none before the start.
     class DropItem* GetNearestGem(const glm::vec3& pos, float maxDistance) const;
+
+    // A footprint lent from the pool (one more is made when none is free).
+    FootPrint* GetFootPrint();
+    void ReleaseFootPrint(FootPrint& item);
+    // Forgets a healing item that was taken or given back.
+    void RemoveHPItem(GameObject& item);
     // Shows the marker under `enemy`, or hides it.
     void SetAttackTarget(const PlayCharacter* enemy);
 
-    // A fighter died: it leaves the running.
-    void Die(PlayCharacter& character, int enemyIndex);
-    // A fighter came back: it is in the running again.
-    void Respawned(PlayCharacter& character);
-    // Forgets a healing item that was taken or given back.
-    void RemoveHPItem(GameObject& item);
+    // The rewards of every finished step of the stage, paid into the profile.
+    void CalculateGameResult();
+
+    // More gems (kills) first; never equal.
+    static int CompareScoreByGem(const PlayCharacter& a, const PlayCharacter& b);
+    static int CompareScoreByKill(const PlayCharacter& a, const PlayCharacter& b);
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<GamePlayManager>(*this);
     }
 
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnCloned(const CloneMap& map) override;
+
 private:
+    std::shared_ptr<GamePlayCharacterInfo> CreateEnemyInfo(int grade) const;
+    void GameInit(const GamePlayInfo& info);
+    void PlayReady();
+    Routine WaitAndStart();
+    Routine UpdateCharacterSpawn();
+    void CreateNewCharacter();
+    // A bot for `info` under CharacterRed, built and reset; inactive.
+    PlayCharacter* MakeBot(const std::shared_ptr<GamePlayCharacterInfo>& info, bool resetLevel);
+    void CheckRespawn();
+    void GameEnd(bool clear);
+    Routine ShowGameResult();
+    Routine OpenNextStepLater(int step, int stepCount);
+    Routine LoadTownLater();
+    Routine StartStepLater();
+    void LoadTown();
+    void ClearGameData();
+    void ReturnHPItems();
+    void DropHPItem(const glm::vec3& at);
+    StageInfo* CurrentStage() const;
     PlayCharacter* Nearest(const PlayCharacter& me, float maxDistance, bool skipMonsters) const;
+    GameObject& MakeFootPrint();
+
+    GamePlayView noView_;
+    GamePlayView& View() { return view != nullptr ? *view : noView_; }
 };
 
 }  // namespace gemfall

@@ -1,0 +1,226 @@
+#include "fighter/NPCCharacter.h"
+#include "match/MatchFixture.h"
+
+namespace gemfall::test {
+namespace {
+
+using State = GamePlayState;
+
+TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
+    SetSteps({{3, 3}, {2, 2}, {2, 2}});
+    match_->StartPlay(1, 1);
+    EXPECT_EQ(match_->GetCurrentState(), State::ready);
+    EXPECT_EQ(view_.readySigns, (std::vector<int>{1}));
+    ASSERT_EQ(match_->characterListLive.size(), 3u);
+    EXPECT_EQ(Player().GetPlayerIndex(), 0);
+    EXPECT_FALSE(Player().isReady);
+    Step(125);
+    EXPECT_EQ(view_.readySigns, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_EQ(view_.controlled, &Player());
+    EXPECT_EQ(view_.aliveCount, 3);
+    for (const ObjectRef<GameObject>& entry : match_->characterListLive) {
+        EXPECT_TRUE(entry->GetComponent<PlayCharacter>()->isReady);
+    }
+    // Every fighter on its own spawn point.
+    const auto bots = Bots();
+    ASSERT_EQ(bots.size(), 2u);
+    EXPECT_GT(glm::distance(bots[0]->transform().position(), bots[1]->transform().position()),
+              1.0f);
+
+    Kill(*bots[0], 0);
+    EXPECT_EQ(view_.aliveCount, 2);
+    EXPECT_EQ(view_.killFeed.size(), 1u);
+    EXPECT_EQ(view_.myKills.size(), 1u);
+    Kill(*bots[1], 0);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{1}));
+    EXPECT_FALSE(Player().isReady) << "the last one standing stops";
+    Step(61);
+    EXPECT_EQ(view_.nextSteps, (std::vector<std::pair<int, int>>{{2, 3}}));
+
+    // The town: free to climb, one spawn point; the gate leads on.
+    match_->RunNextStep();
+    Step(31);
+    EXPECT_EQ(view_.townButtons, 1);
+    EXPECT_FALSE(Player().GetCharacterInfo()->heightLock);
+    EXPECT_TRUE(Player().isReady);
+    match_->EnterNextStep();
+    match_->EnterNextStep();
+    Step(31 + 125);
+    EXPECT_EQ(match_->currentStageStep, 2);
+    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_TRUE(Player().GetCharacterInfo()->heightLock);
+    EXPECT_EQ(Bots().size(), 1u) << "the gate let only one step start";
+    KillAllBots();
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    match_->EnterNextStep();
+    Step(31 + 125);
+    KillAllBots();
+    Step(61);
+    ASSERT_TRUE(view_.result.has_value());
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(view_.result->gold, 300);
+    EXPECT_EQ(view_.result->exp, 30);
+    EXPECT_EQ(view_.result->killCount, 4);
+
+    match_->ExitPlay();
+    Step(2);
+    EXPECT_TRUE(match_->characterListLive.empty());
+    // Only the last one killed is left, dead, until the next match clears it.
+    ASSERT_EQ(match_->CharacterRed->transform().childCount(), 1);
+    EXPECT_EQ(match_->CharacterRed->transform()
+                  .GetChild(0)
+                  .gameObject()
+                  .GetComponent<PlayCharacter>()
+                  ->GetCurrentState(),
+              PlayCharacter::CharacterState::die);
+    EXPECT_TRUE(match_->FootPrintAllocList.empty());
+    EXPECT_EQ(stages_->transform().childCount(), 0);
+}
+
+TEST_F(MatchTest, APlayerKilledTwiceLosesWithOneOfferAndThePlaceCountsTheDead) {
+    SetSteps({{4, 4}});
+    view_.respawnAnswer = 1;
+    StartStep();
+    auto bots = Bots();
+    ASSERT_EQ(bots.size(), 3u);
+    Kill(*bots[0], 2);
+    EXPECT_EQ(view_.aliveCount, 3);
+    EXPECT_TRUE(view_.myKills.empty()) << "a bot's kill is no notice of the player's";
+
+    Kill(Player(), 2);
+    EXPECT_EQ(view_.respawnOffers, 1);
+    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_EQ(Player().GetCurrentState(), PlayCharacter::CharacterState::none) << "respawned";
+    EXPECT_TRUE(Player().Immortal());
+    Step(200);
+    Kill(Player(), 3);
+    EXPECT_EQ(view_.respawnOffers, 1) << "one offer a step";
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    // Four entered, one bot died: the player is third.
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
+    Step(61);
+    ASSERT_TRUE(view_.result.has_value());
+    EXPECT_EQ(view_.result->rank, 3);
+    EXPECT_EQ(view_.result->gold, 40);
+}
+
+TEST_F(MatchTest, ADeclinedOfferOrALonePlayerEndsTheStepAtOnce) {
+    SetSteps({{3, 3}});
+    StartStep();
+    Kill(Player(), 1);
+    EXPECT_EQ(view_.respawnOffers, 1);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
+}
+
+TEST_F(MatchTest, BotsAreRefilledOneASecondUntilTheTotalHasEntered) {
+    SetSteps({{3, 5}});
+    StartStep();
+    EXPECT_EQ(match_->activeCharacterCount, 3);
+    auto bots = Bots();
+    Kill(*bots[0], 0);
+    EXPECT_EQ(match_->characterListLive.size(), 2u);
+    Step(61);
+    EXPECT_EQ(match_->characterListLive.size(), 3u);
+    EXPECT_EQ(match_->activeCharacterCount, 4);
+    PlayCharacter* newcomer = Bots().back();
+    EXPECT_EQ(newcomer->GetPlayerIndex(), 4);
+    EXPECT_TRUE(newcomer->isReady);
+
+    // While the field is full nobody comes.
+    Step(120);
+    EXPECT_EQ(match_->activeCharacterCount, 4);
+    for (PlayCharacter* bot : Bots()) {
+        Kill(*bot, 0);
+        break;
+    }
+    Step(61);
+    EXPECT_EQ(match_->activeCharacterCount, 5);
+    // The total has entered: the step runs down.
+    Kill(*Bots().front(), 0);
+    Step(180);
+    EXPECT_EQ(match_->activeCharacterCount, 5);
+    EXPECT_EQ(match_->characterListLive.size(), 2u);
+    Kill(*Bots().front(), 0);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{1}));
+}
+
+TEST_F(MatchTest, AStepForOneNeverBringsABot) {
+    SetSteps({{1, 4}});
+    StartStep();
+    Step(300);
+    EXPECT_EQ(match_->characterListLive.size(), 1u);
+    EXPECT_EQ(match_->activeCharacterCount, 1);
+}
+
+TEST_F(MatchTest, AHealingItemMayDropAtTheClearingDeathButNotAtThePlayers) {
+    gameConfig_->hpItemDropProb = 100;
+    // Seven will enter; the clearing death leaves six not yet dead.
+    SetSteps({{2, 7}});
+    StartStep();
+    Kill(*Bots().front(), 0);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->createHPItemList.size(), 1u);
+
+    SetSteps({{2, 7}});
+    match_->StartPlay(1, 1);
+    EXPECT_TRUE(match_->createHPItemList.empty()) << "a new step takes the items back";
+    Step(125);
+    Kill(Player(), 1);
+    EXPECT_TRUE(match_->createHPItemList.empty());
+}
+
+TEST_F(MatchTest, MonstersTakeIndexesAfterTheBotsAndTheirDeathsCountForThePlace) {
+    SetSteps({{3, 3}});
+    GameObject& arena = *stages_->stageList[0];
+    StageInfo& info = *arena.GetComponent<StageInfo>();
+    GameObject::Create("Point", &info.spawnZoneNPC->transform())
+        .transform()
+        .SetLocalPosition({0.0f, 0.0f, 3.0f});
+    GameObject& monster =
+        Object::Instantiate(builder_.BuildTemplate(101), &info.npcPlayer->transform());
+    monster.SetActive(true);
+    monster.GetComponent<NPCCharacter>()->NPC_hp = 50.0f;
+
+    StartStep();
+    ASSERT_EQ(match_->characterListNPC.size(), 1u);
+    PlayCharacter& npc = *match_->characterListNPC[0]->GetComponent<PlayCharacter>();
+    EXPECT_EQ(npc.GetPlayerIndex(), 3);
+    EXPECT_EQ(npc.GetTeamSide(), PlayerID::npc);
+    EXPECT_TRUE(npc.isReady);
+    EXPECT_FLOAT_EQ(npc.GetHP(), 50.0f);
+    EXPECT_EQ(match_->GetPlayCharacter(3), &npc);
+    EXPECT_EQ(match_->characterListLive.size(), 3u) << "monsters are not in the running";
+
+    Kill(npc, 0);
+    EXPECT_TRUE(view_.killFeed.empty()) << "a monster's death is not in the feed";
+    EXPECT_EQ(match_->dieCharacterCount, 1);
+    Kill(Player(), 1);
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{2}));
+}
+
+TEST_F(MatchTest, TheTownOffersHealAndASkillOnceAVisit) {
+    SetSteps({{2, 2}, {2, 2}});
+    StartStep();
+    KillAllBots();
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    Player().currentHP = 10.0f;
+    match_->CheckHealer();
+    EXPECT_FLOAT_EQ(Player().GetHP(), Player().hp + Player().HPAdd);
+    match_->CheckHealer();
+    EXPECT_EQ(view_.rewardOffers, (std::vector<int>{1}));
+    view_.rewardAnswer = 0;
+    match_->CheckAbility();
+    match_->CheckAbility();
+    EXPECT_EQ(view_.rewardOffers, (std::vector<int>{1, 2, 2})) << "declined: offered again";
+}
+
+}  // namespace
+}  // namespace gemfall::test
