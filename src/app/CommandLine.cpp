@@ -124,6 +124,37 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 },
                 "NAME", "showcase"));
 
+    int stage = 0;
+    auto* stageOption =
+        app.add_option("--stage", stage,
+                       "Start stage N at once with the profile's fighter (a developer entry until "
+                       "the lobby exists: the respawn offer is declined, a cleared step goes on to "
+                       "the town after a second, the end of the stage logs the result and starts "
+                       "it again)")
+            ->type_name("N")
+            ->check(CLI::PositiveNumber)
+            ->excludes(showcaseOption);
+    auto* simulateOption =
+        app.add_flag("--simulate", options.simulate,
+                     "With --headless and --stage: play the stage with the player's fighter "
+                     "driven by a bot brain, print a table of what happened and exit")
+            ->needs(headlessOption)
+            ->needs(stageOption);
+    app.add_option("--matches", options.matches, "With --simulate: stages to play (default 1)")
+        ->type_name("M")
+        ->check(CLI::PositiveNumber)
+        ->needs(simulateOption);
+    app.add_option("--autopilot", options.autopilot,
+                   "With --simulate: the bot brain that plays for the player, by its number in "
+                   "the brain list (0: none, the fighter stands; default 1)")
+        ->type_name("BRAIN")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(simulateOption);
+    app.add_flag("--json", options.json,
+                 "With --simulate: print JSON, the same bytes for the same seed and options "
+                 "(wall-clock timings go to stderr)")
+        ->needs(simulateOption);
+
     std::string exportProfile;
     std::string importProfile;
     auto* exportOption =
@@ -179,6 +210,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     options.screenshot = screenshot;
     if (*showcaseOption) {
         options.showcase = showcase;
+    }
+    if (*stageOption) {
+        options.stage = stage;
     }
     result.options = options;
     return result;

@@ -29,6 +29,14 @@ struct LaunchOptions {
     // shows every kind of thing drawn, "town", "arena" (the first) or
     // "arenaN".
     std::optional<std::string> showcase;
+    // Start this stage at once (a developer entry until the lobby exists).
+    std::optional<int> stage;
+    // Play the stage headless with the autopilot `matches` times, print what
+    // happened (as JSON with `json`) and exit.
+    bool simulate = false;
+    int matches = 1;
+    int autopilot = 1;
+    bool json = false;
     // Write the stored profile to this file, or replace it with the one in
     // this file, and exit.
     std::filesystem::path exportProfile;

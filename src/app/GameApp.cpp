@@ -125,7 +125,14 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     }
     Engine engine(std::move(engineOptions));
     engine.ui().SetUserScale(uiScale);
-    RegisterScenes(engine.scenes(), options.showcase.value_or(""));
+    MainSceneOptions main;
+    main.stage = options.stage;
+    main.simulate = options.simulate;
+    main.matches = options.matches;
+    main.autopilot = options.autopilot;
+    main.json = options.json;
+    main.seed = seed;
+    RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 
     // Ctrl+C or a terminating signal ends the loop after the frame, so that

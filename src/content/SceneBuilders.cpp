@@ -3,7 +3,10 @@
 #include <charconv>
 
 #include "content/BrainBuilder.h"
+#include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
+#include "content/MatchBuilder.h"
+#include "content/MatchSimulator.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
@@ -26,17 +29,30 @@ void BuildStartUpScene() {
     GameObject::Create("InitLoading").AddComponent<InitLoading>();
 }
 
-void BuildMainScene() {
+void BuildMainScene(const MainSceneOptions& options) {
     GameObject::Create("TimeManager").AddComponent<TimeManager>();
     GameObject::Create("LocalizeManager").AddComponent<LocalizeManager>();
     GameObject::Create("GameManager").AddComponent<GameManager>();
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     GameObject::Create("GameConfig").AddComponent<GameConfig>();
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
+    MatchBuilder::BuildMatch();
     StageBuilder::BuildStageList();
     BrainBuilder::BuildAIConfig();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
+    MatchBuilder::BuildView();
+    if (options.stage && options.simulate) {
+        auto& simulator = GameObject::Create("MatchSimulator").AddComponent<MatchSimulator>();
+        simulator.stageNo = *options.stage;
+        simulator.matches = options.matches;
+        simulator.autopilot = options.autopilot;
+        simulator.json = options.json;
+        simulator.seed = options.seed;
+    } else if (options.stage) {
+        GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>().stageNo =
+            *options.stage;
+    }
 }
 
 }  // namespace
@@ -61,9 +77,9 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
     return number;
 }
 
-void RegisterScenes(SceneManager& scenes, std::string_view showcase) {
+void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainSceneOptions& main) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
-    scenes.Register(1, "Main", BuildMainScene);
+    scenes.Register(1, "Main", [main] { BuildMainScene(main); });
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;

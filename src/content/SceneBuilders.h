@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -10,11 +11,23 @@ class SceneManager;
 // Index of the developer's showcase scene (`gemfall --showcase`).
 inline constexpr int kShowcaseScene = 2;
 
+// How the main scene starts: the game, or a developer's match of one stage,
+// played by the player or simulated.
+struct MainSceneOptions {
+    std::optional<int> stage;
+    bool simulate = false;
+    int matches = 1;
+    int autopilot = 1;
+    bool json = false;
+    std::uint64_t seed = 0;
+};
+
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the
-// main scene, and as the showcase scene the one named (see
+// main scene (as `main` says), and as the showcase scene the one named (see
 // LaunchOptions::showcase: "" every kind of thing drawn, "town", "arena",
 // "arenaN").
-void RegisterScenes(SceneManager& scenes, std::string_view showcase = "");
+void RegisterScenes(SceneManager& scenes, std::string_view showcase = "",
+                    const MainSceneOptions& main = {});
 
 // The stage a showcase name asks for: "town" 0, "arena" 1, "arenaN" N (N > 0);
 // nothing for any other name ("" is the showcase of everything drawn).

@@ -79,6 +79,10 @@ TEST(CommandLineTest, ParsesTheWindowOptions) {
         ASSERT_TRUE(stage.options) << name;
         EXPECT_EQ(stage.options->showcase, name);
     }
+    const CommandLine stage = CommandLine::Parse({"--stage", "2", "--headless"});
+    ASSERT_TRUE(stage.options);
+    EXPECT_EQ(stage.options->stage, 2);
+    EXPECT_FALSE(CommandLine::Parse({}).options->stage);
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
@@ -105,6 +109,9 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
         {"--showcase", "arena0"},
         {"--showcase", "arenax"},
         {"--showcase", "lobby"},
+        {"--stage", "0"},
+        {"--stage", "two"},
+        {"--stage", "2", "--showcase"},
     };
     for (const auto& arguments : cases) {
         testing::internal::CaptureStderr();
@@ -168,6 +175,17 @@ TEST(GemfallExecutableTest, HeadlessRunOfTheMainSceneExitsCleanly) {
     EXPECT_NE(run.output.find("Loading scene 1 (Main)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Quitting after 600 frames"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dataDir / "logs" / "gemfall.log"));
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(GemfallExecutableTest, ADeveloperMatchStartsTheStageAsked) {
+    const auto dataDir = std::filesystem::path(testing::TempDir()) /
+                         ("gemfall-stage-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    const ProcessResult run = RunGemfall({"--headless", "--stage", "2", "--frames", "300",
+                                          "--seed", "1", "--data-dir", dataDir.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Developer match: stage 2"), std::string::npos) << run.output;
     std::filesystem::remove_all(dataDir);
 }
 

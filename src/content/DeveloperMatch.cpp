@@ -1,0 +1,110 @@
+#include "content/DeveloperMatch.h"
+
+#include "core/GameManager.h"
+#include "match/GamePlayInfo.h"
+#include "match/GamePlayManager.h"
+#include "platform/Log.h"
+
+namespace gemfall {
+
+void DeveloperMatch::Start() {
+    StartRoutine(StartWhenLoaded());
+}
+
+Routine DeveloperMatch::StartWhenLoaded() {
+    while (!GameManager::IsInstance() || !GameManager::instance()->isLoaded()) {
+        co_await NextFrame();
+    }
+    GamePlayManager* match = GamePlayManager::instance();
+    if (match == nullptr) {
+        Log::Error("No match in the main scene; --stage has nothing to start");
+        co_return;
+    }
+    match->view = this;
+    Log::Info("Developer match: stage ", stageNo);
+    GameManager::instance()->GamePlayStart(stageNo);
+}
+
+void DeveloperMatch::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
+    (void)type;
+    (void)amount;
+    Log::Info("Respawn offer declined (developer match)");
+    answer(-1);
+}
+
+void DeveloperMatch::OpenNextStep(int step, int stepCount) {
+    Log::Info("Step cleared; step ", step, " of ", stepCount, " follows after the town");
+    StartRoutine(GoToTown());
+}
+
+Routine DeveloperMatch::GoToTown() {
+    co_await WaitSeconds(1.0f);
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        match->RunNextStep();
+    }
+}
+
+void DeveloperMatch::OpenResult(const GameResultInfo& result) {
+    Log::Info("Stage ", stageNo, " over: place ", result.rank, ", ", result.killCount, " kills, ",
+              result.gold, " gold, ", result.exp, " experience, ", result.keyAmount, " keys");
+    Screen().OpenResult(result);
+    StartRoutine(PlayAgain());
+}
+
+Routine DeveloperMatch::PlayAgain() {
+    co_await WaitSeconds(1.0f);
+    if (GamePlayManager* match = GamePlayManager::instance()) {
+        match->ExitPlay();
+    }
+    if (GameManager::IsInstance()) {
+        GameManager::instance()->GamePlayStart(stageNo);
+    }
+}
+
+void DeveloperMatch::ResetHUD() {
+    Screen().ResetHUD();
+}
+void DeveloperMatch::InitPlay() {
+    Screen().InitPlay();
+}
+void DeveloperMatch::SetReady(int sign) {
+    Screen().SetReady(sign);
+}
+void DeveloperMatch::SetAliveCount(int count) {
+    Screen().SetAliveCount(count);
+}
+void DeveloperMatch::SetKillInfo(const std::string& killer, const std::string& victim) {
+    Screen().SetKillInfo(killer, victim);
+}
+void DeveloperMatch::SetKillUserInfo(const std::string& killer, const std::string& victim) {
+    Screen().SetKillUserInfo(killer, victim);
+}
+void DeveloperMatch::SetGamePauseFlag(bool enable) {
+    Screen().SetGamePauseFlag(enable);
+}
+void DeveloperMatch::ShowTownButtons() {
+    Screen().ShowTownButtons();
+}
+void DeveloperMatch::ReadyGameResult() {
+    Screen().ReadyGameResult();
+}
+void DeveloperMatch::ShowLoading(bool show) {
+    Screen().ShowLoading(show);
+}
+void DeveloperMatch::ControllerSelectPadMode(bool useRightPad) {
+    Screen().ControllerSelectPadMode(useRightPad);
+}
+void DeveloperMatch::ControllerSetCharacter(PlayCharacter* character) {
+    Screen().ControllerSetCharacter(character);
+}
+void DeveloperMatch::ControllerStop() {
+    Screen().ControllerStop();
+}
+void DeveloperMatch::ControllerSetEnable(bool enable) {
+    Screen().ControllerSetEnable(enable);
+}
+void DeveloperMatch::CameraFollow(PlayCharacter& character) {
+    Screen().CameraFollow(character);
+}
+
+}  // namespace gemfall

@@ -1,0 +1,84 @@
+#include "content/MatchBuilder.h"
+
+#include <memory>
+
+#include "content/EffectBuilder.h"
+#include "content/FighterFactory.h"
+#include "content/SkillIconBuilder.h"
+#include "content/SoundBuilder.h"
+#include "fighter/SkillManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshBuilder.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+namespace {
+
+// A soft gold ring lying under the player's target.
+GameObject& BuildTargetMarker(Transform& parent) {
+    GameObject& marker = GameObject::Create("AttackTarget", &parent);
+    GameObject& ring = GameObject::Create("Ring", &marker.transform());
+    ring.transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    auto look = std::make_shared<Material>();
+    look->color = {1.0f, 0.82f, 0.25f, 0.85f};
+    look->transparent = true;
+    look->unlit = true;
+    ring.AddComponent<MeshRenderer>(MeshBuilder::Ring(0.75f, 0.95f, 32), look);
+    return marker;
+}
+
+}  // namespace
+
+void MatchBuilder::BuildView() {
+    GameObject& camera = GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0.0f, 17.0f, -11.0f});
+    camera.transform().SetEulerAngles({56.0f, 0.0f, 0.0f});
+    auto& view = camera.AddComponent<Camera>();
+    view.fieldOfView = 50.0f;
+    view.clearColor = {0.55f, 0.75f, 0.92f, 1.0f};
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
+    sun.AddComponent<Light>().intensity = 1.05f;
+}
+
+GamePlayManager& MatchBuilder::BuildMatch() {
+    GamePlayManager& match = *GamePlayManager::instance();
+    GameObject& root = match.gameObject();
+    FighterBuilder& fighters = root.AddComponent<FighterFactory>().builder();
+
+    GameObject& templates = GameObject::Create("MatchTemplates", &root.transform());
+    templates.SetActive(false);
+    GameObject& fighter = fighters.BuildTemplate(1);
+    fighter.transform().SetParent(&templates.transform(), false);
+    match.characterTemplate = ObjectRef<GameObject>(&fighter);
+    match.footPrint =
+        ObjectRef<GameObject>(&EffectBuilder::BuildFootPrintTemplate(&templates.transform()));
+    match.attackTarget = ObjectRef<GameObject>(&BuildTargetMarker(templates.transform()));
+
+    match.CharacterRed =
+        ObjectRef<GameObject>(&GameObject::Create("CharacterRed", &root.transform()));
+    GameObject& mine = Object::Instantiate(fighter, &root.transform());
+    mine.SetName("CharacterMy");
+    mine.SetActive(false);
+    match.CharacterMy = ObjectRef<PlayCharacter>(mine.GetComponent<PlayCharacter>());
+
+    // The protection look: a pale glow over the whole model.
+    auto protection = std::make_shared<Material>();
+    protection->color = {0.75f, 0.9f, 1.0f, 1.0f};
+    protection->emissive = {0.45f, 0.55f, 0.7f};
+    match.CharacterImmortal = protection;
+    match.StartGameClip = SoundBuilder::Shared().startGame;
+
+    GameObject& skills = GameObject::Create("SkillManager");
+    SkillIconBuilder::Attach(skills.AddComponent<SkillManager>());
+    return match;
+}
+
+}  // namespace gemfall

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/TableRecords.h"
+#include "match/GamePlayView.h"
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+#include "platform/Routine.h"
+
+namespace gemfall {
+
+class PlayCharacter;
+
+// `gemfall --headless --simulate`: plays whole stages with nobody at the
+// controls, the player's fighter driven by a bot brain (the autopilot), which
+// also picks from its skill offers, respawns when offered and takes the
+// town's healer and ability. When the matches are played it prints what
+// happened (a table, or JSON that is the same for the same seed and options)
+// and quits. Our balance tool.
+class MatchSimulator final : public Component, public GamePlayView {
+public:
+    // A step that lasts longer than this (game time) is stopped as lost.
+    static constexpr float kStepTimeLimit = 600.0f;
+
+    struct StepRecord {
+        int step = 0;
+        int place = 0;
+        int kills = 0;
+        float seconds = 0.0f;
+        bool timedOut = false;
+    };
+    struct MatchRecord {
+        bool cleared = false;
+        std::vector<StepRecord> steps;
+        std::vector<SkillType> skills;
+    };
+
+    int stageNo = 1;
+    int matches = 1;
+    // Brain template steering the player's fighter; 0: none, it stands.
+    int autopilot = 1;
+    bool json = false;
+    std::uint64_t seed = 0;
+    // Gives the player's fighter the brain `autopilot`; none leaves it idle.
+    std::function<bool(PlayCharacter&, int brain)> attachAutopilot;
+
+    std::vector<MatchRecord> records;
+
+    // The report as printed: a table, or JSON.
+    std::string Report() const;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<MatchSimulator>(*this);
+    }
+
+    void OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) override;
+    void OpenNextStep(int step, int stepCount) override;
+    void OpenResult(const GameResultInfo& result) override;
+    void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine Run();
+    Routine WalkTheTown();
+    void BeginMatch();
+    void EndStep(int place, bool timedOut);
+    void WireThePlayer(PlayCharacter& player);
+
+    bool matchDone_ = false;
+    bool stepRunning_ = false;
+    double stepStart_ = 0.0;
+    int killsAtStepStart_ = 0;
+    bool nextStepOpened_ = false;
+    bool inTown_ = false;
+    double wallStart_ = 0.0;
+};
+
+}  // namespace gemfall
