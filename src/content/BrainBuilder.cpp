@@ -8,6 +8,7 @@
 #include "ai/AICharacterPlayer.h"
 #include "ai/AIConfig.h"
 #include "data/ConfigFile.h"
+#include "fighter/PlayCharacter.h"
 #include "match/JsonField.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -127,6 +128,23 @@ AIConfig& BrainBuilder::BuildAIConfig() {
 void BrainBuilder::BuildTemplates(AIConfig& config, const Json& json, std::string_view file) {
     BuildList<AICharacterPlayer>(config, json, "AIPlayerList", file, config.AIPlayerList);
     BuildList<AICharacterNPC>(config, json, "AINPCList", file, config.AINPCList);
+}
+
+bool BrainBuilder::AttachBrain(PlayCharacter& fighter, int index) {
+    const AIConfig* config = AIConfig::IsInstance() ? AIConfig::instance() : nullptr;
+    const int count = config ? static_cast<int>(config->AIPlayerList.size()) : 0;
+    GameObject* brainTemplate = index >= 1 && index <= count ? config->GetAIInfo(index) : nullptr;
+    if (brainTemplate == nullptr) {
+        Log::Warning("No bot brain ", index, " to attach (", count, " brains)");
+        return false;
+    }
+    if (AICharacter* old = fighter.AICharacterIns.Get()) {
+        Object::Destroy(old->gameObject());
+    }
+    GameObject& brainObject = Object::Instantiate(*brainTemplate, &fighter.transform());
+    brainObject.SetActive(true);
+    fighter.AICharacterIns = ObjectRef<AICharacter>(brainObject.GetComponent<AICharacter>());
+    return true;
 }
 
 void BrainBuilder::ReadPlayerBrain(const Json& json, AICharacterPlayer& brain,

@@ -49,6 +49,9 @@ void BuildMainScene(const MainSceneOptions& options) {
         simulator.autopilot = options.autopilot;
         simulator.json = options.json;
         simulator.seed = options.seed;
+        simulator.attachAutopilot = [](PlayCharacter& player, int brain) {
+            return BrainBuilder::AttachBrain(player, brain);
+        };
     } else if (options.stage) {
         GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>().stageNo =
             *options.stage;
