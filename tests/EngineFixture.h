@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -17,6 +18,8 @@ namespace gemfall::test {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : engine_(MakeOptions()) {}
+    // For fixtures that bring a window of their own (scripted input).
+    explicit EngineTest(EngineOptions options) : engine_(std::move(options)) {}
 
     static EngineOptions MakeOptions() {
         EngineOptions options;

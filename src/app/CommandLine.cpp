@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "content/ControlsShowcase.h"
 #include "content/SceneBuilders.h"
 
 #ifndef GEMFALL_VERSION
@@ -112,15 +113,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     auto* showcaseOption =
         app.add_option("--showcase", showcase,
                        "Start in a showcase instead of the game: without NAME the one that shows "
-                       "every kind of thing the game draws; 'town', 'arena' or 'arenaN' one stage")
+                       "every kind of thing the game draws; 'town', 'arena' or 'arenaN' one stage; "
+                       "'controls' the stick and the follow camera")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return text.empty() || ShowcaseStage(text)
+                    return text.empty() || text == ControlsShowcase::kName || ShowcaseStage(text)
                                ? std::string()
-                               : "expected nothing, 'town', 'arena' or 'arenaN', got '" + text +
-                                     "'";
+                               : "expected nothing, 'town', 'arena[N]' or 'controls', got '" +
+                                     text + "'";
                 },
                 "NAME", "showcase"));
 

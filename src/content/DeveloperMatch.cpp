@@ -91,20 +91,4 @@ void DeveloperMatch::ReadyGameResult() {
 void DeveloperMatch::ShowLoading(bool show) {
     Screen().ShowLoading(show);
 }
-void DeveloperMatch::ControllerSelectPadMode(bool useRightPad) {
-    Screen().ControllerSelectPadMode(useRightPad);
-}
-void DeveloperMatch::ControllerSetCharacter(PlayCharacter* character) {
-    Screen().ControllerSetCharacter(character);
-}
-void DeveloperMatch::ControllerStop() {
-    Screen().ControllerStop();
-}
-void DeveloperMatch::ControllerSetEnable(bool enable) {
-    Screen().ControllerSetEnable(enable);
-}
-void DeveloperMatch::CameraFollow(PlayCharacter& character) {
-    Screen().CameraFollow(character);
-}
-
 }  // namespace gemfall

@@ -36,11 +36,6 @@ public:
     void OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) override;
     void OpenNextStep(int step, int stepCount) override;
     void OpenResult(const GameResultInfo& result) override;
-    void ControllerSelectPadMode(bool useRightPad) override;
-    void ControllerSetCharacter(PlayCharacter* character) override;
-    void ControllerStop() override;
-    void ControllerSetEnable(bool enable) override;
-    void CameraFollow(PlayCharacter& character) override;
 
 protected:
     void Start() override;

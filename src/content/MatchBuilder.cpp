@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "content/ControlsBuilder.h"
 #include "content/EffectBuilder.h"
 #include "content/FighterFactory.h"
 #include "content/SkillIconBuilder.h"
 #include "content/SoundBuilder.h"
 #include "fighter/SkillManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
@@ -36,13 +36,8 @@ GameObject& BuildTargetMarker(Transform& parent) {
 }  // namespace
 
 void MatchBuilder::BuildView() {
-    GameObject& camera = GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.transform().SetPosition({0.0f, 17.0f, -11.0f});
-    camera.transform().SetEulerAngles({56.0f, 0.0f, 0.0f});
-    auto& view = camera.AddComponent<Camera>();
-    view.fieldOfView = 50.0f;
-    view.clearColor = {0.55f, 0.75f, 0.92f, 1.0f};
+    ControlsBuilder::BuildCamera();
+    ControlsBuilder::BuildPlayController();
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
     sun.AddComponent<Light>().intensity = 1.05f;

@@ -12,7 +12,7 @@ public:
     // Builds into the scene being built; call before the stage list, which
     // gives the same match its item templates.
     static GamePlayManager& BuildMatch();
-    // The match camera, looking down at the arena at a slant, and the sun.
+    // The follow camera, the touch controls and the sun.
     static void BuildView();
 };
 

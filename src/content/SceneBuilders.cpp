@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "content/BrainBuilder.h"
+#include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
 #include "content/MatchBuilder.h"
@@ -83,6 +84,10 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
 void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainSceneOptions& main) {
     scenes.Register(0, "StartUp", BuildStartUpScene);
     scenes.Register(1, "Main", [main] { BuildMainScene(main); });
+    if (showcase == ControlsShowcase::kName) {
+        scenes.Register(kShowcaseScene, "ControlsShowcase", BuildControlsShowcase);
+        return;
+    }
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
         return;

@@ -4,6 +4,7 @@
 
 #include "ai/AICharacter.h"
 #include "ai/AIConfig.h"
+#include "controls/PlayCameraController.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/CharacterAnimation.h"
@@ -324,6 +325,21 @@ void PlayCharacter::SetAIPause(bool flag) {
     attackNow = false;
     attackTry = false;
     brain->SetPause(flag);
+}
+
+void PlayCharacter::SetCamera() {
+    PlayCameraController* follow = PlayCameraController::Find();
+    if (follow == nullptr) {
+        Log::Warning("SetCamera: no follow camera in the scene");
+        return;
+    }
+    follow->SetCharacter(&gameObject());
+    ObjectRef<PlayCameraController> camera(follow);
+    cameraShake = [camera] {
+        if (PlayCameraController* view = camera.Get()) {
+            view->Shake2();
+        }
+    };
 }
 
 float PlayCharacter::GetHPAI() const {

@@ -60,6 +60,8 @@ public:
         std::function<void(bool)> SetAimGuideEnable;
         // The taken skill's icon and what it changed, for a moment.
         std::function<void(SkillType, const std::string&)> ShowSelectSkillInfo;
+        // The attack pad's fill while reloading: the share of the reload left.
+        std::function<void(float)> RightPadState;
     };
 
     // Seconds of spawn protection.
@@ -191,6 +193,8 @@ public:
     void Stop();
     void Clear();
     void SetAIPause(bool flag);
+    // Makes the follow camera follow this fighter and take its hard hits.
+    void SetCamera();
     // The level bonus of the in-match level, added once per call.
     void SetAbility();
     // Applies damage from fighter `enemyIndex` (-1: none, the battle area);

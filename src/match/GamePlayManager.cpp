@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
+#include "controls/PlayCameraController.h"
+#include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
@@ -75,7 +77,9 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::Start() {
-    View().ControllerSelectPadMode(!attackDirSyncMoveDir);
+    if (PlayController* controls = PlayController::Find()) {
+        controls->OnSelectPadMode(!attackDirSyncMoveDir);
+    }
 }
 
 void GamePlayManager::OnCloned(const CloneMap& map) {
@@ -96,6 +100,29 @@ GameObject& GamePlayManager::MakeFootPrint() {
         print->releaseFootPrint = [this](FootPrint& released) { ReleaseFootPrint(released); };
     }
     return copy;
+}
+
+void GamePlayManager::FollowWithCamera(const StageInfo* stage) {
+    PlayCharacter* my = CharacterMy.Get();
+    PlayCameraController* follow = PlayCameraController::Find();
+    if (my == nullptr || follow == nullptr) {
+        return;
+    }
+    if (stage != nullptr) {
+        follow->SetStageBoundary(*stage);
+    }
+    my->SetCamera();
+}
+
+void GamePlayManager::SetControlsOn(bool on) {
+    PlayController* controls = PlayController::Find();
+    if (controls == nullptr) {
+        return;
+    }
+    if (!on) {
+        controls->Stop();
+    }
+    controls->SetEnable(on);
 }
 
 StageInfo* GamePlayManager::CurrentStage() const {
@@ -316,9 +343,7 @@ void GamePlayManager::PlayReady() {
     if (stage != nullptr) {
         stage->StartPlay();
     }
-    if (my != nullptr) {
-        View().CameraFollow(*my);
-    }
+    FollowWithCamera(stage);
     startGameWaitCo.Stop();
     startGameWaitCo = StartRoutine(WaitAndStart());
 }
@@ -349,7 +374,9 @@ Routine GamePlayManager::WaitAndStart() {
     View().SetReady(3);
     currentState = GamePlayState::play;
     my = CharacterMy.Get();
-    View().ControllerSetCharacter(my);
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetCharacter(my);
+    }
     for (const ObjectRef<GameObject>& entry : characterListAll) {
         if (PlayCharacter* fighter = FighterOf(entry)) {
             fighter->Ready(fighter != my);
@@ -665,7 +692,7 @@ void GamePlayManager::LoadTown() {
             spawn = town->GetPlayerSpawnZoneList(1);
         }
         Place(*my, town, spawn.empty() ? glm::vec3(0.0f) : spawn.front());
-        View().CameraFollow(*my);
+        FollowWithCamera(town);
         my->Ready(false);
     }
     View().ShowTownButtons();
@@ -701,8 +728,7 @@ void GamePlayManager::CheckHealer() {
     isHealAdsEnable = false;
     my->OnStand();
     View().SetGamePauseFlag(false);
-    View().ControllerStop();
-    View().ControllerSetEnable(false);
+    SetControlsOn(false);
     View().OpenRewardAdOffer(1, [this](int answer) {
         if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
             fighter->currentHP = fighter->hp + fighter->HPAdd;
@@ -710,7 +736,7 @@ void GamePlayManager::CheckHealer() {
             isHealAdsEnable = true;
         }
         View().SetGamePauseFlag(true);
-        View().ControllerSetEnable(true);
+        SetControlsOn(true);
     });
 }
 
@@ -722,8 +748,7 @@ void GamePlayManager::CheckAbility() {
     isAbilityAdsEnable = false;
     my->OnStand();
     View().SetGamePauseFlag(false);
-    View().ControllerStop();
-    View().ControllerSetEnable(false);
+    SetControlsOn(false);
     View().OpenRewardAdOffer(2, [this](int answer) {
         if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
             fighter->ShowSelectSkill();
@@ -731,7 +756,7 @@ void GamePlayManager::CheckAbility() {
             isAbilityAdsEnable = true;
         }
         View().SetGamePauseFlag(true);
-        View().ControllerSetEnable(true);
+        SetControlsOn(true);
     });
 }
 
@@ -789,7 +814,9 @@ void GamePlayManager::ClearGameData() {
     }
     characterListRed.clear();
     characterListLive.clear();
-    View().ControllerStop();
+    if (PlayController* controls = PlayController::Find()) {
+        controls->Stop();
+    }
     spawnCheckCo.Stop();
     ReturnHPItems();
 }

@@ -201,6 +201,10 @@ private:
     void ReturnHPItems();
     void DropHPItem(const glm::vec3& at);
     StageInfo* CurrentStage() const;
+    // The follow camera keeps to `stage`'s bounds and follows the player.
+    void FollowWithCamera(const StageInfo* stage);
+    // The town's offers stop and hide the controls while they are open.
+    void SetControlsOn(bool on);
     PlayCharacter* Nearest(const PlayCharacter& me, float maxDistance, bool skipMonsters) const;
     GameObject& MakeFootPrint();
 

@@ -5,13 +5,11 @@
 
 namespace gemfall {
 
-class PlayCharacter;
 struct GameResultInfo;
 
 // What the match shows and asks of the player: the match screen, its pop-ups,
-// the loading screen, advertisements, the controls and the camera. The match
-// screen implements it; without one (headless runs) nothing is shown and
-// every offer is declined.
+// the loading screen and advertisements. The match screen implements it;
+// without one (headless runs) nothing is shown and every offer is declined.
 class GamePlayView {
 public:
     virtual ~GamePlayView() = default;
@@ -56,15 +54,6 @@ public:
         answer(-1);
     }
     virtual void ShowInterstitial(std::function<void()> done) { done(); }
-
-    // The touch controls.
-    virtual void ControllerSelectPadMode(bool useRightPad) { (void)useRightPad; }
-    virtual void ControllerSetCharacter(PlayCharacter* character) { (void)character; }
-    virtual void ControllerStop() {}
-    virtual void ControllerSetEnable(bool enable) { (void)enable; }
-
-    // The follow camera follows `character`.
-    virtual void CameraFollow(PlayCharacter& character) { (void)character; }
 };
 
 }  // namespace gemfall

@@ -45,7 +45,8 @@ protected:
         {SkillType::poison, 1, 3.0f, 20.0f},
     };
 
-    FighterTest() {
+    FighterTest() : FighterTest(MakeOptions()) {}
+    explicit FighterTest(EngineOptions options) : EngineTest(std::move(options)) {
         TableManager& tables = TableManager::instance();
         savedCharacters_ = tables.CharacterList;
         savedAbility_ = tables.CharacterAbilityList;

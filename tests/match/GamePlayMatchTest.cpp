@@ -17,7 +17,6 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     Step(125);
     EXPECT_EQ(view_.readySigns, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(match_->GetCurrentState(), State::play);
-    EXPECT_EQ(view_.controlled, &Player());
     EXPECT_EQ(view_.aliveCount, 3);
     for (const ObjectRef<GameObject>& entry : match_->characterListLive) {
         EXPECT_TRUE(entry->GetComponent<PlayCharacter>()->isReady);

@@ -31,7 +31,6 @@ struct RecordingView final : GamePlayView {
     std::vector<int> rewardOffers;
     int rewardAnswer = 1;
     int townButtons = 0;
-    PlayCharacter* controlled = nullptr;
 
     void SetReady(int sign) override { readySigns.push_back(sign); }
     void SetAliveCount(int count) override { aliveCount = count; }
@@ -52,7 +51,6 @@ struct RecordingView final : GamePlayView {
         answer(rewardAnswer);
     }
     void ShowTownButtons() override { ++townButtons; }
-    void ControllerSetCharacter(PlayCharacter* character) override { controlled = character; }
 };
 
 // A match on a small round arena: stage 1 of the tables has the steps the

@@ -1,0 +1,102 @@
+#include "controls/PlayCameraController.h"
+
+#include <algorithm>
+
+#include "match/StageInfo.h"
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace gemfall {
+
+void PlayCameraController::Awake() {
+    initPos = transform().localPosition();
+    camera = ObjectRef<Camera>(gameObject().GetComponent<Camera>());
+}
+
+Camera* PlayCameraController::GetCamera() const {
+    return camera.Get();
+}
+
+void PlayCameraController::SetCharacter(GameObject* target) {
+    Player = ObjectRef<GameObject>(target);
+}
+
+void PlayCameraController::ResetPosition() {
+    transform().SetLocalPosition(initPos);
+}
+
+void PlayCameraController::Shake2() {
+    GameObject* base = cameraBase.Get();
+    if (base == nullptr) {
+        return;
+    }
+    if (auto* animation = base->GetComponent<Animation>(); animation != nullptr) {
+        animation->Play(animation->defaultClip);
+    }
+}
+
+void PlayCameraController::SetStageBoundary(const StageInfo& stage) {
+    boundary = stage.cameraBoundary;
+}
+
+PlayCameraController* PlayCameraController::Find() {
+    if (IsInstance() || Engine::Current().components().FindActive<PlayCameraController>()) {
+        return instance();
+    }
+    return nullptr;
+}
+
+float PlayCameraController::SmoothDamp(float current, float target, float& velocity,
+                                       float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0.0f) {
+        return current;
+    }
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // Never past the target: the spring arrives and rests.
+    if ((target - current > 0.0f) == (output > target)) {
+        output = target;
+        velocity = 0.0f;
+    }
+    return output;
+}
+
+void PlayCameraController::LateUpdate() {
+    const float dt = Time::deltaTime();
+    if (shakeMode) {
+        updateTime += dt;
+        if (updateTime > shakeTime) {
+            shakeMode = false;
+            transform().SetLocalPosition(originalPos);
+        } else {
+            transform().SetLocalPosition(originalPos + Random::insideUnitSphere() * shakeAmount);
+        }
+        return;
+    }
+    const GameObject* player = Player.Get();
+    if (player == nullptr) {
+        return;
+    }
+    const glm::vec3 target = player->transform().position();
+    // The upper limit goes last, so a rectangle given the wrong way round
+    // pins the camera to it.
+    const float tx = std::min(std::max(target.x, boundary.x), boundary.y);
+    const float tz = std::min(std::max(target.z + DistanceZ, boundary.z), boundary.w);
+    glm::vec3 p = transform().localPosition();
+    p.x = SmoothDamp(p.x, tx, xVelocity, SmoothTime, dt);
+    p.z = SmoothDamp(p.z, tz, zVelocity, SmoothTime, dt);
+    transform().SetLocalPosition(p);
+}
+
+}  // namespace gemfall
