@@ -42,7 +42,7 @@ AIActionType AICharacter::SelectAction(bool insideArea) {
     for (int i = 0; i < kAIActionCount; ++i) {
         selectActionScore.push_back({static_cast<AIActionType>(i), actionScore[i]});
     }
-    std::stable_sort(
+    std::sort(
         selectActionScore.begin(), selectActionScore.end(),
         [](const SelectActionInfo& a, const SelectActionInfo& b) { return a.score > b.score; });
     int pick = 0;

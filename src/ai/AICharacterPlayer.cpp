@@ -95,10 +95,9 @@ void AICharacterPlayer::CollectEnemyInfo() {
     const auto farthestFirst = [](const EnemyCollectInfo& a, const EnemyCollectInfo& b) {
         return a.distance > b.distance;
     };
-    std::stable_sort(enemyListStrikeArea.begin(), enemyListStrikeArea.end(), farthestFirst);
-    std::stable_sort(enemyListAlertArea.begin(), enemyListAlertArea.end(), farthestFirst);
-    std::stable_sort(enemyListSurroundingArea.begin(), enemyListSurroundingArea.end(),
-                     farthestFirst);
+    std::sort(enemyListStrikeArea.begin(), enemyListStrikeArea.end(), farthestFirst);
+    std::sort(enemyListAlertArea.begin(), enemyListAlertArea.end(), farthestFirst);
+    std::sort(enemyListSurroundingArea.begin(), enemyListSurroundingArea.end(), farthestFirst);
 }
 
 DropItem* AICharacterPlayer::FindGem(float distance) const {
