@@ -83,8 +83,14 @@ void AIActionPlayerMove::Step() {
         fighter.OnMoveTarget(position + moveDir, false);
         return;
     }
-    // Without anyone to chase the bot keeps its distance: it heads somewhere
-    // in the half turned away from the target.
+    // A gem is walked to: a brain sends its bot on a move to a gem to take it.
+    if (goal->GetComponent<PlayCharacter>() == nullptr) {
+        moveDir = fighter::NormalizedOrZero(fighter::Flat(goal->transform().position() - position));
+        fighter.OnMoveTarget(position + moveDir * kSteerLength, false);
+        return;
+    }
+    // Without anyone to chase the bot keeps its distance from a fighter: it
+    // heads somewhere in the half turned away from it.
     const float toward = CommonFunc::GetDegree(goal->transform().position() - position);
     const auto turn = static_cast<float>(Random::Range(90, 270));
     moveDir = CommonFunc::GetVectorFromDegree(toward + turn);

@@ -194,6 +194,18 @@ TEST_F(BotTest, AloneTheBotStandsOrWalksStaysPutWhenWeakAndWalksInWhenOutside) {
     EXPECT_GT(stands, 5);
     EXPECT_GT(moves, 5);
 
+    // A gem within the alert band: the bot walks to it and takes it.
+    const DropItem& gem = Gem({0.0f, 0.0f, 6.0f});
+    brain_.CheckAIAction();
+    EXPECT_EQ(brain_.selectAction, AIActionRunType::Move);
+    EXPECT_EQ(MoveAction().moveTarget.Get(), &gem.gameObject());
+    Step(30);
+    EXPECT_GT(bot_.moveDir.z, 0.99f);
+    EXPECT_LT(glm::distance(bot_.transform().position(), gem.transform().position()), 4.0f);
+    Object::DestroyImmediate(stage_->dropItemList.front()->gameObject());
+    stage_->dropItemList.clear();
+    bot_.transform().SetPosition({0.0f, 0.0f, 0.0f});
+
     bot_.currentHP = 20.0f;
     brain_.CheckAIAction();
     EXPECT_EQ(brain_.selectAction, AIActionRunType::Stand);
@@ -279,25 +291,29 @@ TEST_F(BrainTest, ThreeBotsOnASmallArenaCollectGemsAndFight) {
     std::vector<ObjectRef<PlayCharacter>> alive(bots.begin(), bots.end());
     std::vector<int> gems(bots.size(), 0);
     std::vector<int> framesOutside(bots.size(), 0);
-    int hurt = 0;
+    std::vector<float> hp(bots.size(), 0.0f);
+    for (std::size_t i = 0; i < bots.size(); ++i) {
+        hp[i] = bots[i]->GetHP();
+    }
+    // HP lost inside the area is a hit by another bot: the area only hurts
+    // those outside it.
+    int hits = 0;
     constexpr int kFrames = 60 * 20;
     for (int frame = 0; frame < kFrames; ++frame) {
         Step(1);
         for (std::size_t i = 0; i < alive.size(); ++i) {
             const PlayCharacter* bot = alive[i].Get();
-            if (bot == nullptr || bot->GetCurrentState() == PlayCharacter::CharacterState::die) {
+            if (bot == nullptr || hp[i] <= 0.0f) {
                 continue;
             }
+            const bool inside = stage_->CheckBattleAreaIn(bot->transform().position(), 0.0f);
+            hits += bot->GetHP() < hp[i] && inside ? 1 : 0;
+            hp[i] = bot->GetHP();
             gems[i] = bot->GetCurrentGemItemCount();
-            framesOutside[i] +=
-                stage_->CheckBattleAreaIn(bot->transform().position(), 0.0f) ? 0 : 1;
+            framesOutside[i] += inside ? 0 : 1;
         }
     }
     for (std::size_t i = 0; i < alive.size(); ++i) {
-        const PlayCharacter* bot = alive[i].Get();
-        const bool dead =
-            bot == nullptr || bot->GetCurrentState() == PlayCharacter::CharacterState::die;
-        hurt += dead || bot->GetHP() < bot->GetHP(1.0f) ? 1 : 0;
         // A bot strays past the edge now and then, but walks back in.
         EXPECT_LT(framesOutside[i], kFrames / 20) << "bot " << i + 1;
     }
@@ -307,7 +323,7 @@ TEST_F(BrainTest, ThreeBotsOnASmallArenaCollectGemsAndFight) {
     }
     EXPECT_GE(gemsAfter, gemsBefore + 4) << "the bots collect gems";
     EXPECT_LT(stage_->dropItemList.size(), gemsAtStart);
-    EXPECT_GE(hurt, 1) << "and fight";
+    EXPECT_GE(hits, 1) << "and fight";
 }
 
 }  // namespace
