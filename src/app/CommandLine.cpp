@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "content/ControlsShowcase.h"
+#include "content/HudShowcase.h"
 #include "content/SceneBuilders.h"
 
 #ifndef GEMFALL_VERSION
@@ -114,14 +115,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         app.add_option("--showcase", showcase,
                        "Start in a showcase instead of the game: without NAME the one that shows "
                        "every kind of thing the game draws; 'town', 'arena' or 'arenaN' one stage; "
-                       "'controls' the stick and the follow camera")
+                       "'controls' the stick and the follow camera; 'hud' the match HUD")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return text.empty() || text == ControlsShowcase::kName || ShowcaseStage(text)
+                    return text.empty() || text == ControlsShowcase::kName ||
+                                   text == HudShowcase::kName || ShowcaseStage(text)
                                ? std::string()
-                               : "expected nothing, 'town', 'arena[N]' or 'controls', got '" +
+                               : "expected nothing, 'town', 'arena[N]', 'controls' or 'hud', got "
+                                 "'" +
                                      text + "'";
                 },
                 "NAME", "showcase"));

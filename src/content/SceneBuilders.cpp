@@ -6,6 +6,8 @@
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
+#include "content/HudBuilder.h"
+#include "content/HudShowcase.h"
 #include "content/MatchBuilder.h"
 #include "content/MatchSimulator.h"
 #include "content/ShowcaseScene.h"
@@ -21,6 +23,7 @@
 #include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -54,8 +57,9 @@ void BuildMainScene(const MainSceneOptions& options) {
             return BrainBuilder::AttachBrain(player, brain);
         };
     } else if (options.stage) {
-        GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>().stageNo =
-            *options.stage;
+        auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
+        developer.stageNo = *options.stage;
+        developer.screen = &HudBuilder::Build();
     }
 }
 
@@ -90,6 +94,10 @@ void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainS
     }
     if (showcase.empty()) {
         scenes.Register(kShowcaseScene, "Showcase", [] { BuildShowcaseScene(ShowcaseOptions{}); });
+        return;
+    }
+    if (showcase == HudShowcase::kName) {
+        scenes.Register(kShowcaseScene, "HudShowcase", BuildHudShowcase);
         return;
     }
     const int arena = ShowcaseStage(showcase).value_or(1);

@@ -25,7 +25,7 @@ struct MainSceneOptions {
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the
 // main scene (as `main` says), and as the showcase scene the one named (see
 // LaunchOptions::showcase: "" every kind of thing drawn, "town", "arena",
-// "arenaN").
+// "arenaN", "hud", "controls").
 void RegisterScenes(SceneManager& scenes, std::string_view showcase = "",
                     const MainSceneOptions& main = {});
 

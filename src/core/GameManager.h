@@ -34,6 +34,9 @@ public:
     // Brings the lobby back when the player leaves a match; the rate pop-up
     // may be offered after a won stage.
     std::function<void()> onGameEnd;
+    // The pause panel is open; the match runs on behind it.
+    void SetGamePause(bool flag) { gamePause_ = flag; }
+    bool IstGamePause() const { return gamePause_; }
 
 protected:
     void Start() override;
@@ -46,6 +49,7 @@ private:
     static void CheckUnlockCharacter(UserDataManager& profile);
 
     bool loaded_ = false;
+    bool gamePause_ = false;
 };
 
 }  // namespace gemfall

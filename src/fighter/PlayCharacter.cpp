@@ -21,6 +21,8 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "ui/match/UIHPInfo.h"
+#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -229,6 +231,17 @@ void PlayCharacter::Show() {
 }
 
 void PlayCharacter::Ready(bool resetHP) {
+    ReleaseHPUI();
+    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
+        hpUI = screen->AllocHP();
+        hpUIText = screen->AllocHPText();
+        if (UIHPInfo* bar = hpUI.Get()) {
+            bar->SetTeam(team);
+        }
+        if (UIHPInfo* label = hpUIText.Get()) {
+            label->SetNickName(characterInfo ? characterInfo->nickName : std::string());
+        }
+    }
     isReady = true;
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
@@ -285,6 +298,43 @@ void PlayCharacter::Clear() {
     skillList.clear();
     checkBattleAreaCo.Stop();
     immortalCo.Stop();
+    ReleaseHPUI();
+}
+
+void PlayCharacter::ReleaseHPUI() {
+    UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr;
+    if (UIHPInfo* bar = hpUI.Get(); bar != nullptr && screen != nullptr) {
+        screen->ReleaseHP(*bar);
+    }
+    if (UIHPInfo* label = hpUIText.Get(); label != nullptr && screen != nullptr) {
+        screen->ReleaseHPText(*label);
+    }
+    hpUI = {};
+    hpUIText = {};
+}
+
+float PlayCharacter::HPPercent() const {
+    const float maximum = hp + HPAdd;
+    return maximum > 0.0f ? currentHP / maximum * 100.0f : 0.0f;
+}
+
+void PlayCharacter::SetHPUI(float hpPercent) {
+    UIHPInfo* bar = hpUI.Get();
+    UIHPInfo* label = hpUIText.Get();
+    if (bar == nullptr || label == nullptr) {
+        return;
+    }
+    hpPos = transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
+    bar->gameObject().SetActive(true);
+    label->gameObject().SetActive(true);
+    bar->SetHPInfo(hpPercent);
+    bar->SetWorldPosition(hpPos);
+    label->SetWorldPosition(hpPos);
+}
+
+void PlayCharacter::OnDestroy() {
+    // A fallen bot is destroyed without a Clear: its bar must not stay behind.
+    ReleaseHPUI();
 }
 
 void PlayCharacter::ReturnStatusEffects() {

@@ -29,6 +29,7 @@ class GameObject;
 class PlayCharacterAttribute;
 class StageInfo;
 class Transform;
+class UIHPInfo;
 
 // A fighter in the arena: the player's, a bot or a monster. It holds the
 // fighter's numbers and states, wears a model from its model source, walks
@@ -139,6 +140,9 @@ public:
     glm::vec3 attackTargetPoint{0.0f};
     // Wanted facing as Euler angles; only the yaw is ever set.
     glm::vec3 frontRotate{0.0f};
+    // The HP bar and the name label over the fighter, lent by the HUD.
+    ObjectRef<UIHPInfo> hpUI;
+    ObjectRef<UIHPInfo> hpUIText;
     // Where the HP bar is anchored.
     glm::vec3 hpPos{0.0f};
     // Length of the reload under way, and its time left.
@@ -206,6 +210,9 @@ public:
     void Killed(PlayCharacter& enemy);
     // The player's in-match level and gauge from `exp`.
     void SetPlayLvExp();
+    // Shows the HP bar (`hp` a percentage) and the name over the fighter;
+    // only while both are held.
+    void SetHPUI(float hp);
     // Brings a dead fighter back at a spawn point with spawn protection; only
     // while the match plays. Run it with StartRoutine.
     Routine WaitRespawn();
@@ -290,6 +297,7 @@ protected:
     void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void UpdateMove(const glm::vec3& dir);
     // A wall probe for brains: the walking direction turned away from walls.
@@ -316,6 +324,9 @@ private:
     bool NearLocalPlayer() const;
     void ReturnThrownWeapons();
     void ReturnStatusEffects();
+    // Gives the HP bar and the name label back to the HUD.
+    void ReleaseHPUI();
+    float HPPercent() const;
     bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
 
     ObjectRef<Effect> healEffect_;

@@ -25,6 +25,9 @@ using fighter::NormalizedOrZero;
 // before it is drawn.
 void PlayCharacter::LateUpdate() {
     HeightClamp();
+    if (isReady) {
+        SetHPUI(HPPercent());
+    }
 }
 
 void PlayCharacter::HeightClamp() {

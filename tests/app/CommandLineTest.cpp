@@ -74,7 +74,7 @@ TEST(CommandLineTest, ParsesTheWindowOptions) {
     EXPECT_EQ(shot.options->screenshot, "/tmp/frame.png");
     EXPECT_EQ(shot.options->frames, 30);
     EXPECT_EQ(shot.options->showcase, std::optional<std::string>(""));
-    for (const std::string name : {"town", "arena", "arena3", "controls"}) {
+    for (const std::string name : {"town", "arena", "arena3", "controls", "hud"}) {
         const CommandLine stage = CommandLine::Parse({"--showcase", name});
         ASSERT_TRUE(stage.options) << name;
         EXPECT_EQ(stage.options->showcase, name);

@@ -1,0 +1,61 @@
+#include "ui/match/UIHPInfo.h"
+
+#include <string>
+
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "ui/match/HudPlacement.h"
+
+namespace gemfall {
+
+void UIHPInfo::SetTeam(PlayerID team) {
+    if (Image* fill = Fill.Get()) {
+        fill->color = team == PlayerID::blue ? blueTeam : redTeam;
+    }
+}
+
+void UIHPInfo::SetHPInfo(float value) {
+    if (Slider* bar = HPBar.Get()) {
+        bar->SetValueWithoutNotify(value);
+    }
+}
+
+void UIHPInfo::SetNickName(std::string_view name) {
+    if (Text* label = nickName.Get()) {
+        label->SetText(name);
+    }
+}
+
+void UIHPInfo::SetDebugInfo(std::string_view text) {
+    SetNickName(text);
+}
+
+void UIHPInfo::SetGemAmount(int amount) {
+    (void)amount;
+    if (Text* text = gemAmount.Get()) {
+        text->SetText("");
+    }
+    if (GameObject* icon = gemIcon.Get()) {
+        icon->SetActive(false);
+    }
+}
+
+void UIHPInfo::SetWorldPosition(const glm::vec3& world) {
+    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) {
+        HudPlacement::PlaceAtWorld(*rect, world);
+    }
+}
+
+void UIHPInfo::OnCloned(const CloneMap& map) {
+    HPBar = map.Remap(HPBar);
+    Fill = map.Remap(Fill);
+    gemIcon = map.Remap(gemIcon);
+    gemAmount = map.Remap(gemAmount);
+    nickName = map.Remap(nickName);
+}
+
+}  // namespace gemfall

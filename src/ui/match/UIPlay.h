@@ -1,0 +1,253 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "core/UIMessage.h"
+#include "data/TableRecords.h"
+#include "match/GamePlayView.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sprite.h"
+
+namespace gemfall {
+
+class GameObject;
+class PlayCharacter;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+class UIHPInfo;
+class UIIndicator;
+class UIPlayerkillInfo;
+class UIPlayerRecord;
+class UISelectSkillInfo;
+
+// The interface of a match and of the town: the ready and start signs, the
+// alive counter, the kill count, the in-match level and its bar, the kill
+// feed, hit and kill notices, damage numbers, the HP bars over the fighters,
+// the skill choice, the town labels and the pause panel. Everything it shows
+// during a fight is made when it wakes up and lent from its pools after.
+// It is the match's screen: the match's HUD calls land here.
+class UIPlay final : public SceneSingleton<UIPlay>, public GamePlayView {
+public:
+    // Pool sizes made at wake-up.
+    static constexpr int kHPPoolSize = 50;
+    static constexpr int kIndicatorPoolSize = 50;
+    static constexpr int kKillLineCount = 10;
+    static constexpr int kDamagePoolSize = 10;
+    static constexpr int kExpEffectPoolSize = 10;
+    // Seconds the timed elements stay.
+    static constexpr float kKillLineTime = 2.0f;
+    static constexpr float kKillMessageTime = 2.0f;
+    static constexpr float kKilledMessageTime = 3.0f;
+    static constexpr float kHitMessageTime = 1.5f;
+    static constexpr float kLvupMessageTime = 1.5f;
+    static constexpr float kHPAlertTime = 0.5f;
+    static constexpr float kSkillResultTime = 2.0f;
+    static constexpr float kExpHitTime = 0.1f;
+    // Unscaled seconds a damage number shows.
+    static constexpr float kDamageTime = 0.5f;
+    // At this many seconds left or fewer the clock warns.
+    static constexpr int kWarningTime = 10;
+
+    // Set in the scene, in this order.
+    ObjectRef<GameObject> buttonConinue;
+    // HP bar and name label templates, and the parents of their copies.
+    ObjectRef<GameObject> HP_UI;
+    ObjectRef<GameObject> HP_UIText;
+    ObjectRef<GameObject> HP_Base;
+    ObjectRef<GameObject> HP_BaseText;
+    ObjectRef<GameObject> Gem_Indicator;
+    ObjectRef<GameObject> Gem_IndicatorText;
+    ObjectRef<GameObject> Indicator_Base;
+    ObjectRef<GameObject> Indicator_BaseText;
+    ObjectRef<GameObject> readyText;
+    ObjectRef<GameObject> readyStart;
+    ObjectRef<GameObject> gameTime;
+    glm::vec4 gameTimeNormalColor{1.0f};
+    glm::vec4 gameTimeWarningColor{1.0f, 0.3f, 0.25f, 1.0f};
+    ObjectRef<Text> gameTimeText;
+    ObjectRef<GameObject> joystickGuide;
+    ObjectRef<GameObject> AimGuide;
+    ObjectRef<Image> AimGuideImg;
+    // Flashes whenever the player's fighter takes damage.
+    ObjectRef<GameObject> hpAlert;
+    // Kill-feed line template and the parent of the lines.
+    ObjectRef<GameObject> kill_Info;
+    ObjectRef<GameObject> killInfo_Base;
+    // Parent of the ranking rows.
+    ObjectRef<GameObject> PlayerRecord_Base;
+    // Who killed the player.
+    ObjectRef<Text> killedMessage;
+    ObjectRef<Image> killUserImg;
+    ObjectRef<Text> killUserLv;
+    // The player's own kill.
+    ObjectRef<Text> killMessage;
+    ObjectRef<GameObject> HitMessage;
+    ObjectRef<GameObject> HitCriticalMessage;
+    ObjectRef<GameObject> LvupMessage;
+    ObjectRef<GameObject> KillCount;
+    ObjectRef<Text> KillCountText;
+    // Damage-number templates: the player's blows and the blows taken.
+    ObjectRef<GameObject> DamageUIBlue;
+    ObjectRef<GameObject> DamageUIRed;
+    ObjectRef<GameObject> HPGuide;
+    ObjectRef<Text> playLevel;
+    ObjectRef<Slider> playExpGauge;
+    // Where experience effects land on the bar.
+    ObjectRef<RectTransform> expGaugeCurrent;
+    ObjectRef<GameObject> selectSkills;
+    std::vector<ObjectRef<UISelectSkillInfo>> selectSkillItem;
+    ObjectRef<GameObject> selectSkillResult;
+    ObjectRef<Image> selectSkillIcon;
+    ObjectRef<Text> selectSkillInfo;
+    ObjectRef<GameObject> AliveInfo;
+    ObjectRef<Text> AliveCount;
+    ObjectRef<GameObject> Pop_GamePause;
+    ObjectRef<GameObject> Button_GamePause;
+    ObjectRef<GameObject> TownUI;
+    ObjectRef<RectTransform> HealerInfo;
+    ObjectRef<RectTransform> AbilityInfo;
+    ObjectRef<GameObject> ExpHit;
+    // Template of the experience effect that flies to the bar.
+    ObjectRef<GameObject> AddExpEffect;
+    // Colours of the aim guide when a throw can or cannot go.
+    glm::vec4 aimEnableColor{1.0f};
+    glm::vec4 aimDisableColor{1.0f, 0.35f, 0.3f, 1.0f};
+    // Pictures by resource path (the aim guide, the fighters' portraits); set
+    // by the content.
+    std::function<std::shared_ptr<Sprite>(const std::string& path)> pictureSource;
+
+    // Run-time state.
+    std::vector<ObjectRef<UIHPInfo>> HPUIList;
+    std::vector<ObjectRef<UIHPInfo>> HPUITextList;
+    std::vector<ObjectRef<UIHPInfo>> HPUIAllocList;
+    std::vector<ObjectRef<UIHPInfo>> HPUITextAllocList;
+    std::vector<ObjectRef<UIIndicator>> IndicatorList;
+    std::vector<ObjectRef<UIIndicator>> IndicatorTextList;
+    std::vector<ObjectRef<UIPlayerkillInfo>> UIKillList;
+    std::vector<ObjectRef<UIPlayerRecord>> UIPlayerRecordList;
+    std::vector<glm::vec2> UIPlayerRecordListPosList;
+    std::vector<ObjectRef<GameObject>> DamageUIBlueList;
+    std::vector<ObjectRef<GameObject>> DamageUIRedList;
+    // A damage number showing and the unscaled time it appeared.
+    struct ShownDamage {
+        ObjectRef<GameObject> item;
+        double shownAt = 0.0;
+    };
+    std::vector<ShownDamage> DamageUIAllocList;
+    std::vector<ObjectRef<GameObject>> AddExpEffectList;
+    // Kill-feed lines showing.
+    int currentUISkillIndex = 0;
+    std::function<void()> continueNext;
+    // Sending the application to the background opens the pause panel.
+    bool gamePauseEnable = true;
+
+    // Set-up.
+    void InitUI();
+    void InitPlay() override;
+    void ResetPlayUI();
+    void ReadyGameResult() override;
+    // Wires the fighter's HUD hooks to this screen (the player's fighter).
+    void Attach(PlayCharacter& fighter);
+
+    // From the match.
+    void ResetHUD() override { ResetPlayUI(); }
+    void SetReady(int state) override;
+    void SetAliveCount(int count) override;
+    void SetKillInfo(const std::string& killUserName, const std::string& KilledUserName) override;
+    void SetKillUserInfo(const std::string& myName, const std::string& enemyName) override;
+    void SetGamePauseFlag(bool flag) override { gamePauseEnable = flag; }
+    void ShowTownButtons() override { ShowTownUI(true); }
+    void ShowTownUI(bool enable);
+    // `amount` gems carried by a fighter off screen; `pos` a viewport point.
+    void SetIndicator(int index, int amount, const glm::vec2& pos);
+    void HideIndicator();
+    // Screen points above the healer and the ability stand.
+    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability);
+
+    // From the fighters.
+    UIHPInfo* AllocHP();
+    void ReleaseHP(UIHPInfo& bar);
+    UIHPInfo* AllocHPText();
+    void ReleaseHPText(UIHPInfo& label);
+    void SetKillCount(int count);
+    // 1 a hit, anything else a critical hit.
+    void SetHit(int type);
+    void SetHPAlert();
+    // Team 0 shows the blue style (the player's blows), others the red.
+    void SetDamageUI(int team, int damage, const glm::vec3& hitPos);
+    void SetPlayLv(int lv);
+    // 0..1.
+    void SetPlayExpGauge(float amount);
+    void SetLvupMessage();
+    // `pos` a screen point.
+    void SetExpEffect(const glm::vec2& pos);
+    bool IsShowSelectSkill() const;
+    void ShowSelectSkills(const std::vector<SkillType>& list);
+    void ShowSelectSkillInfo(SkillType skillNo, const std::string& desc);
+    void SetAimGuideUI(const std::string& img, float scale);
+    void SetAimGuideEnable(bool enable);
+
+    // Buttons.
+    void OnGamePause();
+    void OnGameContinue();
+    void OnHome();
+    void OnContinue();
+    // The back key: toggles the pause panel; always handled.
+    bool GoToBack();
+    void ProcessMessage(const UIMessage& message);
+
+    // Nothing in the game calls these.
+    void SetKilledUserInfo(const std::string& nickName, int characterNo, int lv);
+    void SetGameTime(int remainTime);
+    void SetAimGuideColor(bool enable);
+    void SetAimGuidePos(const glm::vec3& pos, float degree);
+    void SetJoystickGuide(const glm::vec2& pos);
+    void ShowContinue(std::function<void()> callback);
+    void SetHideGamePauseButton(bool show);
+    void HideKillInfo();
+    void SetRank() {}
+    void ShowGameTime(bool enable) { (void)enable; }
+    void SetJoystickGuideEnable(bool enable) { (void)enable; }
+
+    bool IsGamePauseOpen() const;
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UIPlay>(*this); }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnCloned(const CloneMap& map) override;
+
+private:
+    // An element shown for a while; the earliest timer of an element hides it.
+    struct Notice {
+        ObjectRef<GameObject> element;
+        double hideAt = 0.0;
+    };
+
+    void MakePools();
+    void ShowFor(const ObjectRef<GameObject>& element, float seconds);
+    void CancelNotices(const GameObject& element);
+    void UpdateNotices(double now);
+    void UpdateKillLines(double now);
+    void UpdateDamageNumbers(double now);
+    void ReturnDamageNumber(GameObject& number);
+    void FinishExpEffect(const ObjectRef<GameObject>& effect);
+    bool IsShowing() const;
+
+    std::vector<Notice> notices_;
+    bool listening_ = false;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,307 @@
+#include "ui/match/UIPlay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+#include "core/GameManager.h"
+#include "core/UIMessageProcess.h"
+#include "data/TableManager.h"
+#include "fighter/PlayCharacter.h"
+#include "fighter/SkillManager.h"
+#include "fighter/UISelectSkillInfo.h"
+#include "match/GamePlayManager.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "ui/match/HudElements.h"
+#include "ui/match/HudPlacement.h"
+#include "ui/match/UIHPInfo.h"
+#include "ui/match/UIIndicator.h"
+#include "ui/match/UIPlayerRecord.h"
+#include "ui/match/UIPlayerkillInfo.h"
+#include "ui/widgets/TweenCurveScale.h"
+#include "ui/widgets/TweenCurveUIPosition.h"
+
+namespace gemfall {
+
+using namespace HudElements;
+
+void UIPlay::Attach(PlayCharacter& fighter) {
+    const ObjectRef<UIPlay> self(this);
+    PlayCharacter::Hud& hud = fighter.hud;
+    hud.SetHit = [self](int type) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetHit(type);
+        }
+    };
+    hud.SetHPAlert = [self] {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetHPAlert();
+        }
+    };
+    hud.SetDamageUI = [self](int damage, const glm::vec3& point, PlayerID team) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetDamageUI(static_cast<int>(team), damage, point);
+        }
+    };
+    hud.SetKillCount = [self](int count) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetKillCount(count);
+        }
+    };
+    hud.SetPlayLv = [self](int lv) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetPlayLv(lv);
+        }
+    };
+    hud.SetPlayExpGauge = [self](float amount) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetPlayExpGauge(amount);
+        }
+    };
+    // The fighter names a world point; the effect starts where it is seen.
+    hud.SetExpEffect = [self](const glm::vec3& world) {
+        glm::vec2 screen;
+        UIPlay* ui = self.Get();
+        if (ui != nullptr && HudPlacement::WorldToScreen(world, screen)) {
+            ui->SetExpEffect(screen);
+        }
+    };
+    hud.IsShowSelectSkill = [self] {
+        const UIPlay* ui = self.Get();
+        return ui != nullptr && ui->IsShowSelectSkill();
+    };
+    hud.ShowSelectSkills = [self](const std::vector<SkillType>& list) {
+        if (UIPlay* ui = self.Get()) {
+            ui->ShowSelectSkills(list);
+        }
+    };
+    hud.SetLvupMessage = [self] {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetLvupMessage();
+        }
+    };
+    hud.SetAimGuideEnable = [self](bool enable) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetAimGuideEnable(enable);
+        }
+    };
+    hud.ShowSelectSkillInfo = [self](SkillType skill, const std::string& text) {
+        if (UIPlay* ui = self.Get()) {
+            ui->ShowSelectSkillInfo(skill, text);
+        }
+    };
+}
+
+void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
+    if (!IsShowing()) {
+        return;
+    }
+    const bool blue = team == static_cast<int>(PlayerID::blue);
+    std::vector<ObjectRef<GameObject>>& pool = blue ? DamageUIBlueList : DamageUIRedList;
+    std::erase_if(pool, [](const ObjectRef<GameObject>& item) { return !item; });
+    if (pool.empty()) {
+        const GameObject* original = (blue ? DamageUIBlue : DamageUIRed).Get();
+        if (original == nullptr) {
+            return;
+        }
+        GameObject& copy = Object::Instantiate(*original, original->transform().parent());
+        copy.SetActive(false);
+        pool.emplace_back(&copy);
+    }
+    GameObject& number = *pool.back().Get();
+    pool.pop_back();
+    number.SetActive(true);
+    if (auto* rect = number.GetComponent<RectTransform>()) {
+        HudPlacement::PlaceAtWorld(*rect, hitPos);
+    }
+    WriteAll(number, std::to_string(damage));
+    if (auto* pop = number.GetComponent<TweenCurveScale>()) {
+        pop->Play(true);
+    }
+    DamageUIAllocList.push_back({ObjectRef<GameObject>(&number), UnscaledClock()});
+}
+
+void UIPlay::ReturnDamageNumber(GameObject& number) {
+    number.SetActive(false);
+    const GameObject* blue = DamageUIBlue.Get();
+    const bool isBlue = blue != nullptr && number.name() == blue->name();
+    (isBlue ? DamageUIBlueList : DamageUIRedList).emplace_back(&number);
+}
+
+void UIPlay::SetExpEffect(const glm::vec2& pos) {
+    if (!IsShowing()) {
+        return;
+    }
+    std::erase_if(AddExpEffectList, [](const ObjectRef<GameObject>& item) { return !item; });
+    if (AddExpEffectList.empty()) {
+        const GameObject* original = AddExpEffect.Get();
+        if (original == nullptr) {
+            return;
+        }
+        GameObject& copy = Object::Instantiate(*original, original->transform().parent());
+        copy.SetActive(false);
+        const ObjectRef<GameObject> made(&copy);
+        if (auto* flight = copy.GetComponent<TweenCurveUIPosition>()) {
+            const ObjectRef<UIPlay> self(this);
+            flight->SetStopCallback([self, made] {
+                if (UIPlay* hud = self.Get()) {
+                    hud->FinishExpEffect(made);
+                }
+            });
+        }
+        AddExpEffectList.push_back(made);
+    }
+    GameObject& effect = *AddExpEffectList.back().Get();
+    AddExpEffectList.pop_back();
+    effect.SetActive(true);
+    auto* rect = effect.GetComponent<RectTransform>();
+    auto* flight = effect.GetComponent<TweenCurveUIPosition>();
+    const RectTransform* goal = expGaugeCurrent.Get();
+    if (rect == nullptr || flight == nullptr || goal == nullptr) {
+        FinishExpEffect(ObjectRef<GameObject>(&effect));
+        return;
+    }
+    flight->From = HudPlacement::AnchoredAt(*rect, pos);
+    flight->To = HudPlacement::AnchoredAt(*rect, goal->screenRect().center());
+    rect->anchoredPosition = flight->From;
+    flight->Play(true);
+}
+
+void UIPlay::FinishExpEffect(const ObjectRef<GameObject>& effect) {
+    ShowFor(ExpHit, kExpHitTime);
+    if (GameObject* object = effect.Get()) {
+        if (object->activeSelf()) {
+            object->SetActive(false);
+            AddExpEffectList.push_back(effect);
+        }
+    }
+}
+
+void UIPlay::SetPlayLv(int lv) {
+    Write(playLevel, "Lv " + std::to_string(lv));
+}
+
+void UIPlay::SetPlayExpGauge(float amount) {
+    if (Slider* bar = playExpGauge.Get()) {
+        bar->SetValueWithoutNotify(amount);
+    }
+}
+
+bool UIPlay::IsShowSelectSkill() const {
+    const GameObject* panel = selectSkills.Get();
+    return panel != nullptr && panel->activeInHierarchy();
+}
+
+void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
+    SetShown(selectSkills, true);
+    for (std::size_t i = 0; i < selectSkillItem.size() && i < list.size(); ++i) {
+        if (UISelectSkillInfo* card = selectSkillItem[i].Get()) {
+            card->SetInfo(static_cast<int>(list[i]));
+        }
+    }
+}
+
+void UIPlay::ProcessMessage(const UIMessage& message) {
+    if (message.messageID != UIMessageDefine::SelectSkill) {
+        return;
+    }
+    SetShown(selectSkills, false);
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->SelectMySkill(static_cast<SkillType>(message.param1));
+    }
+}
+
+UIHPInfo* UIPlay::AllocHP() {
+    if (HPUIList.empty()) {
+        return nullptr;
+    }
+    const ObjectRef<UIHPInfo> bar = HPUIList.front();
+    HPUIList.erase(HPUIList.begin());
+    HPUIAllocList.push_back(bar);
+    return bar.Get();
+}
+
+void UIPlay::ReleaseHP(UIHPInfo& bar) {
+    bar.gameObject().SetActive(false);
+    const auto used = std::find(HPUIAllocList.begin(), HPUIAllocList.end(), &bar);
+    if (used != HPUIAllocList.end()) {
+        HPUIAllocList.erase(used);
+        HPUIList.emplace_back(&bar);
+    }
+}
+
+UIHPInfo* UIPlay::AllocHPText() {
+    if (HPUITextList.empty()) {
+        return nullptr;
+    }
+    const ObjectRef<UIHPInfo> label = HPUITextList.front();
+    HPUITextList.erase(HPUITextList.begin());
+    HPUITextAllocList.push_back(label);
+    return label.Get();
+}
+
+void UIPlay::ReleaseHPText(UIHPInfo& label) {
+    label.gameObject().SetActive(false);
+    const auto used = std::find(HPUITextAllocList.begin(), HPUITextAllocList.end(), &label);
+    if (used != HPUITextAllocList.end()) {
+        HPUITextAllocList.erase(used);
+        HPUITextList.emplace_back(&label);
+    }
+}
+
+void UIPlay::SetAimGuideUI(const std::string& img, float scale) {
+    if (GameObject* guide = AimGuide.Get()) {
+        guide->transform().SetLocalScale({scale, scale, 1.0f});
+    }
+    if (Image* picture = AimGuideImg.Get()) {
+        std::shared_ptr<Sprite> loaded = pictureSource ? pictureSource(img) : nullptr;
+        picture->sprite = loaded ? *loaded : Sprite{};
+    }
+}
+
+void UIPlay::SetAimGuideEnable(bool enable) {
+    SetShown(AimGuide, enable);
+}
+
+void UIPlay::SetAimGuideColor(bool enable) {
+    if (Image* picture = AimGuideImg.Get()) {
+        picture->color = enable ? aimEnableColor : aimDisableColor;
+    }
+}
+
+void UIPlay::SetAimGuidePos(const glm::vec3& pos, float degree) {
+    // Interface elements are not turned: the guide's picture points the way.
+    (void)degree;
+    GameObject* guide = AimGuide.Get();
+    if (guide == nullptr || !guide->activeSelf()) {
+        return;
+    }
+    if (auto* rect = guide->GetComponent<RectTransform>()) {
+        HudPlacement::PlaceAtWorld(*rect, pos);
+    }
+}
+
+void UIPlay::UpdateDamageNumbers(double now) {
+    for (std::size_t i = 0; i < DamageUIAllocList.size();) {
+        if (now - DamageUIAllocList[i].shownAt + kClockSlack < kDamageTime) {
+            ++i;
+            continue;
+        }
+        if (GameObject* number = DamageUIAllocList[i].item.Get()) {
+            ReturnDamageNumber(*number);
+        }
+        DamageUIAllocList[i] = DamageUIAllocList.back();
+        DamageUIAllocList.pop_back();
+    }
+}
+
+}  // namespace gemfall

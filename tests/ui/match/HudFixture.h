@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/HudBuilder.h"
+#include "fighter/FighterFixture.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "ui/match/UIHPInfo.h"
+#include "ui/match/UIIndicator.h"
+#include "ui/match/UIPlay.h"
+
+namespace gemfall::test {
+
+// The fighters' arena with the HUD laid out by its builder and shown as a
+// match shows it, and a main camera looking down on the floor.
+class HudTest : public FighterTest {
+protected:
+    HudTest() {
+        GameObject& cameraObject = GameObject::Create("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        camera_ = &cameraObject.AddComponent<Camera>();
+        cameraObject.transform().SetPosition({0.0f, 14.0f, -10.0f});
+        cameraObject.transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
+        hud_ = &HudBuilder::Build();
+        hud_->InitUI();
+        hud_->InitPlay();
+        // One frame lays the interface out.
+        Step();
+    }
+
+    static std::string TextOf(const ObjectRef<Text>& text) {
+        return text ? text->text() : std::string("<none>");
+    }
+    static bool Shown(const ObjectRef<GameObject>& element) {
+        return element && element->activeSelf();
+    }
+    template <class T>
+    static bool Shown(const ObjectRef<T>& element) {
+        return element && element->gameObject().activeSelf();
+    }
+    // Frames of the fixed 1/60 s step in `seconds`.
+    static int Frames(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
+
+    Camera* camera_ = nullptr;
+    UIPlay* hud_ = nullptr;
+};
+
+}  // namespace gemfall::test

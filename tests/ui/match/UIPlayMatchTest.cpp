@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "content/HudBuilder.h"
+#include "match/MatchFixture.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "ui/match/UIHPInfo.h"
+#include "ui/match/UIPlay.h"
+#include "ui/match/UIPlayerkillInfo.h"
+
+namespace gemfall::test {
+
+namespace {
+
+// A match whose screen is the HUD itself.
+class HudMatchTest : public MatchTest {
+protected:
+    HudMatchTest() {
+        GameObject& cameraObject = GameObject::Create("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.AddComponent<Camera>();
+        cameraObject.transform().SetPosition({0.0f, 16.0f, -12.0f});
+        cameraObject.transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
+        hud_ = &HudBuilder::Build();
+        hud_->InitUI();
+        match_->view = hud_;
+    }
+
+    UIPlay* hud_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HudMatchTest, AStepLendsEveryFighterABarAndTheFeedFollowsTheDeaths) {
+    SetSteps({{4, 4}});
+    match_->StartPlay(1, 1);
+    // The match shows the HUD and counts down under the ready sign.
+    EXPECT_TRUE(hud_->gameObject().activeSelf());
+    Step(30);
+    EXPECT_TRUE(hud_->readyText->activeSelf());
+    Step(95);
+    EXPECT_FALSE(hud_->readyText->activeSelf());
+    EXPECT_FALSE(hud_->readyStart->activeSelf());
+    EXPECT_EQ(hud_->AliveCount->text(), "4");
+
+    ASSERT_EQ(hud_->HPUIAllocList.size(), 4u);
+    EXPECT_EQ(hud_->HPUITextAllocList.size(), 4u);
+    PlayCharacter& player = Player();
+    ASSERT_TRUE(player.hpUI);
+    EXPECT_EQ(player.hpUI->Fill->color, player.hpUI->blueTeam);
+    EXPECT_TRUE(player.hpUI->gameObject().activeSelf());
+    const std::vector<PlayCharacter*> bots = Bots();
+    ASSERT_EQ(bots.size(), 3u);
+    EXPECT_EQ(bots[0]->hpUI->Fill->color, bots[0]->hpUI->redTeam);
+    EXPECT_EQ(bots[0]->hpUIText->nickName->text(), "Bot");
+
+    // The player's kill: a feed line, the kill notice, the count; the fallen
+    // bot's bar goes back with it.
+    Kill(*bots[0], 0);
+    Step();
+    EXPECT_EQ(hud_->currentUISkillIndex, 1);
+    EXPECT_EQ(hud_->UIKillList[0]->killedUserName->text(), "Bot");
+    EXPECT_TRUE(hud_->killMessage->gameObject().activeSelf());
+    EXPECT_EQ(hud_->KillCountText->text(), "1");
+    EXPECT_EQ(hud_->AliveCount->text(), "3");
+    EXPECT_EQ(hud_->HPUIAllocList.size(), 3u);
+
+    match_->ExitPlay();
+    Step();
+    EXPECT_TRUE(hud_->HPUIAllocList.empty());
+    EXPECT_TRUE(hud_->HPUITextAllocList.empty());
+    EXPECT_EQ(hud_->HPUIList.size(), 50u);
+}
+
+TEST_F(HudMatchTest, TheTownShowsItsLabelsAndThePlayerKeepsABar) {
+    SetSteps({{2, 2}, {2, 2}});
+    match_->StartPlay(1, 1);
+    Step(125);
+    KillAllBots();
+    Step(90);
+    match_->RunNextStep();
+    Step(60);
+    EXPECT_TRUE(hud_->TownUI->activeSelf());
+    ASSERT_TRUE(Player().hpUI);
+    EXPECT_EQ(hud_->HPUIAllocList.size(), 1u);
+    EXPECT_TRUE(Player().hpUI->gameObject().activeSelf());
+}
+
+}  // namespace gemfall::test
