@@ -7,6 +7,7 @@
 #include "fighter/NPCCharacter.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
+#include "fighter/WeaponThrow.h"
 #include "platform/Animation.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
@@ -19,21 +20,19 @@ namespace {
 constexpr int kFirstMonsterNo = 100;
 
 // Capsule and throw of a model: people stand about two units tall and throw
-// far; monsters are low and lob short.
+// from the shoulder; monsters are low and throw from near the ground.
 void SetAttribute(PlayCharacterAttribute& attribute, int characterNo) {
     if (characterNo >= kFirstMonsterNo) {
         attribute.capsuleCenter = {0.0f, 0.6f, 0.0f};
         attribute.capsuleRadius = 0.6f;
         attribute.capsuleHeight = 1.2f;
-        attribute.WeaponThrowDistance = 5.0f;
-        attribute.WeaponThrowHeight = 0.2f;
+        attribute.WeaponThrowHeight = 0.5f;
         attribute.WeaponThrowTerm = 2.5f;
     } else {
         attribute.capsuleCenter = {0.0f, 1.0f, 0.0f};
         attribute.capsuleRadius = 0.5f;
         attribute.capsuleHeight = 2.0f;
-        attribute.WeaponThrowDistance = 8.0f;
-        attribute.WeaponThrowHeight = 0.5f;
+        attribute.WeaponThrowHeight = 1.2f;
         attribute.WeaponThrowTerm = 2.0f;
     }
 }
@@ -48,7 +47,15 @@ GameObject& FighterBuilder::ModelTemplate(int characterNo) {
     model.SetActive(false);
     model.SetName(std::string("Character_") + std::to_string(characterNo));
 
-    SetAttribute(model.AddComponent<PlayCharacterAttribute>(), characterNo);
+    auto& attribute = model.AddComponent<PlayCharacterAttribute>();
+    SetAttribute(attribute, characterNo);
+    // The reach is the weapon's range, so aim, auto-attack and flight agree.
+    GameObject& projectile = weapons_.Template(WeaponBuilder::KindOf(characterNo));
+    attribute.WeaponProjectile = ObjectRef<GameObject>(&projectile);
+    attribute.WeaponThrowDistance = projectile.GetComponent<WeaponThrow>()->GetThrowDistance();
+    if (characterNo < kFirstMonsterNo) {
+        attribute.WeaponBoundaryGuide = ObjectRef<GameObject>(&weapons_.GuideTemplate());
+    }
 
     auto& clips = model.AddComponent<CharacterAnimation>();
     clips.animation.assign(static_cast<std::size_t>(CharacterAnimType::attack3) + 1, nullptr);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/FighterModels.h"
+#include "content/WeaponBuilder.h"
 #include "platform/ObjectRef.h"
 
 namespace gemfall {
@@ -27,11 +28,13 @@ public:
     // An active model for the number under `parent`, with its
     // PlayCharacterAttribute, CharacterAnimation and CharacterRenderer.
     GameObject& BuildModel(int characterNo, Transform& parent);
+    WeaponBuilder& GetWeapons() { return weapons_; }
 
 private:
     GameObject& ModelTemplate(int characterNo);
 
     FighterModels models_;
+    WeaponBuilder weapons_;
     std::map<int, ObjectRef<GameObject>> modelTemplates_;
 };
 

@@ -10,6 +10,7 @@
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
 #include "fighter/PlayCharacterAttribute.h"
+#include "fighter/WeaponThrow.h"
 #include "match/DropItem.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
@@ -167,7 +168,8 @@ void PlayCharacter::CreateCharacter(bool init) {
         }
     }
 
-    attackDistance = attribute ? attribute->WeaponThrowDistance : 0.0f;
+    const WeaponThrow* projectile = GetProjectile();
+    attackDistance = projectile != nullptr ? projectile->GetThrowDistance() : 0.0f;
 }
 
 void PlayCharacter::SetAbility() {
@@ -453,12 +455,13 @@ void PlayCharacter::Update() {
     if (!isReady) {
         return;
     }
+    if (IsLocalPlayer()) {
+        AutoAttack();
+    }
     if (currentMoveState == CharacterMoveState::move) {
         UpdateMove(moveDir);
     }
-    if (attackStartTime > 0.0f) {
-        attackStartTime = std::max(0.0f, attackStartTime - Time::deltaTime());
-    }
+    UpdateAttackTime();
 }
 
 }  // namespace gemfall

@@ -30,6 +30,7 @@ class PlayCharacterAttribute;
 class StageInfo;
 class Transform;
 class UIHPInfo;
+class WeaponThrow;
 
 // A fighter in the arena: the player's, a bot or a monster. It holds the
 // fighter's numbers and states, wears a model from its model source, walks
@@ -86,6 +87,17 @@ public:
     static constexpr float kSoundRange = 20.0f;
     // Skills offered at each level-up.
     static constexpr int kSkillOfferCount = 3;
+    // A shorter aim on the attack pad is a tap: it aims at the nearest
+    // fighter within kTapAimRange.
+    static constexpr float kTapAimLength = 0.3f;
+    static constexpr float kTapAimRange = 100.0f;
+    // The player's auto-attack looks this far beyond the throw's reach.
+    static constexpr float kAutoAttackReach = 1.5f;
+    // A brain's aim more than this far clockwise of its facing is refused
+    // while the match ties attacks to the walking direction.
+    static constexpr float kSyncAimLimit = 30.0f;
+    // An attack whose end never came is ended this long after its reload.
+    static constexpr float kAttackSafetyTime = 2.0f;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<PlayCharacter>(*this);
@@ -243,6 +255,8 @@ public:
     // A thrown weapon's hit; the Attacked result.
     int OnHitWeapon(int enemyIndex, float damageTaken, bool critical);
     void OnCollisionEvent(Collider& other) { (void)other; }
+    // The thrown-weapon template's flight, or null without one.
+    WeaponThrow* GetProjectile() const;
 
     // Skills and status effects.
     void InitSkillInfo();
@@ -298,6 +312,8 @@ protected:
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Town triggers, for the player's fighter only.
+    void OnTriggerEnter(Collider& other) override;
 
     void UpdateMove(const glm::vec3& dir);
     // A wall probe for brains: the walking direction turned away from walls.
@@ -317,6 +333,15 @@ protected:
 private:
     // Gives a bot or monster its brain from the AIConfig templates.
     void CreateBrain();
+    // The per-frame attack work: the player's auto-attack before the move,
+    // the reload and safety timers after it.
+    void AutoAttack();
+    void UpdateAttackTime();
+    // Where the next weapon goes, for a throw toward the world point `point`
+    // (pulled in to the reach): the point itself for a lob, the direction
+    // there scaled to the reach for the straight kinds.
+    glm::vec3 AimAt(const glm::vec3& point) const;
+    bool IsLob() const;
     void PlayClip(CharacterAnimType type);
     void EnableMovementCapsule();
     bool IsLocalPlayer() const { return playerIndex == 0; }

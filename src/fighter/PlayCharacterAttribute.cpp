@@ -1,11 +1,33 @@
 #include "fighter/PlayCharacterAttribute.h"
 
 #include "fighter/PlayCharacter.h"
+#include "fighter/PlayCharacterAttackCollider.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
 
 namespace gemfall {
 
 void PlayCharacterAttribute::SetPlayCharacter(PlayCharacter& character) {
     characterMain = ObjectRef<PlayCharacter>(&character);
+    if (PlayCharacterAttackCollider* touch = attackCollider.Get()) {
+        touch->character = ObjectRef<PlayCharacter>(&character);
+    }
+}
+
+PlayCharacter* PlayCharacterAttribute::OwnerOf(const GameObject& object) {
+    if (const auto* attribute = object.GetComponentInParent<PlayCharacterAttribute>()) {
+        return attribute->characterMain.Get();
+    }
+    PlayCharacter* fighter = object.GetComponent<PlayCharacter>();
+    if (fighter == nullptr) {
+        return nullptr;
+    }
+    const PlayCharacterAttribute* worn = fighter->GetAttribute();
+    return worn != nullptr && worn->characterMain.Get() == fighter ? fighter : nullptr;
+}
+
+void PlayCharacterAttribute::OnCloned(const CloneMap& map) {
+    attackCollider = map.Remap(attackCollider);
 }
 
 void PlayCharacterAttribute::OnAnimEnd() {

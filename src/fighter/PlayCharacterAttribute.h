@@ -12,6 +12,7 @@ namespace gemfall {
 
 class GameObject;
 class PlayCharacter;
+class PlayCharacterAttackCollider;
 
 // What a model brings to its fighter: the movement capsule, the weapon and
 // how it is thrown, and the receivers of the model's clip events, which it
@@ -28,6 +29,8 @@ public:
     float capsuleRadius = 0.5f;
     float capsuleHeight = 2.0f;
 
+    // A monster's touch attack on the model, if it has one.
+    ObjectRef<PlayCharacterAttackCollider> attackCollider;
     // Used only by the physics-pushed movement mode.
     float force = 1000.0f;
     float stopVelocity = 4.0f;
@@ -45,14 +48,21 @@ public:
     glm::vec4 WeaponBoundaryDisableColor{1.0f};
     // Reach of a throw.
     float WeaponThrowDistance = 0.0f;
-    // Height above the capsule's top at which a throw starts.
+    // Height above the model's feet at which a throw starts.
     float WeaponThrowHeight = 0.0f;
     // Reload time in seconds.
     float WeaponThrowTerm = 2.0f;
     // The fighter wearing this model; set at run time.
     ObjectRef<PlayCharacter> characterMain;
 
+    // Also makes the fighter the owner of the model's touch attack.
     void SetPlayCharacter(PlayCharacter& character);
+
+    // The fighter an object stands for in a contact: the owner of the
+    // attribute on it or above it (a model or a part of one), or the fighter
+    // on it whose model is owned by it (the fighter's capsule). Null for
+    // anything else, and for a model nobody wears.
+    static PlayCharacter* OwnerOf(const GameObject& object);
 
     void OnAnimEnd();
     void OnAnimAttackComboCheckStart();
@@ -61,6 +71,9 @@ public:
     void OnAnimThrow();
 
     void OnAnimationEvent(const AnimationEvent& event) override;
+
+protected:
+    void OnCloned(const CloneMap& map) override;
 };
 
 }  // namespace gemfall

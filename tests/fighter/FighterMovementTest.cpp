@@ -2,9 +2,13 @@
 
 #include "FighterFixture.h"
 #include "RecordingBrain.h"
+#include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterMovement.h"
+#include "fighter/WeaponThrow.h"
 #include "match/StageInfo.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 #include "platform/Transform.h"
 
 namespace gemfall::test {
@@ -224,7 +228,17 @@ TEST_F(FighterTest, OutsideTheBattleAreaAFighterIsHurtTwiceASecond) {
     EXPECT_EQ(fighter.hits.size(), 4u);
 }
 
+// Thrown weapons out in the arena.
+int WeaponsOut(Engine& engine) {
+    int count = 0;
+    for (const auto& root : engine.scenes().roots()) {
+        count += root->activeSelf() && root->GetComponent<WeaponThrow>() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(FighterTest, ClipShownFollowsTheStates) {
+    GameObject::Create("Pool").AddComponent<SceneObjectPool>();
     PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
     RecordingBrain& brain = RecordingBrain::Attach(fighter);
     const int& attackEnds = brain.attackEnds;
@@ -254,6 +268,8 @@ TEST_F(FighterTest, ClipShownFollowsTheStates) {
     EXPECT_NEAR(fighter.transform().eulerAngles().y, 270.0f, 0.05f);
 
     Step(25);
+    // The clip's release threw the weapon, once.
+    EXPECT_EQ(WeaponsOut(engine()), 1);
     EXPECT_EQ(attackEnds, 1);
     EXPECT_EQ(fighter.currentState, State::none);
     EXPECT_FALSE(fighter.attackNow);

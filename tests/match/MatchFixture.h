@@ -9,6 +9,7 @@
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/FighterFixture.h"
+#include "fighter/PlayCharacterAttribute.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
@@ -89,6 +90,16 @@ protected:
         stages_->stageTown = &MakeArena(1, 0.0f);
         match_->HPItem = &StageBuilder::BuildHPItemTemplate();
         match_->CharacterRed = &GameObject::Create("CharacterRed");
+        // These tests kill by hand: fighters here carry no weapon, so the
+        // player's auto-attack kills nobody (bots without table rows die of
+        // any hit, and a refilled bot may stand on the player's point).
+        PlayCharacter& wearer = *fighterTemplate_->GetComponent<PlayCharacter>();
+        wearer.modelSource = [source = wearer.modelSource](int no,
+                                                           Transform& parent) -> GameObject& {
+            GameObject& model = source(no, parent);
+            model.GetComponent<PlayCharacterAttribute>()->WeaponProjectile = {};
+            return model;
+        };
         match_->characterTemplate = fighterTemplate_;
         GameObject& mine = Object::Instantiate(*fighterTemplate_);
         match_->CharacterMy = mine.GetComponent<PlayCharacter>();

@@ -1,0 +1,25 @@
+#include "fighter/PlayCharacterAttackCollider.h"
+
+#include "fighter/PlayCharacter.h"
+#include "fighter/PlayCharacterAttribute.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+
+namespace gemfall {
+
+void PlayCharacterAttackCollider::OnTriggerEnter(Collider& other) {
+    PlayCharacter* owner = character.Get();
+    if (owner == nullptr || owner->GetTeamSide() != PlayerID::npc) {
+        return;
+    }
+    GameObject& object = other.gameObject();
+    if (object.GetComponent<PlayCharacter>() == owner) {
+        return;
+    }
+    if (PlayCharacter* touched = PlayCharacterAttribute::OwnerOf(object);
+        touched != nullptr && touched != owner) {
+        owner->AttackEnemy(*touched);
+    }
+}
+
+}  // namespace gemfall
