@@ -66,6 +66,10 @@ bool AICharacter::IsInsideAreaMargin() const {
 }
 
 void AICharacter::Update() {
+    // A paused brain's fighter stands still: its action does not steer either.
+    if (!enable) {
+        return;
+    }
     if (AIActionBase* running = GetAction(selectAction)) {
         running->Update();
     }

@@ -239,7 +239,7 @@ TEST_F(BotTest, NearTheEndBotsHeadForGemsAnywhereOrForTheRichest) {
 TEST_F(BotTest, AnAttackTargetInReachIsThrownAtAndOneOutOfReachIsApproached) {
     const auto f = Lineup({{{5.0f, 0.0f, 0.0f}, 20.0f}});
     auto& move = static_cast<AIActionPlayerMove&>(MoveAction());
-    brain_.enable = false;  // no decisions of its own
+    brain_.actionWaitTime = 1e6f;  // no timed decisions
     move.SetTarget(&f[0]->gameObject(), f[0]);
     brain_.selectAction = AIActionRunType::Move;
     move.Run();

@@ -102,16 +102,23 @@ TEST_F(BrainTest, WithoutAConfigOrATemplateAFighterHasNoBrain) {
 
 TEST_F(BrainTest, APausedBrainKeepsItsWaitingTimeAndGoesOnWhereItStopped) {
     PlayCharacter& bot = Join(1, {0.0f, 0.0f, 0.0f});
-    Join(0, {0.0f, 0.0f, 20.0f});
+    PlayCharacter& player = Join(0, {0.0f, 0.0f, 20.0f});
+    PlayCharacter& other = Join(2, {0.0f, 0.0f, -25.0f});
+    other.AICharacterIns->SetEnable(false);
     AICharacterPlayer& brain = BotBrain(bot);
     ASSERT_FLOAT_EQ(brain.actionWaitTime, 1.0f);
     Step(30);
     const float waited = brain.GetWaitedTime();
     EXPECT_NEAR(waited, 0.5f, 0.02f);
+    // Chasing someone when the pause comes: the bot stands until it ends.
+    AIActionBase& move = *brain.GetAction(AIActionRunType::Move);
+    move.SetTarget(&player.gameObject(), &other);
+    brain.selectAction = AIActionRunType::Move;
     bot.SetAIPause(true);
     Step(240);
     EXPECT_FLOAT_EQ(brain.GetWaitedTime(), waited);
     EXPECT_TRUE(brain.lastState.empty()) << "no decision while paused";
+    EXPECT_EQ(bot.GetCurrentMoveState(), PlayCharacter::CharacterMoveState::stand);
 
     bot.SetAIPause(false);
     int frames = 0;
