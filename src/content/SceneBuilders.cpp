@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "content/BrainBuilder.h"
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
@@ -41,6 +42,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     GameObject::Create("GamePlayConfig").AddComponent<GamePlayConfig>();
     MatchBuilder::BuildMatch();
     StageBuilder::BuildStageList();
+    BrainBuilder::BuildAIConfig();
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
     MatchBuilder::BuildView();
@@ -51,6 +53,9 @@ void BuildMainScene(const MainSceneOptions& options) {
         simulator.autopilot = options.autopilot;
         simulator.json = options.json;
         simulator.seed = options.seed;
+        simulator.attachAutopilot = [](PlayCharacter& player, int brain) {
+            return BrainBuilder::AttachBrain(player, brain);
+        };
     } else if (options.stage) {
         auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
         developer.stageNo = *options.stage;

@@ -11,8 +11,10 @@
 #include <optional>
 #include <tuple>
 
+#include "content/FighterFactory.h"
 #include "core/SceneObjectPool.h"
 #include "data/ConfigFile.h"
+#include "fighter/NPCCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
 #include "match/JsonField.h"
@@ -157,7 +159,8 @@ struct Look {
 
 class Builder {
 public:
-    Builder(StageReader& reader, const Json& json) : reader_(reader), json_(json) {
+    Builder(StageReader& reader, const Json& json, FighterBuilder* fighters)
+        : reader_(reader), json_(json), fighters_(fighters) {
         if (const auto colors = json.find("colors"); colors != json.end()) {
             look_.floor = Rgb(colors->value("floor", Json()), look_.floor);
             look_.tile = Rgb(colors->value("tile", Json()), look_.tile);
@@ -185,6 +188,7 @@ public:
         info.spawnZoneNPC = &BuildPoints(root, "SpawnZoneNPC", "npcSpawns", false);
         info.spawnZoneGem = &BuildPoints(root, "SpawnZoneGem", "gemPoints", false);
         info.npcPlayer = &GameObject::Create("NPCPlayer", &root.transform());
+        BuildMonsters(*info.npcPlayer.Get(), info);
         BuildBattleArea(root, info);
         BuildTraps(root);
         BuildTown(root);
@@ -441,6 +445,46 @@ private:
         info.battleArea = &disc;
     }
 
+    // The stage's monsters, each with its model, brain and numbers from its
+    // entry; the match places them on the NPC points.
+    void BuildMonsters(GameObject& group, const StageInfo& info) {
+        const Json& monsters = reader_.Array(json_, "npcs", false);
+        if (monsters.empty()) {
+            return;
+        }
+        const std::string& file = reader_.file();
+        if (fighters_ == nullptr) {
+            Log::Warning(file, ": no fighter builder at hand; its monsters are left out");
+            return;
+        }
+        const int points = info.spawnZoneNPC ? info.spawnZoneNPC->transform().childCount() : 0;
+        int made = 0;
+        for (const Json& entry : monsters) {
+            int characterNo = 0;
+            if (!ReadJsonField(entry, "CharacterNo", characterNo, file) || characterNo < 101) {
+                Log::Warning(file, ": a monster without a CharacterNo of 101 or more; skipped");
+                continue;
+            }
+            if (made >= points) {
+                Log::Warning(file, ": more monsters than NPC points; the rest are left out");
+                break;
+            }
+            GameObject& monster = fighters_->BuildTemplate(characterNo);
+            monster.transform().SetParent(&group.transform(), false);
+            NPCCharacter& npc = *monster.GetComponent<NPCCharacter>();
+            ReadJsonField(entry, "AINo", npc.AINo, file);
+            ReadJsonField(entry, "NPC_hp", npc.NPC_hp, file);
+            ReadJsonField(entry, "NPC_damage", npc.NPC_damage, file);
+            ReadJsonField(entry, "NPC_speed", npc.NPC_speed, file);
+            ReadJsonField(entry, "NPC_dieDropAmount", npc.NPC_dieDropAmount, file);
+            ReadJsonField(entry, "NPC_dieHPBonus", npc.NPC_dieHPBonus, file);
+            ReadJsonField(entry, "NPC_dieDamageBonus", npc.NPC_dieDamageBonus, file);
+            // Awake only with the stage it stands on.
+            monster.SetActive(true);
+            ++made;
+        }
+    }
+
     void BuildTraps(GameObject& root) {
         const Json& traps = reader_.Array(json_, "traps", false);
         if (traps.empty()) {
@@ -614,6 +658,8 @@ private:
 
     StageReader& reader_;
     const Json& json_;
+    // Makes the monsters; none leaves them out.
+    FighterBuilder* fighters_ = nullptr;
     Look look_;
     Palette palette_;
     std::shared_ptr<const Mesh> unitBox_ = MeshBuilder::Box();
@@ -623,7 +669,8 @@ private:
 
 }  // namespace
 
-GameObject* StageBuilder::BuildTemplate(std::string_view fileName, Transform* parent) {
+GameObject* StageBuilder::BuildTemplate(std::string_view fileName, Transform* parent,
+                                        FighterBuilder* fighters) {
     const std::string path = "stages/" + std::string(fileName);
     const auto json = ConfigFile::Read(path);
     if (!json) {
@@ -635,7 +682,7 @@ GameObject* StageBuilder::BuildTemplate(std::string_view fileName, Transform* pa
         return nullptr;
     }
     StageReader reader(path, *json);
-    Builder builder(reader, *json);
+    Builder builder(reader, *json, fighters);
     return builder.Build(parent);
 }
 
@@ -702,8 +749,12 @@ void StageBuilder::BuildStageList() {
     GameObject& listObject = GameObject::Create("StageList");
     StageList& list = listObject.AddComponent<StageList>();
     const StageFiles files = ReadStageFiles();
+    GamePlayManager* match = GamePlayManager::instance();
+    FighterFactory* factory = match ? match->gameObject().GetComponent<FighterFactory>() : nullptr;
+    FighterBuilder* fighters = factory ? &factory->builder() : nullptr;
     for (const std::string& file : files.arenas) {
-        GameObject* arena = file.empty() ? nullptr : BuildTemplate(file, &templates.transform());
+        GameObject* arena =
+            file.empty() ? nullptr : BuildTemplate(file, &templates.transform(), fighters);
         if (file.empty()) {
             Log::Error("stages/stages.json names an arena that is not a file name; it is skipped");
         }
@@ -712,7 +763,7 @@ void StageBuilder::BuildStageList() {
     if (!files.town.empty()) {
         list.stageTown = BuildTemplate(files.town, &templates.transform());
     }
-    if (GamePlayManager* match = GamePlayManager::instance()) {
+    if (match != nullptr) {
         if (!match->DropItem) {
             match->DropItem = &BuildGemTemplate(&templates.transform());
         }

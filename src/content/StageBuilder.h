@@ -6,6 +6,7 @@
 
 namespace gemfall {
 
+class FighterBuilder;
 class GameObject;
 class Transform;
 
@@ -16,8 +17,10 @@ class StageBuilder {
 public:
     // The template of one stage file (relative to stages/), inactive, under
     // `parent`; null with a log line naming the file when it is missing or
-    // broken.
-    static GameObject* BuildTemplate(std::string_view fileName, Transform* parent = nullptr);
+    // broken. Its "npcs" monsters are made by `fighters`; without one they
+    // are left out.
+    static GameObject* BuildTemplate(std::string_view fileName, Transform* parent = nullptr,
+                                     FighterBuilder* fighters = nullptr);
 
     // Arena files in arena-index order and the town file, from
     // stages/stages.json.

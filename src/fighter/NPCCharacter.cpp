@@ -9,6 +9,8 @@ void NPCCharacter::SetNPCCharacterInfo(int index) {
     info->playerIndex = index;
     // The record carries the model number so the monster wears its own model.
     info->characterNo = CharacterNo;
+    // Picks the monster brain from AIConfig's monster list.
+    info->abilityInfo.AIIndex = AINo;
     SetCharacterInfo(std::move(info));
     moveType = CharacterMoveType::characterController;
     CreateCharacter(true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/AICharacter.h"
+#include "ai/AIConfig.h"
 #include "controls/PlayCameraController.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
@@ -39,8 +41,11 @@ void PlayCharacter::SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info
 
     gameObject().SetLayer(LayerMask::NameToLayer("CharacterNormal"));
 
-    if (playerIndex > 0 && !moveTarget) {
-        moveTarget = ObjectRef<GameObject>(&GameObject::Create("MoveTarget", &transform()));
+    if (playerIndex > 0) {
+        CreateBrain();
+        if (!moveTarget) {
+            moveTarget = ObjectRef<GameObject>(&GameObject::Create("MoveTarget", &transform()));
+        }
     }
 
     killCount = 0;
@@ -52,6 +57,29 @@ void PlayCharacter::SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info
             healEffect_ = ObjectRef<Effect>(heal);
         }
     }
+}
+
+void PlayCharacter::CreateBrain() {
+    if (AICharacter* old = AICharacterIns.Get()) {
+        Object::Destroy(old->gameObject());
+        AICharacterIns = {};
+    }
+    const AIConfig* config = AIConfig::IsInstance() ? AIConfig::instance() : nullptr;
+    if (config == nullptr) {
+        return;
+    }
+    // Monsters take their brain from the monster list by the number their
+    // stage gave them.
+    const int index = characterInfo->abilityInfo.AIIndex;
+    GameObject* brainTemplate =
+        team == PlayerID::npc ? config->GetNPCAIInfo(index) : config->GetAIInfo(index);
+    if (brainTemplate == nullptr) {
+        Log::Warning("No brain template ", index, " for fighter ", gameObject().name());
+        return;
+    }
+    GameObject& brainObject = Object::Instantiate(*brainTemplate, &transform());
+    brainObject.SetActive(true);
+    AICharacterIns = ObjectRef<AICharacter>(brainObject.GetComponent<AICharacter>());
 }
 
 void PlayCharacter::CreateCharacter(bool init) {
@@ -220,11 +248,9 @@ void PlayCharacter::Ready(bool resetHP) {
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
     }
-    if (brain.InitInfo) {
-        brain.InitInfo(*this);
-    }
-    if (brain.SetEnable) {
-        brain.SetEnable(true);
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->InitInfo(*this);
+        brain->SetEnable(true);
     }
     if (resetHP) {
         currentHP = hp;
@@ -341,7 +367,8 @@ void PlayCharacter::ReturnThrownWeapons() {
 }
 
 void PlayCharacter::SetAIPause(bool flag) {
-    if (!brain.IsSet()) {
+    AICharacter* brain = AICharacterIns.Get();
+    if (brain == nullptr) {
         return;
     }
     currentMoveState = CharacterMoveState::stand;
@@ -349,9 +376,7 @@ void PlayCharacter::SetAIPause(bool flag) {
     Stand();
     attackNow = false;
     attackTry = false;
-    if (brain.SetPause) {
-        brain.SetPause(flag);
-    }
+    brain->SetPause(flag);
 }
 
 void PlayCharacter::SetCamera() {

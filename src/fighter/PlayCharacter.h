@@ -18,6 +18,7 @@
 
 namespace gemfall {
 
+class AICharacter;
 class CharacterAnimation;
 class CharacterController;
 class CharacterRenderer;
@@ -41,21 +42,6 @@ public:
     enum class CharacterState : int { none = 0, attack = 1, attacked = 2, die = 3 };
     // Every fighter the match makes walks with the character controller.
     enum class CharacterMoveType : int { rigidbody = 0, characterController = 1 };
-
-    // The brain's side of a bot or monster, wired by whoever gives it one;
-    // the local player has none.
-    struct Brain {
-        std::function<void(PlayCharacter&)> InitInfo;
-        std::function<void(bool)> SetEnable;
-        std::function<void(bool)> SetPause;
-        std::function<void()> OnAttackEnd;
-        std::function<void()> OnAttackCancel;
-        bool IsSet() const {
-            return static_cast<bool>(InitInfo) || static_cast<bool>(SetEnable) ||
-                   static_cast<bool>(SetPause) || static_cast<bool>(OnAttackEnd) ||
-                   static_cast<bool>(OnAttackCancel);
-        }
-    };
 
     // The play screen's side of the player's fighter, wired by the screen;
     // every hook may be left empty.
@@ -126,6 +112,8 @@ public:
     CharacterState currentState = CharacterState::none;
     // The model worn now.
     ObjectRef<GameObject> CharacterIns;
+    // The brain on a child object; none for the player's fighter.
+    ObjectRef<AICharacter> AICharacterIns;
     // World position when the fighter first became active; its height is the
     // floor height.
     glm::vec3 initPos{0.0f};
@@ -200,7 +188,6 @@ public:
     ObjectRef<StageInfo> stage;
     // Makes the model of a fighter number under `parent`; set by the builder.
     std::function<GameObject&(int characterNo, Transform& parent)> modelSource;
-    Brain brain;
     Hud hud;
     // Shakes the follow camera when the player's fighter is hit.
     std::function<void()> cameraShake;
@@ -344,6 +331,8 @@ protected:
     Routine AbsorbItem(ObjectRef<GameObject> item);
 
 private:
+    // Gives a bot or monster its brain from the AIConfig templates.
+    void CreateBrain();
     // The per-frame attack work: the player's auto-attack before the move,
     // the reload and safety timers after it.
     void AutoAttack();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "ai/AICharacter.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimType.h"
@@ -215,8 +216,8 @@ void PlayCharacter::OnAnimEnd() {
     attackStartTime2 = 0.0f;
     PlayClip(currentMoveState == CharacterMoveState::move ? CharacterAnimType::move
                                                           : CharacterAnimType::stand);
-    if (brain.OnAttackEnd) {
-        brain.OnAttackEnd();
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->OnAttackEnd();
     }
     if (characterInfo) {
         characterInfo->heightLock = HeightLockTemp;

@@ -4,6 +4,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "ai/AICharacter.h"
 #include "audio/SoundManager.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
@@ -36,8 +37,9 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
         return 0;
     }
     // The brain's attack is cancelled even when protection then ignores the hit.
-    if (currentState == CharacterState::attack && brain.OnAttackCancel) {
-        brain.OnAttackCancel();
+    AICharacter* brain = AICharacterIns.Get();
+    if (currentState == CharacterState::attack && brain != nullptr) {
+        brain->OnAttackCancel();
     }
     if (immortal) {
         return 0;
@@ -89,8 +91,8 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
 
 void PlayCharacter::Die(int enemyIndex) {
     currentState = CharacterState::die;
-    if (brain.SetEnable) {
-        brain.SetEnable(false);
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->SetEnable(false);
     }
     currentHP = 0.0f;
     HPAdd = 0.0f;
@@ -208,8 +210,8 @@ Routine PlayCharacter::WaitRespawn() {
     currentMoveState = CharacterMoveState::stand;
     currentState = CharacterState::none;
     Stand();
-    if (brain.SetEnable) {
-        brain.SetEnable(true);
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->SetEnable(true);
     }
     attackNow = false;
     attackStartTime = 0.0f;

@@ -182,11 +182,34 @@ TEST(GemfallExecutableTest, ADeveloperMatchStartsTheStageAsked) {
     const auto dataDir = std::filesystem::path(testing::TempDir()) /
                          ("gemfall-stage-run-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
-    const ProcessResult run = RunGemfall({"--headless", "--stage", "2", "--frames", "300",
-                                          "--seed", "1", "--data-dir", dataDir.string()});
+    const ProcessResult run = RunGemfall({"--headless", "--stage", "2", "--frames", "300", "--seed",
+                                          "1", "--data-dir", dataDir.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Developer match: stage 2"), std::string::npos) << run.output;
     std::filesystem::remove_all(dataDir);
+}
+
+TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
+    // Each run on a fresh profile: a run saves what it won.
+    const auto run = [](int n) {
+        const auto dataDir =
+            std::filesystem::path(testing::TempDir()) /
+            ("gemfall-simulate-run-" + std::to_string(getpid()) + "-" + std::to_string(n));
+        std::filesystem::remove_all(dataDir);
+        ProcessResult result =
+            RunGemfall({"--headless", "--simulate", "--stage", "1", "--matches", "2", "--seed",
+                        "11", "--json", "--data-dir", dataDir.string()});
+        std::filesystem::remove_all(dataDir);
+        return result;
+    };
+    const ProcessResult first = run(1);
+    const ProcessResult second = run(2);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    const std::size_t start = first.output.find("{\"stage\":1");
+    ASSERT_NE(start, std::string::npos) << first.output;
+    const std::string json = first.output.substr(start, first.output.find('\n', start) - start);
+    EXPECT_NE(json.find("\"matches\":[{\"cleared\":"), std::string::npos) << json;
+    EXPECT_NE(second.output.find(json), std::string::npos) << second.output;
 }
 
 TEST(GemfallExecutableTest, HelpVersionAndUnknownOptions) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "content/FighterFactory.h"
 #include "content/ShowcaseWalker.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "data/DataFixture.h"
+#include "fighter/NPCCharacter.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
@@ -104,6 +106,28 @@ TEST_F(ShippedStageTest, EveryArenaAndTheTownBuildWithTheirPointsAndTaggedPieces
     EXPECT_TRUE(stageTown->healer->transform().IsChildOf(loadedTown->transform()));
     EXPECT_TRUE(GamePlayManager::instance()->DropItem);
     EXPECT_FALSE(log.Contains("broken"));
+}
+
+TEST_F(ShippedStageTest, ArenasBringTheirMonstersWithTheirModelBrainAndNumbers) {
+    GamePlayManager::instance()->gameObject().AddComponent<FighterFactory>();
+    StageBuilder::BuildStageList();
+    StageList& list = *StageList::instance();
+    int monsters = 0;
+    for (int i = 1; i <= static_cast<int>(list.stageList.size()); ++i) {
+        const StageInfo* loaded = list.LoadStage(i);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_LE(loaded->GetNPCList().size(), loaded->spawnzoneNPCList.size()) << i;
+        for (const auto& entry : loaded->GetNPCList()) {
+            const auto* npc = entry->GetComponent<NPCCharacter>();
+            ASSERT_NE(npc, nullptr);
+            EXPECT_GE(npc->CharacterNo, 101);
+            EXPECT_GE(npc->AINo, 1);
+            EXPECT_GT(npc->NPC_hp, 0.0f);
+            EXPECT_TRUE(npc->modelSource) << "it can build its model";
+            ++monsters;
+        }
+    }
+    EXPECT_GE(monsters, 4);
 }
 
 // Fighters sent walking from every spawn point of every arena for a while
@@ -237,6 +261,31 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->stageName, "D");
     EXPECT_EQ(good->spawnzonePlayerList.size(), 2u);
+}
+
+TEST_F(BrokenStageTest, AMonsterWithoutAModelNumberOrAPointIsLeftOutAndTheStageStays) {
+    Write("monsters.json", R"({"stageName": "M",
+        "floors": [{"shape": "box", "center": [0, 0], "size": [10, 10]}],
+        "walls": [], "playerSpawns": [[0, 0]], "npcSpawns": [[3, 3]],
+        "npcs": [{"AINo": 1}, {"CharacterNo": 102, "AINo": 2, "NPC_hp": 70},
+                 {"CharacterNo": 101}]})");
+    const LogCapture log;
+    EXPECT_NE(StageBuilder::BuildTemplate("monsters.json"), nullptr);
+    EXPECT_TRUE(log.Contains("no fighter builder at hand"));
+
+    FighterBuilder fighters;
+    GameObject* stage = StageBuilder::BuildTemplate("monsters.json", nullptr, &fighters);
+    ASSERT_NE(stage, nullptr);
+    const StageInfo& info = *stage->GetComponent<StageInfo>();
+    ASSERT_EQ(info.npcPlayer->transform().childCount(), 1);
+    const auto* npc =
+        info.npcPlayer->transform().GetChild(0).gameObject().GetComponent<NPCCharacter>();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->CharacterNo, 102);
+    EXPECT_EQ(npc->AINo, 2);
+    EXPECT_FLOAT_EQ(npc->NPC_hp, 70.0f);
+    EXPECT_TRUE(log.Contains("without a CharacterNo"));
+    EXPECT_TRUE(log.Contains("more monsters than NPC points"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 
 #include "FighterFixture.h"
+#include "RecordingBrain.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterMovement.h"
@@ -239,8 +240,8 @@ int WeaponsOut(Engine& engine) {
 TEST_F(FighterTest, ClipShownFollowsTheStates) {
     GameObject::Create("Pool").AddComponent<SceneObjectPool>();
     PlayCharacter& fighter = Spawn(1, {0.0f, 0.0f, 0.0f});
-    int attackEnds = 0;
-    fighter.brain.OnAttackEnd = [&] { ++attackEnds; };
+    RecordingBrain& brain = RecordingBrain::Attach(fighter);
+    const int& attackEnds = brain.attackEnds;
     Step(1);
     CharacterAnimation* clips = fighter.GetCharacterAnimation();
     ASSERT_NE(clips, nullptr);

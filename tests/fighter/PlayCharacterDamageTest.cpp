@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "FighterFixture.h"
+#include "RecordingBrain.h"
 #include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
@@ -91,8 +92,8 @@ TEST_F(DamageTest, DamageRules) {
 
 TEST_F(DamageTest, AHitCancelsABrainsAttackEvenWhenProtectionIgnoresIt) {
     PlayCharacter& bot = Join(1, {0.0f, 0.0f, 0.0f});
-    int cancels = 0;
-    bot.brain.OnAttackCancel = [&] { ++cancels; };
+    RecordingBrain& brain = RecordingBrain::Attach(bot);
+    const int& cancels = brain.cancels;
     bot.Attack({5.0f, 0.0f, 0.0f});
     ASSERT_EQ(bot.GetCurrentState(), State::attack);
     bot.immortal = true;
@@ -119,8 +120,7 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     };
     player.hud.SetKillCount = [&](int kills) { killsShown = kills; };
     player.cameraShake = [&] { ++shakes; };
-    bool brainOn = true;
-    bot.brain.SetEnable = [&](bool on) { brainOn = on; };
+    RecordingBrain& brain = RecordingBrain::Attach(bot);
 
     EXPECT_EQ(bot.Attacked(0, 60.7f, false, true, true), 1);
     const glm::vec3 offset = numberAt - bot.transform().position();
@@ -135,7 +135,7 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     EXPECT_EQ(shakes, 0);
     EXPECT_EQ(bot.GetCurrentState(), State::die);
     EXPECT_FLOAT_EQ(bot.GetHP(), 0.0f);
-    EXPECT_FALSE(brainOn);
+    EXPECT_EQ(brain.enables, std::vector<bool>{false});
     EXPECT_FALSE(bot.CharacterIns->activeSelf());
     EXPECT_FALSE(bot.gameObject().GetComponent<CharacterController>()->enabled());
     EXPECT_FALSE(IsLive(bot));

@@ -1,4 +1,5 @@
 #include "FighterFixture.h"
+#include "RecordingBrain.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
@@ -220,8 +221,7 @@ TEST_F(FighterTest, SetImmortalSwapsAndRestoresTheModelsOwnMaterials) {
 
 TEST_F(FighterTest, StopAndSetAIPauseReturnToStanding) {
     PlayCharacter& bot = Spawn(1, {0.0f, 0.0f, 0.0f});
-    std::vector<bool> pauses;
-    bot.brain.SetPause = [&](bool flag) { pauses.push_back(flag); };
+    RecordingBrain& brain = RecordingBrain::Attach(bot);
     Step(1);
     bot.OnMove({0.0f, 0.0f, 1.0f});
     bot.Attack({0.0f, 0.0f, 4.0f});
@@ -230,7 +230,7 @@ TEST_F(FighterTest, StopAndSetAIPauseReturnToStanding) {
     EXPECT_EQ(bot.currentMoveState, PlayCharacter::CharacterMoveState::stand);
     EXPECT_FALSE(bot.attackNow);
     EXPECT_FALSE(bot.attackTry);
-    EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_EQ(brain.pauses, std::vector<bool>{true});
     bot.Stop();
     EXPECT_FALSE(bot.isReady);
 }

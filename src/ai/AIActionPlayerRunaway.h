@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "ai/AIActionBase.h"
+
+namespace gemfall {
+
+// A bot heads away from a fighter, at an angle, or straight for a gem. It
+// steers once; the fighter keeps walking that way until the next decision.
+class AIActionPlayerRunaway final : public AIActionBase {
+public:
+    // The flight turns by up to this many degrees either side.
+    static constexpr float kSpread = 45.0f;
+
+    using AIActionBase::AIActionBase;
+
+    bool Run() override;
+    void Stop() override { moveEnable = false; }
+
+    bool moveEnable = false;
+    glm::vec3 moveDir{0.0f};
+    ObjectRef<GameObject> moveTargetEmpty;
+};
+
+}  // namespace gemfall
