@@ -1,9 +1,6 @@
 #pragma once
 
-#include <glm/vec4.hpp>
-
-#include "platform/ObjectRef.h"
-#include "ui/widgets/TweenCurve.h"
+#include "ui/widgets/TweenCurveColor.h"
 
 namespace gemfall {
 
@@ -11,26 +8,14 @@ class SpriteRenderer;
 
 // Blends a sprite's colour: From × (1 − f) + To × f, not clamped, so a curve
 // that overshoots overshoots the colour too.
-class TweenCurveSpriteColor final : public TweenCurve {
+class TweenCurveSpriteColor final : public TweenCurveColor<SpriteRenderer> {
 public:
-    // The object's own sprite when left empty.
-    ObjectRef<SpriteRenderer> target;
-    glm::vec4 From{1.0f};
-    glm::vec4 To{1.0f};
-    // The sprite's colour at Play.
-    glm::vec4 origin{1.0f};
-
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<TweenCurveSpriteColor>(*this);
     }
 
 protected:
-    void Awake() override;
-    void OnCloned(const CloneMap& map) override;
-    void Rollback() override;
-    void OnUpdate(float factor) override;
-    bool OnPlay() override;
-    void OnStop() override {}
+    glm::vec4* ColourOf(SpriteRenderer& painted) const override;
 };
 
 }  // namespace gemfall
