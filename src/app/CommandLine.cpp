@@ -151,11 +151,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         ->check(CLI::PositiveNumber)
         ->needs(simulateOption);
     app.add_option("--autopilot", options.autopilot,
-                   "With --simulate: the bot brain that plays for the player, by its number in "
-                   "the brain list (0: none, the fighter stands; default 1)")
+                   "With --stage: the bot brain that fights for the player, by its number in "
+                   "the brain list (0: none; default 1 with --simulate, where the fighter "
+                   "otherwise stands, and 0 in the window, where a brain fights the steps and "
+                   "leaves the town to you)")
         ->type_name("BRAIN")
         ->check(CLI::NonNegativeNumber)
-        ->needs(simulateOption);
+        ->needs(stageOption);
     app.add_flag("--json", options.json,
                  "With --simulate: print JSON, the same bytes for the same seed and options "
                  "(wall-clock timings go to stderr)")

@@ -35,7 +35,9 @@ struct LaunchOptions {
     // happened (as JSON with `json`) and exit.
     bool simulate = false;
     int matches = 1;
-    int autopilot = 1;
+    // The bot brain playing for the player; unset: 1 when simulating, none
+    // (the player plays) otherwise.
+    std::optional<int> autopilot;
     bool json = false;
     // Write the stored profile to this file, or replace it with the one in
     // this file, and exit.

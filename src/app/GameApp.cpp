@@ -129,7 +129,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.stage = options.stage;
     main.simulate = options.simulate;
     main.matches = options.matches;
-    main.autopilot = options.autopilot;
+    main.autopilot = options.autopilot.value_or(options.simulate ? 1 : 0);
     main.json = options.json;
     main.seed = seed;
     RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);

@@ -1,6 +1,9 @@
 #include "content/DeveloperMatch.h"
 
+#include "content/BrainBuilder.h"
+#include "controls/PlayController.h"
 #include "core/GameManager.h"
+#include "fighter/PlayCharacter.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
 #include "platform/Log.h"
@@ -22,7 +25,40 @@ Routine DeveloperMatch::StartWhenLoaded() {
     }
     match->view = this;
     Log::Info("Developer match: stage ", stageNo);
+    StartStage();
+}
+
+void DeveloperMatch::StartStage() {
     GameManager::instance()->GamePlayStart(stageNo);
+    const GamePlayManager* match = GamePlayManager::instance();
+    PlayCharacter* player = match != nullptr ? match->GetMyCharacter() : nullptr;
+    if (autopilot > 0 && player != nullptr && !BrainBuilder::AttachBrain(*player, autopilot)) {
+        Log::Warning("No autopilot brain ", autopilot, "; you play");
+    }
+}
+
+void DeveloperMatch::Update() {
+    if (autopilot <= 0 || !GamePlayManager::IsInstance()) {
+        return;
+    }
+    // While the brain fights, the stick is put away: an idle stick would
+    // stop the fighter every frame.
+    const bool fighting = GamePlayManager::instance()->GetCurrentState() == GamePlayState::play;
+    if (fighting == autopilotFighting_) {
+        return;
+    }
+    autopilotFighting_ = fighting;
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetEnable(!fighting);
+    }
+}
+
+void DeveloperMatch::PauseAutopilot(bool pause) {
+    const GamePlayManager* match = GamePlayManager::instance();
+    PlayCharacter* player = match != nullptr ? match->GetMyCharacter() : nullptr;
+    if (autopilot > 0 && player != nullptr) {
+        player->SetAIPause(pause);
+    }
 }
 
 void DeveloperMatch::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
@@ -57,7 +93,7 @@ Routine DeveloperMatch::PlayAgain() {
         match->ExitPlay();
     }
     if (GameManager::IsInstance()) {
-        GameManager::instance()->GamePlayStart(stageNo);
+        StartStage();
     }
 }
 
@@ -83,6 +119,9 @@ void DeveloperMatch::SetGamePauseFlag(bool enable) {
     Screen().SetGamePauseFlag(enable);
 }
 void DeveloperMatch::ShowTownButtons() {
+    // The town is the player's to walk; the next step's start wakes the
+    // brain again.
+    PauseAutopilot(true);
     Screen().ShowTownButtons();
 }
 void DeveloperMatch::ReadyGameResult() {

@@ -16,6 +16,9 @@ namespace gemfall {
 class DeveloperMatch final : public Component, public GamePlayView {
 public:
     int stageNo = 1;
+    // Bot brain fighting the steps for the player (0: none, the player
+    // plays); in the town the player walks.
+    int autopilot = 0;
     // The match screen the screen calls are handed to; none shows nothing.
     GamePlayView* screen = nullptr;
 
@@ -39,14 +42,18 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     Routine StartWhenLoaded();
     Routine GoToTown();
     Routine PlayAgain();
+    void StartStage();
+    void PauseAutopilot(bool pause);
     GamePlayView& Screen() { return screen != nullptr ? *screen : plain_; }
 
     GamePlayView plain_;
+    bool autopilotFighting_ = false;
 };
 
 }  // namespace gemfall

@@ -59,6 +59,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     } else if (options.stage) {
         auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
         developer.stageNo = *options.stage;
+        developer.autopilot = options.autopilot;
         developer.screen = &HudBuilder::Build();
     }
 }

@@ -34,6 +34,15 @@ void CharacterRenderer::CollectFrom(GameObject& node) {
     }
 }
 
+void CharacterRenderer::SetSilhouette(const glm::vec4& color) {
+    Collect();
+    for (MaterialInfo& info : matList) {
+        if (MeshRenderer* renderer = info.renderer.Get()) {
+            renderer->silhouette = color;
+        }
+    }
+}
+
 void CharacterRenderer::SetImmortal(bool enable) {
     // May come before Start: the protection begins as the model is shown.
     Collect();

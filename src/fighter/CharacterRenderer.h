@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // The match's protection material on every collected renderer, or each
     // its own back.
     void SetImmortal(bool enable);
+    // The colour every collected renderer shows through walls in (alpha 0:
+    // none).
+    void SetSilhouette(const glm::vec4& color);
 
 protected:
     void Start() override;

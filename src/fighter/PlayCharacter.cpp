@@ -27,6 +27,22 @@
 
 namespace gemfall {
 
+namespace {
+
+// Seen through walls in the team's colour, the player's strongest.
+glm::vec4 TeamSilhouette(PlayerID team) {
+    switch (team) {
+        case PlayerID::blue:
+            return {0.25f, 0.55f, 1.0f, 0.7f};
+        case PlayerID::red:
+            return {0.95f, 0.3f, 0.25f, 0.45f};
+        default:
+            return {0.7f, 0.45f, 0.95f, 0.45f};
+    }
+}
+
+}  // namespace
+
 void PlayCharacter::SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info) {
     if (!info) {
         Log::Warning("Fighter ", gameObject().name(), " was given no match record");
@@ -247,6 +263,9 @@ void PlayCharacter::Ready(bool resetHP) {
     isReady = true;
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
+    }
+    if (CharacterRenderer* renderer = GetCharacterRenderer()) {
+        renderer->SetSilhouette(TeamSilhouette(team));
     }
     if (AICharacter* brain = AICharacterIns.Get()) {
         brain->InitInfo(*this);

@@ -4,10 +4,21 @@
 
 #include "data/TableManager.h"
 #include "platform/Log.h"
+#include "platform/ObjectRef.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 
 namespace gemfall {
+
+void SkillManager::Start() {
+    const ObjectRef<SkillManager> self(this);
+    TableManager::instance().SkillListLoaded = [self] {
+        if (SkillManager* skills = self.Get()) {
+            skills->InitAllSkillList();
+        }
+    };
+    InitAllSkillList();
+}
 
 void SkillManager::InitAllSkillList() {
     skillIconList.clear();

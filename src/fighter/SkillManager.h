@@ -46,8 +46,9 @@ public:
     }
 
 protected:
-    // The icons are there once the match scene has started.
-    void Start() override { InitAllSkillList(); }
+    // The icons follow the skill table: loaded at the start from what is
+    // there, and again whenever the table loader files the skill table.
+    void Start() override;
 
 private:
     std::vector<GetSkillInfo> getListTemp;

@@ -219,19 +219,32 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
                                    glm::length(mesh->bounds().extents()) * MaxScale(model))) {
             continue;
         }
-        drawItems.push_back({mesh, material, model});
+        drawItems.push_back({mesh, material, model, renderer->silhouette});
     }
     if (drawItems.empty()) {
         return;
     }
     // Grouped by material, then mesh: one instanced draw per pair, and the
-    // material's uniforms change once per material.
+    // material's uniforms change once per material. Things with a silhouette
+    // come last, after the world they may stand behind.
     std::sort(drawItems.begin(), drawItems.end(), [](const GLDrawItem& a, const GLDrawItem& b) {
+        const bool aSeen = a.silhouette.a > 0.0f;
+        const bool bSeen = b.silhouette.a > 0.0f;
+        if (aSeen != bSeen) {
+            return bSeen;
+        }
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
+    const auto seenFrom = static_cast<std::size_t>(
+        std::find_if(drawItems.begin(), drawItems.end(),
+                     [](const GLDrawItem& item) { return item.silhouette.a > 0.0f; }) -
+        drawItems.begin());
     instances.clear();
     for (const GLDrawItem& item : drawItems) {
         instances.push_back({item.model, item.material->color});
+    }
+    for (std::size_t i = seenFrom; i < drawItems.size(); ++i) {
+        instances.push_back({drawItems[i].model, drawItems[i].silhouette});
     }
     UploadInstances(instances.data(), instances.size());
 
@@ -247,13 +260,46 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
     UseProgram(meshProgram);
     glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     SetLighting(meshProgram);
-
-    const Material* currentMaterial = nullptr;
-    for (std::size_t first = 0; first < drawItems.size();) {
+    DrawItems(0, seenFrom);
+    if (seenFrom == drawItems.size()) {
+        return;
+    }
+    // Silhouettes first, tested against the world alone: only where the
+    // world is in front. The things themselves then cover what is in view,
+    // and hide nothing of each other's silhouettes.
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(meshProgram.unlit, 2);
+    glUniform3f(meshProgram.emissive, 0.0f, 0.0f, 0.0f);
+    glUniform1i(meshProgram.textured, 0);
+    for (std::size_t first = seenFrom; first < drawItems.size();) {
         std::size_t end = first + 1;
-        while (end < drawItems.size() && drawItems[end].material == drawItems[first].material &&
-               drawItems[end].mesh == drawItems[first].mesh) {
+        while (end < drawItems.size() && drawItems[end].mesh == drawItems[first].mesh) {
             ++end;
+        }
+        const GLMeshEntry& entry = MeshEntry(*drawItems[first].mesh);
+        glBindVertexArray(entry.vao);
+        PointInstanceAttributes(drawItems.size() + first - seenFrom);
+        const auto count = static_cast<GLsizei>(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        first = end;
+    }
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(seenFrom, drawItems.size());
+}
+
+void GLRenderer::State::DrawItems(std::size_t first, std::size_t end) {
+    const Material* currentMaterial = nullptr;
+    while (first < end) {
+        std::size_t last = first + 1;
+        while (last < end && drawItems[last].material == drawItems[first].material &&
+               drawItems[last].mesh == drawItems[first].mesh) {
+            ++last;
         }
         if (drawItems[first].material != currentMaterial) {
             currentMaterial = drawItems[first].material;
@@ -262,12 +308,12 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
         const GLMeshEntry& entry = MeshEntry(*drawItems[first].mesh);
         glBindVertexArray(entry.vao);
         PointInstanceAttributes(first);
-        const auto count = static_cast<GLsizei>(end - first);
+        const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
         stats.instances += count;
         stats.triangles += drawItems[first].mesh->triangleCount() * count;
-        first = end;
+        first = last;
     }
 }
 

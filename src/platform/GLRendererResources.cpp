@@ -51,6 +51,7 @@ layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vTint;
 out vec2 vUv;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -60,6 +61,7 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vColor = aColor * iColor;
+    vTint = iColor;
     vUv = aUv;
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
@@ -68,16 +70,22 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec4 vTint;
 in vec2 vUv;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEmissive;
+// 0 lit, 1 unlit, 2 flat: the instance colour alone (silhouettes).
 uniform int uUnlit;
 uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+    if (uUnlit == 2) {
+        fragColor = vTint;
+        return;
+    }
     vec4 base = vColor;
     if (uTextured != 0) {
         base *= texture(uTexture, vUv);

@@ -74,6 +74,8 @@ struct GLDrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+    // The renderer's see-through colour; alpha 0 for none.
+    glm::vec4 silhouette{0.0f};
 };
 
 // One blended thing to draw, sorted by its distance from the camera.
@@ -145,6 +147,8 @@ struct GLRenderer::State {
     void DrawFrame();
     void DrawCamera(const Camera& camera);
     void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection);
+    // Instanced draws of drawItems [first, end), one per material and mesh.
+    void DrawItems(std::size_t first, std::size_t end);
     void DrawShadows(const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);

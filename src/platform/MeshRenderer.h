@@ -36,6 +36,10 @@ public:
     bool castShadow = false;
     // Radius of that disc; 0 takes it from the mesh's bounds and the scale.
     float shadowRadius = 0.0f;
+    // Where a wall or anything else drawn hides it, it shows through in this
+    // colour (blended by its alpha), so a fighter behind a wall is not lost;
+    // alpha 0: hidden things stay hidden.
+    glm::vec4 silhouette{0.0f};
 
     // Every renderer drawn this frame, in no particular order.
     static const std::vector<MeshRenderer*>& enabledRenderers() { return list_.items(); }

@@ -270,6 +270,21 @@ TEST_F(SkillTest, IconsFollowTheTableOrderAndAreAskedForByPath) {
     EXPECT_EQ(skills_->GetImage(static_cast<int>(asked.size()) + 1), nullptr);
 }
 
+TEST_F(SkillTest, IconsAreLoadedAgainWhenTheSkillTableIsFiledAfterTheStart) {
+    // In the game the tables arrive after the scene has started.
+    TableManager& tables = TableManager::instance();
+    const auto table = tables.SkillList;
+    tables.SkillList.clear();
+    skills_->iconSource = [](const std::string&) { return std::make_shared<Sprite>(); };
+    Step(1);
+    EXPECT_EQ(skills_->GetImage(1), nullptr);
+    tables.SkillList = table;
+    ASSERT_TRUE(tables.SkillListLoaded);
+    tables.SkillListLoaded();
+    EXPECT_NE(skills_->GetImage(1), nullptr);
+    tables.SkillListLoaded = {};
+}
+
 TEST_F(SkillTest, ACardSpinsThenSettlesOnItsSkillAndItsButtonPostsIt) {
     // Each icon tells its skill by its left edge.
     skills_->iconSource = [](const std::string& path) {

@@ -66,7 +66,7 @@ protected:
 
     // The main camera at the origin looking along +z over a blue clear colour,
     // and a red box 4 m in front of it.
-    void BuildRedBoxScene() {
+    MeshRenderer& BuildRedBoxScene() {
         GameObject& cameraObject = GameObject::Create("Camera");
         cameraObject.SetTag("MainCamera");
         Camera& camera = cameraObject.AddComponent<Camera>();
@@ -75,7 +75,7 @@ protected:
         red->color = {1.0f, 0.0f, 0.0f, 1.0f};
         GameObject& box = GameObject::Create("Box");
         box.transform().SetPosition({0.0f, 0.0f, 4.0f});
-        box.AddComponent<MeshRenderer>(MeshBuilder::Box(), red);
+        return box.AddComponent<MeshRenderer>(MeshBuilder::Box(), red);
     }
 };
 
@@ -130,6 +130,46 @@ TEST_F(GLRendererTest, BlendedThingsDrawOverTheOpaqueOnes) {
     EXPECT_GT(white.r, 200);
     EXPECT_GT(white.g, 200);
     EXPECT_GT(white.b, 200);
+}
+
+TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
+    MeshRenderer& boxRenderer = BuildRedBoxScene();
+    auto grey = std::make_shared<Material>();
+    grey->color = {0.5f, 0.5f, 0.5f, 1.0f};
+    grey->unlit = true;
+    // A wall in front of the box's left half; its right half stays in view.
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({-0.25f, 0.0f, 2.0f});
+    wall.transform().SetLocalScale({0.5f, 2.0f, 0.1f});
+    wall.AddComponent<MeshRenderer>(MeshBuilder::Box(), grey);
+    const auto pixelOf = [](glm::vec3 point) {
+        const glm::vec3 at = Camera::main()->WorldToScreenPoint(point);
+        return std::pair{static_cast<int>(at.x), 240 - static_cast<int>(at.y)};
+    };
+
+    engine().RunFrame();
+    const auto [hiddenX, hiddenY] = pixelOf({-0.25f, 0.0f, 2.0f});
+    const auto [seenX, seenY] = pixelOf({0.3f, 0.0f, 3.5f});
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    {
+        const Picture plain(file());
+        ASSERT_TRUE(plain.loaded());
+        const Rgb wallOnly = plain.At(hiddenX, hiddenY);
+        EXPECT_NEAR(wallOnly.r, 128, 3) << "without a silhouette the wall hides the box";
+        EXPECT_NEAR(wallOnly.g, 128, 3);
+    }
+
+    boxRenderer.silhouette = {0.0f, 1.0f, 0.0f, 0.5f};
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    const Rgb through = picture.At(hiddenX, hiddenY);
+    EXPECT_NEAR(through.r, 64, 4) << "half the wall";
+    EXPECT_NEAR(through.g, 191, 4) << "blended with half the silhouette's green";
+    const Rgb seen = picture.At(seenX, seenY);
+    EXPECT_GT(seen.r, 60) << "where nothing is in front, the box as it is";
+    EXPECT_LT(seen.g, 30);
 }
 
 TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {

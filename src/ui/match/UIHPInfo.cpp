@@ -27,6 +27,10 @@ void UIHPInfo::SetHPInfo(float value) {
 void UIHPInfo::SetNickName(std::string_view name) {
     if (Text* label = nickName.Get()) {
         label->SetText(name);
+        // Monsters have no name: no empty plate over them.
+        if (Image* plate = gameObject().GetComponent<Image>()) {
+            plate->SetEnabled(!name.empty());
+        }
     }
 }
 
