@@ -124,6 +124,9 @@ void DeveloperMatch::ShowTownButtons() {
     PauseAutopilot(true);
     Screen().ShowTownButtons();
 }
+void DeveloperMatch::SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {
+    Screen().SetTownUIPosition(heal, ability);
+}
 void DeveloperMatch::ReadyGameResult() {
     Screen().ReadyGameResult();
 }

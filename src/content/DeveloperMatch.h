@@ -34,6 +34,7 @@ public:
     void SetKillUserInfo(const std::string& killer, const std::string& victim) override;
     void SetGamePauseFlag(bool enable) override;
     void ShowTownButtons() override;
+    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
     void ReadyGameResult() override;
     void ShowLoading(bool show) override;
     void OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) override;

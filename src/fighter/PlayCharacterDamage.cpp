@@ -107,6 +107,7 @@ void PlayCharacter::Die(int enemyIndex) {
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(false);
     }
+    ReleaseHPUI();
     if (SoundManager::IsInstance() && NearLocalPlayer()) {
         SoundManager::instance()->PlayPlayerDie(playerIndex);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 
 namespace gemfall {
@@ -33,6 +34,12 @@ public:
     // Whether the pause button may be used.
     virtual void SetGamePauseFlag(bool enable) { (void)enable; }
     virtual void ShowTownButtons() {}
+    // Screen points of the town's healer and ability stand, each frame in
+    // the town, for their labels.
+    virtual void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {
+        (void)heal;
+        (void)ability;
+    }
     virtual void ReadyGameResult() {}
     virtual void ShowLoading(bool show) { (void)show; }
 

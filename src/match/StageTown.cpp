@@ -1,5 +1,7 @@
 #include "match/StageTown.h"
 
+#include "match/GamePlayManager.h"
+#include "match/GamePlayView.h"
 #include "platform/Camera.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
@@ -26,6 +28,12 @@ void StageTown::LateUpdate() {
     }
     if (const GameObject* a = abilityHelper.Get()) {
         abilityScreenPosition = camera->WorldToScreenPoint(a->transform().position() + kLabelLift);
+    }
+    GamePlayView* screen =
+        GamePlayManager::IsInstance() ? GamePlayManager::instance()->view : nullptr;
+    if (screen != nullptr) {
+        screen->SetTownUIPosition(glm::vec2(healerScreenPosition),
+                                  glm::vec2(abilityScreenPosition));
     }
 }
 

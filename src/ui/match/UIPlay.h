@@ -171,7 +171,7 @@ public:
     void SetIndicator(int index, int amount, const glm::vec2& pos);
     void HideIndicator();
     // Screen points above the healer and the ability stand.
-    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability);
+    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
 
     // From the fighters.
     UIHPInfo* AllocHP();

@@ -85,6 +85,24 @@ TEST_F(HudTest, ClearAndDestroyingAFighterGiveItsBarBack) {
     EXPECT_EQ(hud_->HPUIList.size(), 50u);
 }
 
+TEST_F(HudTest, AFighterThatDiesGivesItsBarAndNameBack) {
+    // The last fighter felled in a step is kept until the next one: its
+    // name must not hang over the town. (In this mode the match keeps every
+    // fallen fighter.)
+    match_->gameInfo.gameMode = GameMode::BattleRoyal;
+    PlayCharacter& bot = Spawn(1, {4.0f, 0.0f, 2.0f});
+    Step(2);
+    UIHPInfo* label = bot.hpUIText.Get();
+    ASSERT_NE(label, nullptr);
+    bot.Die(0);
+    Step(2);
+    EXPECT_FALSE(bot.hpUI);
+    EXPECT_FALSE(bot.hpUIText);
+    EXPECT_FALSE(label->gameObject().activeSelf());
+    EXPECT_TRUE(hud_->HPUIAllocList.empty());
+    EXPECT_TRUE(hud_->HPUITextAllocList.empty());
+}
+
 TEST_F(HudTest, WithoutAHUDFightersPlayWithoutBars) {
     Object::DestroyImmediate(hud_->gameObject());
     PlayCharacter& bot = Spawn(1, {4.0f, 0.0f, 2.0f});

@@ -2,6 +2,8 @@
 
 #include "content/HudBuilder.h"
 #include "match/MatchFixture.h"
+#include "match/StageList.h"
+#include "match/StageTown.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -74,6 +76,11 @@ TEST_F(HudMatchTest, AStepLendsEveryFighterABarAndTheFeedFollowsTheDeaths) {
 }
 
 TEST_F(HudMatchTest, TheTownShowsItsLabelsAndThePlayerKeepsABar) {
+    GameObject& town = *stages_->stageTown;
+    auto& stands = town.AddComponent<StageTown>();
+    GameObject& healer = GameObject::Create("Healer", &town.transform());
+    healer.transform().SetLocalPosition({-3.0f, 0.0f, 2.0f});
+    stands.healer = ObjectRef<GameObject>(&healer);
     SetSteps({{2, 2}, {2, 2}});
     match_->StartPlay(1, 1);
     Step(125);
@@ -85,6 +92,16 @@ TEST_F(HudMatchTest, TheTownShowsItsLabelsAndThePlayerKeepsABar) {
     ASSERT_TRUE(Player().hpUI);
     EXPECT_EQ(hud_->HPUIAllocList.size(), 1u);
     EXPECT_TRUE(Player().hpUI->gameObject().activeSelf());
+
+    // The healer's label stands 3 m above the healer on the screen.
+    const StageTown* loaded = stages_->GetCurrentStage()->gameObject().GetComponent<StageTown>();
+    ASSERT_NE(loaded, nullptr);
+    const glm::vec3 above = Camera::main()->WorldToScreenPoint(
+        loaded->healer->transform().position() + glm::vec3(0.0f, 3.0f, 0.0f));
+    const UIRect label = hud_->HealerInfo->screenRect();
+    const glm::vec2 pivot = label.min + label.size * hud_->HealerInfo->pivot;
+    EXPECT_NEAR(pivot.x, above.x, 0.5f);
+    EXPECT_NEAR(pivot.y, above.y, 0.5f);
 }
 
 }  // namespace gemfall::test
