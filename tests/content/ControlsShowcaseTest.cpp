@@ -37,7 +37,7 @@ TEST_F(ControlsShowcaseTest, TheScriptedFingerWalksTheFighterAndTheCameraFollows
     ASSERT_NE(fighter, nullptr);
     PlayCameraController* camera = PlayCameraController::Find();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->boundary, glm::vec4(-8.0f, 8.0f, -25.0f, 2.0f));
+    EXPECT_EQ(camera->boundary, glm::vec4(-8.0f, 8.0f, -25.0f, 5.0f));
     EXPECT_EQ(camera->Player.Get(), &fighter->gameObject());
     const glm::vec3 start = fighter->transform().position();
     Step(120);

@@ -169,7 +169,7 @@ TEST_F(PlayCameraControllerTest, TakesEachArenasRectangleFromItsStageFile) {
     CSVReader::SetDataFolder(previous);
     ASSERT_NE(arena, nullptr);
     camera_->SetStageBoundary(*arena->GetComponent<StageInfo>());
-    EXPECT_EQ(camera_->boundary, glm::vec4(-8.0f, 8.0f, -25.0f, 2.0f));
+    EXPECT_EQ(camera_->boundary, glm::vec4(-8.0f, 8.0f, -25.0f, 5.0f));
 }
 
 }  // namespace
