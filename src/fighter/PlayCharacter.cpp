@@ -221,6 +221,11 @@ void PlayCharacter::ResetCharacter(bool resetLevel) {
     }
     EnableMovementCapsule();
     if (resetLevel && IsLocalPlayer()) {
+        // Offers of an earlier stage are not carried into a new one.
+        selectSkillList.clear();
+        if (hud.HideSelectSkills) {
+            hud.HideSelectSkills();
+        }
         level = 1;
         exp = 0;
         if (hud.SetPlayLv) {

@@ -58,6 +58,7 @@ public:
         std::function<void(const glm::vec3&)> SetExpEffect;
         std::function<bool()> IsShowSelectSkill;
         std::function<void(const std::vector<SkillType>&)> ShowSelectSkills;
+        std::function<void()> HideSelectSkills;
         std::function<void()> SetLvupMessage;
         std::function<void(bool)> SetAimGuideEnable;
         // The taken skill's icon and what it changed, for a moment.

@@ -192,6 +192,7 @@ public:
     void SetExpEffect(const glm::vec2& pos);
     bool IsShowSelectSkill() const;
     void ShowSelectSkills(const std::vector<SkillType>& list);
+    void HideSelectSkills();
     void ShowSelectSkillInfo(SkillType skillNo, const std::string& desc);
     void SetAimGuideUI(const std::string& img, float scale);
     void SetAimGuideEnable(bool enable);

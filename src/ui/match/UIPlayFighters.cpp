@@ -84,6 +84,11 @@ void UIPlay::Attach(PlayCharacter& fighter) {
             ui->ShowSelectSkills(list);
         }
     };
+    hud.HideSelectSkills = [self] {
+        if (UIPlay* ui = self.Get()) {
+            ui->HideSelectSkills();
+        }
+    };
     hud.SetLvupMessage = [self] {
         if (UIPlay* ui = self.Get()) {
             ui->SetLvupMessage();
@@ -208,6 +213,10 @@ void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
             card->SetInfo(static_cast<int>(list[i]));
         }
     }
+}
+
+void UIPlay::HideSelectSkills() {
+    SetShown(selectSkills, false);
 }
 
 void UIPlay::ProcessMessage(const UIMessage& message) {

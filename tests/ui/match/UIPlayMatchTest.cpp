@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/HudBuilder.h"
+#include "fighter/SkillManager.h"
 #include "match/MatchFixture.h"
 #include "match/StageList.h"
 #include "match/StageTown.h"
@@ -102,6 +103,23 @@ TEST_F(HudMatchTest, TheTownShowsItsLabelsAndThePlayerKeepsABar) {
     const glm::vec2 pivot = label.min + label.size * hud_->HealerInfo->pivot;
     EXPECT_NEAR(pivot.x, above.x, 0.5f);
     EXPECT_NEAR(pivot.y, above.y, 0.5f);
+}
+
+TEST_F(HudMatchTest, AChoiceLeftOpenWhenAStageEndsIsNotCarriedIntoTheNext) {
+    GameObject::Create("Skills").AddComponent<SkillManager>();
+    SetSteps({{2, 2}});
+    StartStep();
+    Player().ShowSelectSkill();
+    Player().ShowSelectSkill();
+    ASSERT_TRUE(hud_->IsShowSelectSkill());
+    ASSERT_EQ(Player().selectSkillList.size(), 1u);
+
+    match_->ExitPlay();
+    Step();
+    match_->StartPlay(1, 1);
+    Step();
+    EXPECT_FALSE(hud_->IsShowSelectSkill());
+    EXPECT_TRUE(Player().selectSkillList.empty());
 }
 
 }  // namespace gemfall::test
