@@ -209,6 +209,12 @@ TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
     ASSERT_NE(start, std::string::npos) << first.output;
     const std::string json = first.output.substr(start, first.output.find('\n', start) - start);
     EXPECT_NE(json.find("\"matches\":[{\"cleared\":"), std::string::npos) << json;
+    // What the balance work reads: who killed whom, the gems, the brains' time.
+    for (const char* field : {"\"deaths\":{\"player\":[", "\"bot\":[", "\"monster\":[",
+                              "\"gems\":", "\"playerGems\":", "\"botDecisionShare\":[",
+                              "\"autopilotDecisionShare\":["}) {
+        EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
+    }
     EXPECT_NE(second.output.find(json), std::string::npos) << second.output;
 }
 
