@@ -255,6 +255,26 @@ TEST_F(BotTest, AnAttackTargetInReachIsThrownAtAndOneOutOfReachIsApproached) {
     EXPECT_GT(bot_.moveDir.x, 0.99f);
 }
 
+TEST_F(BotTest, AFleeingBotTurnsBackAtTheBattleAreaEdgeBeforeItsNextDecision) {
+    const auto f = Lineup({{{-3.0f, 0.0f, 0.0f}, 400.0f, 40.0f}});
+    StartBattleArea(6.0f);
+    brain_.actionWaitTime = 1e6f;  // no timed decisions: one flight, steered once
+    AIActionBase& flee = *brain_.GetAction(AIActionRunType::RunAway);
+    flee.SetTarget(&f[0]->gameObject(), nullptr);
+    ASSERT_TRUE(flee.Run());
+    brain_.selectAction = AIActionRunType::RunAway;
+    EXPECT_GT(bot_.moveDir.x, 0.7f) << "away from the threat";
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Step(1);
+        const glm::vec3 at = bot_.transform().position();
+        farthest = std::max(farthest, glm::length(glm::vec2(at.x, at.z)));
+    }
+    EXPECT_LE(farthest, 6.0f) << "four seconds of flight stay inside an area of 6";
+    EXPECT_GT(farthest, 2.5f) << "it did run";
+    EXPECT_EQ(bot_.GetHP(), bot_.GetHP(1.0f)) << "the area never hurt it";
+}
+
 TEST_F(BrainTest, ThreeBotsOnASmallArenaCollectGemsAndFight) {
     const std::filesystem::path previous = CSVReader::GetDataFolder();
     CSVReader::SetDataFolder(ShippedAssets());
