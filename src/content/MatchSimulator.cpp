@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "ai/AICharacterPlayer.h"
+#include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
@@ -147,6 +148,11 @@ void MatchSimulator::BeginMatch() {
 void MatchSimulator::WireThePlayer(PlayCharacter& player) {
     if (autopilot > 0 && (!attachAutopilot || !attachAutopilot(player, autopilot))) {
         Log::Warning("No autopilot brain ", autopilot, "; the player's fighter stands");
+    }
+    // Nobody holds the stick: left on, the controller would stand the
+    // fighter every frame and undo each steer of the autopilot.
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetEnabled(false);
     }
     // Offers are taken at once, the first skill of each.
     player.hud.IsShowSelectSkill = [] { return false; };

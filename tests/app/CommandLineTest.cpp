@@ -216,6 +216,15 @@ TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
         EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
     }
     EXPECT_NE(second.output.find(json), std::string::npos) << second.output;
+    // The autopilot, not the idle stick, steers the player's fighter: it
+    // walks over gems in every match.
+    const std::string gems = "\"playerGems\":";
+    int matches = 0;
+    for (std::size_t at = json.find(gems); at != std::string::npos; at = json.find(gems, at + 1)) {
+        ++matches;
+        EXPECT_GT(std::stoi(json.substr(at + gems.size())), 0) << json;
+    }
+    EXPECT_EQ(matches, 2) << json;
 }
 
 TEST(GemfallExecutableTest, HelpVersionAndUnknownOptions) {
