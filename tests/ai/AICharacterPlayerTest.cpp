@@ -5,6 +5,8 @@
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "platform/BoxCollider.h"
+#include "platform/LayerMask.h"
 
 namespace gemfall::test {
 namespace {
@@ -273,6 +275,28 @@ TEST_F(BotTest, AFleeingBotTurnsBackAtTheBattleAreaEdgeBeforeItsNextDecision) {
     EXPECT_LE(farthest, 6.0f) << "four seconds of flight stay inside an area of 6";
     EXPECT_GT(farthest, 2.5f) << "it did run";
     EXPECT_EQ(bot_.GetHP(), bot_.GetHP(1.0f)) << "the area never hurt it";
+}
+
+TEST_F(BotTest, ABotOutsideTheAreaWalksBackInAroundAPillarInItsWay) {
+    Lineup({});
+    StartBattleArea(6.0f);
+    bot_.transform().SetPosition({8.5f, 0.0f, 0.0f});
+    bot_.currentHP = 10000.0f;  // out there the area hurts; the walk is what counts
+    GameObject& pillar = GameObject::Create("Pillar");
+    pillar.SetTag("Obstacle");
+    pillar.SetLayer(LayerMask::NameToLayer("Wall"));
+    pillar.transform().SetPosition({7.0f, 1.0f, 0.0f});
+    pillar.transform().SetLocalScale({1.0f, 2.0f, 1.0f});
+    pillar.AddComponent<BoxCollider>();
+    Step(2);
+    brain_.actionWaitTime = 0.5f;
+    float nearest = 100.0f;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        Step(1);
+        const glm::vec3 at = bot_.transform().position();
+        nearest = std::min(nearest, glm::length(glm::vec2(at.x, at.z)));
+    }
+    EXPECT_LT(nearest, 6.0f) << "the pillar between the bot and the centre does not pin it";
 }
 
 TEST_F(BrainTest, ThreeBotsOnASmallArenaCollectGemsAndFight) {
