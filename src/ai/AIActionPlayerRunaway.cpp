@@ -5,6 +5,7 @@
 #include "core/CommonFunc.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
+#include "match/StageInfo.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
@@ -35,6 +36,24 @@ bool AIActionPlayerRunaway::Run() {
     }
     fighter->OnMoveTarget(position + moveDir, static_cast<bool>(attackTarget));
     return true;
+}
+
+void AIActionPlayerRunaway::Update() {
+    PlayCharacter* fighter = character.Get();
+    if (!moveEnable || fighter == nullptr ||
+        fighter->GetCurrentState() != PlayCharacter::CharacterState::none ||
+        fighter->GetCurrentMoveState() != PlayCharacter::CharacterMoveState::move) {
+        return;
+    }
+    // A flight steered once would carry the bot on past the edge of a
+    // shrinking area until its next decision; steering again there lets the
+    // fighter's own battle-area check turn it back toward the centre.
+    const StageInfo* arena = fighter->stage.Get();
+    const glm::vec3 position = fighter->transform().position();
+    if (arena == nullptr || arena->CheckBattleAreaIn(position, PlayCharacter::kBattleAreaMargin)) {
+        return;
+    }
+    fighter->OnMoveTarget(position + moveDir, static_cast<bool>(attackTarget));
 }
 
 }  // namespace gemfall

@@ -7,7 +7,8 @@
 namespace gemfall {
 
 // A bot heads away from a fighter, at an angle, or straight for a gem. It
-// steers once; the fighter keeps walking that way until the next decision.
+// steers once; the fighter keeps walking that way until the next decision,
+// unless that walk takes it to the battle area's edge.
 class AIActionPlayerRunaway final : public AIActionBase {
 public:
     // The flight turns by up to this many degrees either side.
@@ -16,6 +17,7 @@ public:
     using AIActionBase::AIActionBase;
 
     bool Run() override;
+    void Update() override;
     void Stop() override { moveEnable = false; }
 
     bool moveEnable = false;

@@ -191,6 +191,7 @@ void AICharacterPlayer::RunMove(ObjectRef<GameObject> move, PlayCharacter* attac
         action->Run();
     }
     selectAction = AIActionRunType::Move;
+    lastState = "Move";
 }
 
 void AICharacterPlayer::RunStand() {
@@ -199,6 +200,7 @@ void AICharacterPlayer::RunStand() {
         action->Run();
     }
     selectAction = AIActionRunType::Stand;
+    lastState = "Stand";
 }
 
 void AICharacterPlayer::CheckAIAction() {

@@ -6,9 +6,12 @@
 #include <glm/geometric.hpp>
 #include <iostream>
 
+#include "ai/AICharacterPlayer.h"
+#include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -58,6 +61,24 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) * 0.5;
 }
 
+PlayCharacter* FighterOf(const ObjectRef<GameObject>& entry) {
+    GameObject* object = entry.Get();
+    return object != nullptr ? object->GetComponent<PlayCharacter>() : nullptr;
+}
+
+// Position of a decision name among Stand, Move, Attack, RunAway; -1 before
+// the first decision.
+int DecisionOf(const std::string& name) {
+    static constexpr std::array<const char*, MatchSimulator::kDecisions> kNames = {
+        "Stand", "Move", "Attack", "RunAway"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (name == kNames[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 GameObject* FindTagged(Transform& root, const char* tag) {
     if (root.gameObject().CompareTag(tag)) {
         return &root.gameObject();
@@ -87,6 +108,9 @@ Routine MatchSimulator::Run() {
         co_return;
     }
     match->view = this;
+    match->onCharacterDie = [this](PlayCharacter& victim, int enemyIndex) {
+        CountDeath(victim, enemyIndex);
+    };
     wallStart_ = WallSeconds();
     for (int m = 0; m < matches; ++m) {
         records.emplace_back();
@@ -125,6 +149,11 @@ void MatchSimulator::WireThePlayer(PlayCharacter& player) {
     if (autopilot > 0 && (!attachAutopilot || !attachAutopilot(player, autopilot))) {
         Log::Warning("No autopilot brain ", autopilot, "; the player's fighter stands");
     }
+    // Nobody holds the stick: left on, the controller would stand the
+    // fighter every frame and undo each steer of the autopilot.
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetEnabled(false);
+    }
     // Offers are taken at once, the first skill of each.
     player.hud.IsShowSelectSkill = [] { return false; };
     player.hud.ShowSelectSkills = [this](const std::vector<SkillType>& offer) {
@@ -149,9 +178,14 @@ void MatchSimulator::Update() {
         inTown_ = false;
         stepStart_ = Time::time();
         killsAtStepStart_ = match->myKillCount;
+        const PlayCharacter* player = match->GetMyCharacter();
+        playerGemsAtStepStart_ = player != nullptr ? player->GetCurrentGemItemCount() : 0;
         StepRecord record;
         record.step = match->currentStageStep;
         records.back().steps.push_back(record);
+    }
+    if (stepRunning_) {
+        CountDecisions();
     }
     if (stepRunning_ && Time::time() - stepStart_ > kStepTimeLimit) {
         Log::Warning("Step ", match->currentStageStep, " of stage ", stageNo,
@@ -172,6 +206,83 @@ void MatchSimulator::EndStep(int place, bool timedOut) {
     record.seconds = static_cast<float>(Time::time() - stepStart_);
     record.timedOut = timedOut;
     stepRunning_ = false;
+    if (match == nullptr) {
+        return;
+    }
+    // Whoever is still standing brings its gems in now; the dead did so as
+    // they fell.
+    MatchRecord& current = records.back();
+    const PlayCharacter* player = match->GetMyCharacter();
+    for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
+        const PlayCharacter* fighter = FighterOf(entry);
+        if (fighter != nullptr && fighter != player && fighter->GetTeamSide() != PlayerID::npc) {
+            current.gems += GemsTaken(*fighter);
+        }
+    }
+    if (player != nullptr) {
+        const int gems = player->GetCurrentGemItemCount() - playerGemsAtStepStart_;
+        current.playerGems += gems;
+        current.gems += gems;
+    }
+}
+
+int MatchSimulator::GemsTaken(const PlayCharacter& fighter) const {
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    const int start = config != nullptr ? config->GetPlayerGemAmount() : 0;
+    return std::max(0, fighter.GetCurrentGemItemCount() - start);
+}
+
+void MatchSimulator::CountDeath(const PlayCharacter& victim, int enemyIndex) {
+    if (records.empty() || !stepRunning_) {
+        return;
+    }
+    const GamePlayManager* match = GamePlayManager::instance();
+    const bool isPlayer = match != nullptr && &victim == match->GetMyCharacter();
+    Victim who = Victim::bot;
+    if (isPlayer) {
+        who = Victim::player;
+    } else if (victim.GetTeamSide() == PlayerID::npc) {
+        who = Victim::monster;
+    }
+    Cause cause = Cause::other;
+    if (enemyIndex == 0) {
+        cause = Cause::player;
+    } else if (enemyIndex == -1) {
+        cause = Cause::battleArea;
+    } else if (enemyIndex > 0) {
+        // A bot that fell already is gone from the lists, its weapons not.
+        const PlayCharacter* killer =
+            match != nullptr ? match->GetPlayCharacter(enemyIndex) : nullptr;
+        cause = killer != nullptr && killer->GetTeamSide() == PlayerID::npc ? Cause::monster
+                                                                            : Cause::bot;
+    }
+    MatchRecord& record = records.back();
+    ++record.deaths[static_cast<std::size_t>(who)][static_cast<std::size_t>(cause)];
+    if (who == Victim::bot) {
+        record.gems += GemsTaken(victim);
+    }
+}
+
+void MatchSimulator::CountDecisions() {
+    const GamePlayManager* match = GamePlayManager::instance();
+    if (match == nullptr || match->GetCurrentState() != GamePlayState::play || records.empty()) {
+        return;
+    }
+    const PlayCharacter* player = match->GetMyCharacter();
+    MatchRecord& record = records.back();
+    const double step = Time::deltaTime();
+    for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
+        const PlayCharacter* fighter = FighterOf(entry);
+        const AICharacter* brain = fighter != nullptr ? fighter->AICharacterIns.Get() : nullptr;
+        const auto* bot = dynamic_cast<const AICharacterPlayer*>(brain);
+        const int decision = bot != nullptr ? DecisionOf(bot->lastState) : -1;
+        if (decision < 0) {
+            continue;
+        }
+        DecisionSeconds& seconds =
+            fighter == player ? record.autopilotDecisions : record.botDecisions;
+        seconds[static_cast<std::size_t>(decision)] += step;
+    }
 }
 
 void MatchSimulator::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
@@ -261,6 +372,39 @@ std::string MatchSimulator::Report() const {
         }
         return total;
     };
+    Deaths deaths{};
+    int gems = 0;
+    int playerGems = 0;
+    DecisionSeconds botSeconds{};
+    DecisionSeconds autopilotSeconds{};
+    for (const MatchRecord& record : records) {
+        for (std::size_t v = 0; v < kVictims; ++v) {
+            for (std::size_t c = 0; c < kCauses; ++c) {
+                deaths[v][c] += record.deaths[v][c];
+            }
+        }
+        gems += record.gems;
+        playerGems += record.playerGems;
+        for (std::size_t d = 0; d < kDecisions; ++d) {
+            botSeconds[d] += record.botDecisions[d];
+            autopilotSeconds[d] += record.autopilotDecisions[d];
+        }
+    }
+    const auto shares = [](const DecisionSeconds& seconds) {
+        double total = 0.0;
+        for (double s : seconds) {
+            total += s;
+        }
+        std::vector<double> out;
+        for (double s : seconds) {
+            out.push_back(total > 0.0 ? 100.0 * s / total : 0.0);
+        }
+        return out;
+    };
+    const std::vector<double> botShare = shares(botSeconds);
+    const std::vector<double> autopilotShare = shares(autopilotSeconds);
+    const auto percent = [](double share) { return Fixed(share); };
+    static constexpr std::array<const char*, kVictims> kVictimNames = {"player", "bot", "monster"};
     std::string out;
     if (json) {
         out += "{\"stage\":" + std::to_string(stageNo) + ",\"seed\":" + std::to_string(seed) +
@@ -274,10 +418,21 @@ std::string MatchSimulator::Report() const {
                    Joined(record.steps, seconds, ",") + "],\"skills\":[" +
                    Joined(
                        record.skills, [&](SkillType s) { return "\"" + skill(s) + "\""; }, ",") +
-                   "]}";
+                   "],\"deaths\":{";
+            for (std::size_t v = 0; v < kVictims; ++v) {
+                out += std::string(v > 0 ? "," : "") + "\"" + kVictimNames[v] + "\":[" +
+                       Joined(
+                           std::vector<int>(record.deaths[v].begin(), record.deaths[v].end()),
+                           [](int n) { return std::to_string(n); }, ",") +
+                       "]";
+            }
+            out += "},\"gems\":" + std::to_string(record.gems) +
+                   ",\"playerGems\":" + std::to_string(record.playerGems) + "}";
         }
         out += "],\"clears\":" + std::to_string(clears) +
-               ",\"medianStepSeconds\":" + Fixed(Median(stepSeconds)) + "}\n";
+               ",\"medianStepSeconds\":" + Fixed(Median(stepSeconds)) + ",\"botDecisionShare\":[" +
+               Joined(botShare, percent, ",") + "],\"autopilotDecisionShare\":[" +
+               Joined(autopilotShare, percent, ",") + "]}\n";
         return out;
     }
     out += "Stage " + std::to_string(stageNo) + ", " + std::to_string(records.size()) +
@@ -297,6 +452,26 @@ std::string MatchSimulator::Report() const {
     }
     out += "Clears: " + std::to_string(clears) + " of " + std::to_string(records.size()) +
            "; median step " + Fixed(Median(stepSeconds)) + " s\n";
+    std::snprintf(line, sizeof(line), "Deaths %-8s %6s %6s %8s %6s %6s\n", "of", "player", "bot",
+                  "monster", "area", "other");
+    out += line;
+    for (std::size_t v = 0; v < kVictims; ++v) {
+        const auto& row = deaths[v];
+        std::snprintf(line, sizeof(line), "       %-8s %6d %6d %8d %6d %6d\n", kVictimNames[v],
+                      row[0], row[1], row[2], row[3], row[4]);
+        out += line;
+    }
+    const double steps = std::max<double>(1.0, static_cast<double>(stepSeconds.size()));
+    out += "Gems taken per step " + Fixed(gems / steps) + ", by the player " +
+           Fixed(playerGems / steps) + "\n";
+    const auto shareLine = [&](const char* who, const std::vector<double>& share) {
+        std::snprintf(line, sizeof(line),
+                      "%s time: Stand %.0f%%, Move %.0f%%, Attack %.0f%%, RunAway %.0f%%\n", who,
+                      share[0], share[1], share[2], share[3]);
+        out += line;
+    };
+    shareLine("Bots'", botShare);
+    shareLine("Autopilot's", autopilotShare);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +33,26 @@ public:
         float seconds = 0.0f;
         bool timedOut = false;
     };
+    // Who dies and what kills them.
+    enum class Victim { player, bot, monster };
+    enum class Cause { player, bot, monster, battleArea, other };
+    static constexpr std::size_t kVictims = 3;
+    static constexpr std::size_t kCauses = 5;
+    // Time a brain spends in each decision: Stand, Move, Attack, RunAway.
+    static constexpr std::size_t kDecisions = 4;
+    using Deaths = std::array<std::array<int, kCauses>, kVictims>;
+    using DecisionSeconds = std::array<double, kDecisions>;
+
     struct MatchRecord {
         bool cleared = false;
         std::vector<StepRecord> steps;
         std::vector<SkillType> skills;
+        Deaths deaths{};
+        // Gems absorbed by every fighter, and by the player's alone.
+        int gems = 0;
+        int playerGems = 0;
+        DecisionSeconds botDecisions{};
+        DecisionSeconds autopilotDecisions{};
     };
 
     int stageNo = 1;
@@ -71,11 +88,16 @@ private:
     void BeginMatch();
     void EndStep(int place, bool timedOut);
     void WireThePlayer(PlayCharacter& player);
+    void CountDeath(const PlayCharacter& victim, int enemyIndex);
+    // Gems the fighter absorbed since it entered the step.
+    int GemsTaken(const PlayCharacter& fighter) const;
+    void CountDecisions();
 
     bool matchDone_ = false;
     bool stepRunning_ = false;
     double stepStart_ = 0.0;
     int killsAtStepStart_ = 0;
+    int playerGemsAtStepStart_ = 0;
     bool nextStepOpened_ = false;
     bool inTown_ = false;
     double wallStart_ = 0.0;

@@ -106,8 +106,12 @@ void PlayCharacter::OnMoveTarget(const glm::vec3& targetPos, bool isAttackTarget
     if (dir == glm::vec3(0.0f)) {
         return;
     }
-    dir = CheckFloor(dir, isAttackTarget ? 5.0f : 2.0f);
-    dir = CheckBattleArea(dir);
+    const float probe = isAttackTarget ? 5.0f : 2.0f;
+    dir = CheckFloor(dir, probe);
+    const glm::vec3 inward = CheckBattleArea(dir);
+    // The way back to the centre is probed for walls too: straight at it, a
+    // fighter behind a pillar would stay pinned outside the area.
+    dir = inward == dir ? dir : CheckFloor(inward, probe);
     moveDir = dir;
     if (currentState == CharacterState::none) {
         frontRotate.y = CommonFunc::GetDegree(dir);

@@ -5,6 +5,8 @@
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "platform/BoxCollider.h"
+#include "platform/LayerMask.h"
 
 namespace gemfall::test {
 namespace {
@@ -253,6 +255,48 @@ TEST_F(BotTest, AnAttackTargetInReachIsThrownAtAndOneOutOfReachIsApproached) {
     EXPECT_EQ(bot_.GetCurrentState(), PlayCharacter::CharacterState::none);
     EXPECT_EQ(bot_.GetCurrentMoveState(), PlayCharacter::CharacterMoveState::move);
     EXPECT_GT(bot_.moveDir.x, 0.99f);
+}
+
+TEST_F(BotTest, AFleeingBotTurnsBackAtTheBattleAreaEdgeBeforeItsNextDecision) {
+    const auto f = Lineup({{{-3.0f, 0.0f, 0.0f}, 400.0f, 40.0f}});
+    StartBattleArea(6.0f);
+    brain_.actionWaitTime = 1e6f;  // no timed decisions: one flight, steered once
+    AIActionBase& flee = *brain_.GetAction(AIActionRunType::RunAway);
+    flee.SetTarget(&f[0]->gameObject(), nullptr);
+    ASSERT_TRUE(flee.Run());
+    brain_.selectAction = AIActionRunType::RunAway;
+    EXPECT_GT(bot_.moveDir.x, 0.7f) << "away from the threat";
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Step(1);
+        const glm::vec3 at = bot_.transform().position();
+        farthest = std::max(farthest, glm::length(glm::vec2(at.x, at.z)));
+    }
+    EXPECT_LE(farthest, 6.0f) << "four seconds of flight stay inside an area of 6";
+    EXPECT_GT(farthest, 2.5f) << "it did run";
+    EXPECT_EQ(bot_.GetHP(), bot_.GetHP(1.0f)) << "the area never hurt it";
+}
+
+TEST_F(BotTest, ABotOutsideTheAreaWalksBackInAroundAPillarInItsWay) {
+    Lineup({});
+    StartBattleArea(6.0f);
+    bot_.transform().SetPosition({8.5f, 0.0f, 0.0f});
+    bot_.currentHP = 10000.0f;  // out there the area hurts; the walk is what counts
+    GameObject& pillar = GameObject::Create("Pillar");
+    pillar.SetTag("Obstacle");
+    pillar.SetLayer(LayerMask::NameToLayer("Wall"));
+    pillar.transform().SetPosition({7.0f, 1.0f, 0.0f});
+    pillar.transform().SetLocalScale({1.0f, 2.0f, 1.0f});
+    pillar.AddComponent<BoxCollider>();
+    Step(2);
+    brain_.actionWaitTime = 0.5f;
+    float nearest = 100.0f;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        Step(1);
+        const glm::vec3 at = bot_.transform().position();
+        nearest = std::min(nearest, glm::length(glm::vec2(at.x, at.z)));
+    }
+    EXPECT_LT(nearest, 6.0f) << "the pillar between the bot and the centre does not pin it";
 }
 
 TEST_F(BrainTest, ThreeBotsOnASmallArenaCollectGemsAndFight) {

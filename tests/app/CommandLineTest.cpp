@@ -209,7 +209,22 @@ TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
     ASSERT_NE(start, std::string::npos) << first.output;
     const std::string json = first.output.substr(start, first.output.find('\n', start) - start);
     EXPECT_NE(json.find("\"matches\":[{\"cleared\":"), std::string::npos) << json;
+    // What the balance work reads: who killed whom, the gems, the brains' time.
+    for (const char* field : {"\"deaths\":{\"player\":[", "\"bot\":[", "\"monster\":[",
+                              "\"gems\":", "\"playerGems\":", "\"botDecisionShare\":[",
+                              "\"autopilotDecisionShare\":["}) {
+        EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
+    }
     EXPECT_NE(second.output.find(json), std::string::npos) << second.output;
+    // The autopilot, not the idle stick, steers the player's fighter: it
+    // walks over gems in every match.
+    const std::string gems = "\"playerGems\":";
+    int matches = 0;
+    for (std::size_t at = json.find(gems); at != std::string::npos; at = json.find(gems, at + 1)) {
+        ++matches;
+        EXPECT_GT(std::stoi(json.substr(at + gems.size())), 0) << json;
+    }
+    EXPECT_EQ(matches, 2) << json;
 }
 
 TEST(GemfallExecutableTest, HelpVersionAndUnknownOptions) {
