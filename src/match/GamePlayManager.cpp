@@ -275,8 +275,9 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
                 continue;
             }
             object->SetActive(true);
-            monster->SetNPCCharacterInfo(static_cast<int>(gameInfo.characterListEnemy.size()) + k +
-                                         1);
+            // After every index a bot of this step can get, refills included,
+            // so that a monster's blow is never taken for a bot's.
+            monster->SetNPCCharacterInfo(gameInfo.totalPlayerCount + k + 1);
             monster->ResetCharacter(true);
             object->SetActive(false);
             characterListNPC.push_back(entry);

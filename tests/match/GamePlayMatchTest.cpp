@@ -175,32 +175,44 @@ TEST_F(MatchTest, AHealingItemMayDropAtTheClearingDeathButNotAtThePlayers) {
 }
 
 TEST_F(MatchTest, MonstersTakeIndexesAfterTheBotsAndTheirDeathsCountForThePlace) {
-    SetSteps({{3, 3}});
+    // Three at once, five over the step: bots 1 and 2, refills 4 and 5.
+    SetSteps({{3, 5}});
     GameObject& arena = *stages_->stageList[0];
     StageInfo& info = *arena.GetComponent<StageInfo>();
-    GameObject::Create("Point", &info.spawnZoneNPC->transform())
-        .transform()
-        .SetLocalPosition({0.0f, 0.0f, 3.0f});
-    GameObject& monster =
-        Object::Instantiate(builder_.BuildTemplate(101), &info.npcPlayer->transform());
-    monster.SetActive(true);
-    monster.GetComponent<NPCCharacter>()->NPC_hp = 50.0f;
+    for (int m = 0; m < 2; ++m) {
+        GameObject::Create("Point", &info.spawnZoneNPC->transform())
+            .transform()
+            .SetLocalPosition({3.0f * static_cast<float>(m), 0.0f, 3.0f});
+        GameObject& monster =
+            Object::Instantiate(builder_.BuildTemplate(101), &info.npcPlayer->transform());
+        monster.SetActive(true);
+        monster.GetComponent<NPCCharacter>()->NPC_hp = 50.0f;
+    }
 
     StartStep();
-    ASSERT_EQ(match_->characterListNPC.size(), 1u);
+    ASSERT_EQ(match_->characterListNPC.size(), 2u);
     PlayCharacter& npc = *match_->characterListNPC[0]->GetComponent<PlayCharacter>();
-    EXPECT_EQ(npc.GetPlayerIndex(), 3);
+    PlayCharacter& second = *match_->characterListNPC[1]->GetComponent<PlayCharacter>();
+    EXPECT_EQ(npc.GetPlayerIndex(), 6);
+    EXPECT_EQ(second.GetPlayerIndex(), 7);
     EXPECT_EQ(npc.GetTeamSide(), PlayerID::npc);
     EXPECT_TRUE(npc.isReady);
     EXPECT_FLOAT_EQ(npc.GetHP(), 50.0f);
-    EXPECT_EQ(match_->GetPlayCharacter(3), &npc);
+    EXPECT_EQ(match_->GetPlayCharacter(6), &npc);
     EXPECT_EQ(match_->characterListLive.size(), 3u) << "monsters are not in the running";
 
     Kill(npc, 0);
     EXPECT_TRUE(view_.killFeed.empty()) << "a monster's death is not in the feed";
     EXPECT_EQ(match_->dieCharacterCount, 1);
+    // Refills take the indexes after the first bots', never a monster's.
+    Kill(*Bots()[0], 0);
+    Step(130);
+    for (const PlayCharacter* bot : Bots()) {
+        EXPECT_LT(bot->GetPlayerIndex(), 6);
+    }
+    EXPECT_EQ(match_->GetPlayCharacter(7), &second);
     Kill(Player(), 1);
-    EXPECT_EQ(match_->resultRank, (std::vector<int>{2}));
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
 }
 
 TEST_F(MatchTest, TheTownOffersHealAndASkillOnceAVisit) {
