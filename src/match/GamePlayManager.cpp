@@ -671,6 +671,7 @@ Routine GamePlayManager::LoadTownLater() {
 void GamePlayManager::LoadTown() {
     ReturnHPItems();
     View().ResetHUD();
+    DestroyBots();
     StageInfo* town = nullptr;
     if (StageList* stages = StageList::instance()) {
         stages->ClearStage();
@@ -793,15 +794,12 @@ void GamePlayManager::ExitPlay() {
 
 void GamePlayManager::ClearGameData() {
     View().ResetHUD();
-    PlayCharacter* my = CharacterMy.Get();
-    for (const ObjectRef<GameObject>& entry : characterListLive) {
-        if (PlayCharacter* fighter = FighterOf(entry)) {
-            fighter->Clear();
-            if (fighter != my) {
-                Object::Destroy(fighter->gameObject());
-            }
-        }
+    // The player's fighter may be lying dead, out of the running, and still
+    // hold its HP bar, thrown weapons and effects.
+    if (PlayCharacter* my = CharacterMy.Get()) {
+        my->Clear();
     }
+    DestroyBots();
     for (const ObjectRef<GameObject>& entry : FootPrintAllocList) {
         if (GameObject* print = entry.Get()) {
             print->SetActive(false);
@@ -819,6 +817,27 @@ void GamePlayManager::ClearGameData() {
     }
     spawnCheckCo.Stop();
     ReturnHPItems();
+}
+
+void GamePlayManager::DestroyBots() {
+    // The bot whose death cleared the step is out of the running but not yet
+    // destroyed; it still holds things that belong to the pools.
+    std::vector<ObjectRef<GameObject>> fighters = characterListLive;
+    for (const ObjectRef<GameObject>& entry : characterListRed) {
+        if (entry && std::find(fighters.begin(), fighters.end(), entry) == fighters.end()) {
+            fighters.push_back(entry);
+        }
+    }
+    const PlayCharacter* my = CharacterMy.Get();
+    for (const ObjectRef<GameObject>& entry : fighters) {
+        if (PlayCharacter* fighter = FighterOf(entry); fighter != nullptr && fighter != my) {
+            fighter->Clear();
+            // Asleep at once: until the end of the frame that destroys it, a
+            // bot would still walk and throw, borrowing footprints and weapons.
+            fighter->gameObject().SetActive(false);
+            Object::Destroy(fighter->gameObject());
+        }
+    }
 }
 
 void GamePlayManager::ReturnHPItems() {

@@ -198,6 +198,8 @@ private:
     Routine StartStepLater();
     void LoadTown();
     void ClearGameData();
+    // Clears and destroys the step's bots, dead or alive.
+    void DestroyBots();
     void ReturnHPItems();
     void DropHPItem(const glm::vec3& at);
     StageInfo* CurrentStage() const;
