@@ -300,6 +300,9 @@ protected:
         match_->view = &view_;
         lent_.damageBlue = hud_->DamageUIBlue->name();
         lent_.damageRed = hud_->DamageUIRed->name();
+        match_->onCharacterDie = [this](PlayCharacter& dead, int killer) {
+            deaths_.push_back({stepPlayed_, dead.GetPlayerIndex(), killer});
+        };
         Step();
         idleRoutines_ = engine().routines().runningCount();
     }
@@ -312,6 +315,15 @@ protected:
     }
 
     PlayCharacter& Player() { return *match_->GetMyCharacter(); }
+
+    struct Death {
+        int step;
+        int victim;
+        int killer;
+    };
+    int CountDeaths(const std::function<bool(const Death&)>& which) const {
+        return static_cast<int>(std::count_if(deaths_.begin(), deaths_.end(), which));
+    }
 
     // Frames until `done`, looking at what is lent out after each; false if
     // the limit came first.
@@ -377,6 +389,10 @@ protected:
     // What the test does to the fight after every frame.
     std::function<void()> eachFrame_;
     int idleRoutines_ = 0;
+    // Every death the match was told of, in order, with the step played then
+    // (monsters may still fall in the battle area after a clear).
+    std::vector<Death> deaths_;
+    int stepPlayed_ = 1;
 
 private:
     std::filesystem::path previousFolder_;
@@ -402,7 +418,11 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
     EXPECT_EQ(match_->activeCharacterCount, 8);
     EXPECT_EQ(view_.nextSteps, (std::vector<std::pair<int, int>>{{2, 2}}));
     EXPECT_EQ(view_.respawnOffers, 0);
-    EXPECT_EQ(match_->myKillCount, Player().GetKillCount());
+    EXPECT_EQ(CountDeaths([](const Death& d) { return d.victim == 0; }), 0);
+    EXPECT_EQ(CountDeaths([](const Death& d) { return d.step == 1; }), 7);
+    const int firstKills = CountDeaths([](const Death& d) { return d.killer == 0; });
+    EXPECT_EQ(match_->myKillCount, firstKills);
+    EXPECT_EQ(Player().GetKillCount(), firstKills);
     ASSERT_EQ(match_->characterListLive.size(), 1u);
     EXPECT_EQ(match_->characterListLive.front().Get(), &Player().gameObject());
     EXPECT_GT(lent_.weaponsSeen(), 0) << "the fight threw weapons";
@@ -423,6 +443,9 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
     match_->CheckAbility();
     EXPECT_EQ(view_.rewardOffers, (std::vector<int>{1, 2}));
     EXPECT_FLOAT_EQ(Player().GetHP(), Player().GetHP(1.0f));
+    EXPECT_FALSE(Player().skillList.empty()) << "the ability stand gave a skill";
+    const auto skillsBefore = Player().skillList;
+    stepPlayed_ = 2;
     match_->EnterNextStep();
     ASSERT_TRUE(RunUntil([&] { return match_->GetCurrentState() == GamePlayState::play; }, 300));
     EXPECT_EQ(match_->currentStageStep, 2);
@@ -431,11 +454,15 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
     EXPECT_EQ(match_->dieCharacterCount, 0);
     // A bar for each fighter, the arena's monsters too, and none left over.
     EXPECT_EQ(hud_->HPUIAllocList.size(), match_->characterListAll.size());
+    for (const auto& [skill, info] : skillsBefore) {
+        EXPECT_EQ(Player().skillList.count(skill), 1u) << "skills last the whole stage";
+    }
 
     ASSERT_TRUE(RunUntil([&] { return view_.result.has_value(); }));
     EXPECT_EQ(match_->resultRank, (std::vector<int>{1, 1}));
     EXPECT_EQ(view_.result->rank, 1);
-    EXPECT_EQ(view_.result->killCount, match_->myKillCount);
+    EXPECT_EQ(view_.result->killCount, CountDeaths([](const Death& d) { return d.killer == 0; }));
+    EXPECT_EQ(match_->dieCharacterCount, CountDeaths([](const Death& d) { return d.step == 2; }));
     EXPECT_TRUE(GameManager::instance()->isVictory);
 
     // The autopilot goes, as no player's fighter in the lobby has a brain.
@@ -455,12 +482,6 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
 // step is lost at the place its deaths left it.
 TEST_P(WholeStepTest, AStepLostByAnUnarmedPlayerGivesEverythingBack) {
     DisarmThePlayer();
-    int deathsBeforeMine = -1;
-    match_->onCharacterDie = [&](PlayCharacter& dead, int) {
-        if (&dead == &Player()) {
-            deathsBeforeMine = match_->dieCharacterCount;
-        }
-    };
     GameManager::instance()->GamePlayStart(1);
     eachFrame_ = [this] {
         PlayCharacter& my = Player();
@@ -470,12 +491,18 @@ TEST_P(WholeStepTest, AStepLostByAnUnarmedPlayerGivesEverythingBack) {
     };
     ASSERT_TRUE(RunUntil([&] { return view_.result.has_value(); }));
     EXPECT_EQ(view_.respawnOffers, 1);
+    ASSERT_EQ(CountDeaths([](const Death& d) { return d.victim == 0; }), 2) << "respawned once";
     // The place is counted when the player falls for good.
+    const auto mine = [](const Death& d) { return d.victim == 0; };
+    const auto last = std::find_if(deaths_.rbegin(), deaths_.rend(), mine).base() - 1;
+    const int deathsBeforeMine = static_cast<int>(
+        std::count_if(deaths_.begin(), last, [](const Death& d) { return d.victim != 0; }));
     const int place = match_->gameInfo.totalPlayerCount - deathsBeforeMine;
     EXPECT_GE(place, 2);
     EXPECT_EQ(match_->myRank, place);
     EXPECT_EQ(match_->resultRank, (std::vector<int>{place}));
     EXPECT_EQ(view_.result->rank, place);
+    EXPECT_EQ(CountDeaths([](const Death& d) { return d.killer == 0; }), 0) << "it is unarmed";
     EXPECT_EQ(view_.result->killCount, 0);
     EXPECT_EQ(match_->myKillCount, 0);
     EXPECT_TRUE(view_.nextSteps.empty());
