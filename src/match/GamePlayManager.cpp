@@ -482,6 +482,8 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         if (killer != nullptr && killer == my && !monster) {
             View().SetKillUserInfo(nameOf(*killer), nameOf(character));
         }
+        // Its healing glow, status effects and bar go back before it goes.
+        character.Clear();
         Object::Destroy(character.gameObject());
     }
     const GameConfig* config = GameConfig::instance();
@@ -671,7 +673,7 @@ Routine GamePlayManager::LoadTownLater() {
 void GamePlayManager::LoadTown() {
     ReturnHPItems();
     View().ResetHUD();
-    DestroyBots();
+    ClearStepFighters();
     StageInfo* town = nullptr;
     if (StageList* stages = StageList::instance()) {
         stages->ClearStage();
@@ -799,7 +801,7 @@ void GamePlayManager::ClearGameData() {
     if (PlayCharacter* my = CharacterMy.Get()) {
         my->Clear();
     }
-    DestroyBots();
+    ClearStepFighters();
     for (const ObjectRef<GameObject>& entry : FootPrintAllocList) {
         if (GameObject* print = entry.Get()) {
             print->SetActive(false);
@@ -819,7 +821,13 @@ void GamePlayManager::ClearGameData() {
     ReturnHPItems();
 }
 
-void GamePlayManager::DestroyBots() {
+void GamePlayManager::ClearStepFighters() {
+    // The stage's monsters go with their stage, but what they hold goes back.
+    for (const ObjectRef<GameObject>& entry : characterListNPC) {
+        if (PlayCharacter* monster = FighterOf(entry)) {
+            monster->Clear();
+        }
+    }
     // The bot whose death cleared the step is out of the running but not yet
     // destroyed; it still holds things that belong to the pools.
     std::vector<ObjectRef<GameObject>> fighters = characterListLive;

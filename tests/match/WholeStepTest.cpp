@@ -190,6 +190,20 @@ private:
     }
 
     void Walk(GameObject& object) {
+        // An effect may be lent and kept asleep by its holder, as a fighter
+        // keeps its healing glow: a copy of the manager's that is not at home
+        // is lent.
+        if (Effect* effect = object.GetComponent<Effect>(); effect != nullptr) {
+            const EffectManager& effects = *EffectManager::instance();
+            bool copy = false;
+            for (const ObjectRef<Effect>& original : effects.EffectList) {
+                copy = copy || (original && original.Get() != effect &&
+                                original->gameObject().name() == object.name());
+            }
+            if (copy && object.transform().parent() != &effects.transform()) {
+                Remember(effects_, object);
+            }
+        }
         // Templates and pooled copies are asleep; only what is in use is active.
         if (!object.activeInHierarchy()) {
             return;
@@ -203,8 +217,6 @@ private:
             Remember(pooled_, object);
             healItems_ +=
                 pooled_.size() > before && drop->GetItemType() == PlayItemType::heal ? 1 : 0;
-        } else if (object.GetComponent<Effect>() != nullptr) {
-            Remember(effects_, object);
         } else if (object.GetComponent<FootPrint>() != nullptr) {
             Remember(footPrints_, object);
         } else if (object.GetComponent<UIHPInfo>() != nullptr) {
@@ -369,12 +381,21 @@ protected:
         EXPECT_TRUE(hud_->DamageUIAllocList.empty());
     }
 
-    // In the town only the player's own bar is lent, and the arena's last
-    // footprints are still fading.
-    void ExpectOnlyThePlayersBarOut() {
-        const std::vector<ObjectRef<GameObject>> own{
+    // In the town only the player's own bar and healing glow are lent, and
+    // the arena's last footprints are still fading.
+    void ExpectOnlyThePlayersOwnOut() {
+        std::vector<ObjectRef<GameObject>> own{
             ObjectRef<GameObject>(&Player().hpUI->gameObject()),
             ObjectRef<GameObject>(&Player().hpUIText->gameObject())};
+        const std::function<void(Transform&)> glows = [&](Transform& at) {
+            if (at.gameObject().GetComponent<Effect>() != nullptr) {
+                own.emplace_back(&at.gameObject());
+            }
+            for (int i = 0; i < at.childCount(); ++i) {
+                glows(at.GetChild(i));
+            }
+        };
+        glows(Player().transform());
         const std::vector<std::string> missing = lent_.Missing(*match_, *hud_, own, false);
         EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << missing[0];
         EXPECT_TRUE(match_->createHPItemList.empty());
@@ -437,7 +458,7 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
         [&] { return match_->GetCurrentState() == GamePlayState::ready && Player().isReady; },
         120));
     ASSERT_TRUE(Player().hpUI && Player().hpUIText);
-    ExpectOnlyThePlayersBarOut();
+    ExpectOnlyThePlayersOwnOut();
     EXPECT_EQ(BotObjects(), 0) << "the step's bots are gone";
     match_->CheckHealer();
     match_->CheckAbility();
@@ -507,6 +528,8 @@ TEST_P(WholeStepTest, AStepLostByAnUnarmedPlayerGivesEverythingBack) {
     EXPECT_EQ(match_->myKillCount, 0);
     EXPECT_TRUE(view_.nextSteps.empty());
     EXPECT_FALSE(GameManager::instance()->isVictory);
+    EXPECT_GT(lent_.numbersSeen(), 0) << "the blows on the player showed their damage";
+    EXPECT_GT(lent_.effectsSeen(), 0);
 
     match_->ExitPlay();
     Run(90);
