@@ -296,8 +296,8 @@ protected:
 
         for (const ObjectRef<GameObject>& arena : StageList::instance()->stageList) {
             if (StageInfo* info = arena ? arena->GetComponent<StageInfo>() : nullptr) {
-                info->battleAreaStartTime = 4.0f;
-                info->battleAreaSpeed = 4.0f;
+                info->battleAreaStartTime = 2.0f;
+                info->battleAreaSpeed = 8.0f;
                 // It closes past its centre: in the end nobody stands inside.
                 info->finishBattleAreaSize = -1.0f;
             }
