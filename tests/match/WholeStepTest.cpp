@@ -43,11 +43,9 @@ namespace {
 struct StepView final : GamePlayView {
     UIPlay* hud = nullptr;
     int respawnOffers = 0;
-    int respawnAnswer = 1;
     std::vector<std::pair<int, int>> nextSteps;
     std::optional<GameResultInfo> result;
     std::vector<int> rewardOffers;
-    std::vector<std::pair<std::string, std::string>> killFeed;
 
     void ResetHUD() override { hud->ResetHUD(); }
     void InitPlay() override {
@@ -65,7 +63,6 @@ struct StepView final : GamePlayView {
     void SetReady(int sign) override { hud->SetReady(sign); }
     void SetAliveCount(int count) override { hud->SetAliveCount(count); }
     void SetKillInfo(const std::string& killer, const std::string& victim) override {
-        killFeed.emplace_back(killer, victim);
         hud->SetKillInfo(killer, victim);
     }
     void SetKillUserInfo(const std::string& killer, const std::string& victim) override {
@@ -76,7 +73,7 @@ struct StepView final : GamePlayView {
     void ReadyGameResult() override { hud->ReadyGameResult(); }
     void OpenRespawnOffer(int, int, std::function<void(int)> answer) override {
         ++respawnOffers;
-        answer(respawnAnswer);
+        answer(1);
     }
     void OpenNextStep(int step, int stepCount) override { nextSteps.emplace_back(step, stepCount); }
     void OpenResult(const GameResultInfo& shown) override { result = shown; }
