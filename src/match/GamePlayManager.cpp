@@ -483,6 +483,8 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         if (killer != nullptr && killer == my && !monster) {
             View().SetKillUserInfo(nameOf(*killer), nameOf(character));
         }
+        // Its healing glow, status effects and bar go back before it goes.
+        character.Clear();
         Object::Destroy(character.gameObject());
     }
     const GameConfig* config = GameConfig::instance();
@@ -672,6 +674,7 @@ Routine GamePlayManager::LoadTownLater() {
 void GamePlayManager::LoadTown() {
     ReturnHPItems();
     View().ResetHUD();
+    ClearStepFighters();
     StageInfo* town = nullptr;
     if (StageList* stages = StageList::instance()) {
         stages->ClearStage();
@@ -794,15 +797,12 @@ void GamePlayManager::ExitPlay() {
 
 void GamePlayManager::ClearGameData() {
     View().ResetHUD();
-    PlayCharacter* my = CharacterMy.Get();
-    for (const ObjectRef<GameObject>& entry : characterListLive) {
-        if (PlayCharacter* fighter = FighterOf(entry)) {
-            fighter->Clear();
-            if (fighter != my) {
-                Object::Destroy(fighter->gameObject());
-            }
-        }
+    // The player's fighter may be lying dead, out of the running, and still
+    // hold its HP bar, thrown weapons and effects.
+    if (PlayCharacter* my = CharacterMy.Get()) {
+        my->Clear();
     }
+    ClearStepFighters();
     for (const ObjectRef<GameObject>& entry : FootPrintAllocList) {
         if (GameObject* print = entry.Get()) {
             print->SetActive(false);
@@ -820,6 +820,33 @@ void GamePlayManager::ClearGameData() {
     }
     spawnCheckCo.Stop();
     ReturnHPItems();
+}
+
+void GamePlayManager::ClearStepFighters() {
+    // The stage's monsters go with their stage, but what they hold goes back.
+    for (const ObjectRef<GameObject>& entry : characterListNPC) {
+        if (PlayCharacter* monster = FighterOf(entry)) {
+            monster->Clear();
+        }
+    }
+    // The bot whose death cleared the step is out of the running but not yet
+    // destroyed; it still holds things that belong to the pools.
+    std::vector<ObjectRef<GameObject>> fighters = characterListLive;
+    for (const ObjectRef<GameObject>& entry : characterListRed) {
+        if (entry && std::find(fighters.begin(), fighters.end(), entry) == fighters.end()) {
+            fighters.push_back(entry);
+        }
+    }
+    const PlayCharacter* my = CharacterMy.Get();
+    for (const ObjectRef<GameObject>& entry : fighters) {
+        if (PlayCharacter* fighter = FighterOf(entry); fighter != nullptr && fighter != my) {
+            fighter->Clear();
+            // Asleep at once: until the end of the frame that destroys it, a
+            // bot would still walk and throw, borrowing footprints and weapons.
+            fighter->gameObject().SetActive(false);
+            Object::Destroy(fighter->gameObject());
+        }
+    }
 }
 
 void GamePlayManager::ReturnHPItems() {

@@ -198,6 +198,9 @@ private:
     Routine StartStepLater();
     void LoadTown();
     void ClearGameData();
+    // Gives back what the step's bots and monsters hold, dead or alive, and
+    // destroys the bots; the monsters go with their stage.
+    void ClearStepFighters();
     void ReturnHPItems();
     void DropHPItem(const glm::vec3& at);
     StageInfo* CurrentStage() const;

@@ -68,14 +68,8 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     match_->ExitPlay();
     Step(2);
     EXPECT_TRUE(match_->characterListLive.empty());
-    // Only the last one killed is left, dead, until the next match clears it.
-    ASSERT_EQ(match_->CharacterRed->transform().childCount(), 1);
-    EXPECT_EQ(match_->CharacterRed->transform()
-                  .GetChild(0)
-                  .gameObject()
-                  .GetComponent<PlayCharacter>()
-                  ->GetCurrentState(),
-              PlayCharacter::CharacterState::die);
+    // The last one killed goes too, with what it held.
+    EXPECT_EQ(match_->CharacterRed->transform().childCount(), 0);
     EXPECT_TRUE(match_->FootPrintAllocList.empty());
     EXPECT_EQ(stages_->transform().childCount(), 0);
 }
