@@ -462,7 +462,10 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         View().SetKillInfo(nameOf(*killer), nameOf(character));
     }
     if (&character == my || character.GetPlayerIndex() == 0) {
-        myRank = gameInfo.totalPlayerCount - dieCharacterCount;
+        // Monsters' deaths count toward the place too, so with monsters on
+        // the arena the count alone could rank a fallen player first (or
+        // below it); someone else is still standing, so second is the best.
+        myRank = std::max(kBestPlaceAfterAFall, gameInfo.totalPlayerCount - dieCharacterCount);
         CheckRespawn();
         SetAttackTarget(nullptr);
         return;

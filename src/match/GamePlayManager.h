@@ -37,6 +37,8 @@ public:
     static constexpr int kFootPrintCount = 100;
     // Healing items drop only while at least this many fighters are left.
     static constexpr int kHealDropMinAlive = 6;
+    // A player who falls for good places no better than this.
+    static constexpr int kBestPlaceAfterAFall = 2;
 
     // Scene references.
     // Bots are made under it.

@@ -171,17 +171,7 @@ TEST_F(MatchTest, AHealingItemMayDropAtTheClearingDeathButNotAtThePlayers) {
 TEST_F(MatchTest, MonstersTakeIndexesAfterTheBotsAndTheirDeathsCountForThePlace) {
     // Three at once, five over the step: bots 1 and 2, refills 4 and 5.
     SetSteps({{3, 5}});
-    GameObject& arena = *stages_->stageList[0];
-    StageInfo& info = *arena.GetComponent<StageInfo>();
-    for (int m = 0; m < 2; ++m) {
-        GameObject::Create("Point", &info.spawnZoneNPC->transform())
-            .transform()
-            .SetLocalPosition({3.0f * static_cast<float>(m), 0.0f, 3.0f});
-        GameObject& monster =
-            Object::Instantiate(builder_.BuildTemplate(101), &info.npcPlayer->transform());
-        monster.SetActive(true);
-        monster.GetComponent<NPCCharacter>()->NPC_hp = 50.0f;
-    }
+    AddMonsters(2);
 
     StartStep();
     ASSERT_EQ(match_->characterListNPC.size(), 2u);
@@ -207,6 +197,21 @@ TEST_F(MatchTest, MonstersTakeIndexesAfterTheBotsAndTheirDeathsCountForThePlace)
     EXPECT_EQ(match_->GetPlayCharacter(7), &second);
     Kill(Player(), 1);
     EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
+}
+
+TEST_F(MatchTest, AFallenPlayerPlacesNoBetterThanSecondHoweverManyMonstersFell) {
+    SetSteps({{2, 2}});
+    AddMonsters(2);
+    StartStep();
+    for (const ObjectRef<GameObject>& monster : std::vector(match_->characterListNPC)) {
+        Kill(*monster->GetComponent<PlayCharacter>(), 1);
+    }
+    EXPECT_EQ(match_->dieCharacterCount, 2);
+    Kill(Player(), 1);
+    EXPECT_EQ(match_->resultRank, (std::vector<int>{2}));
+    Step(70);
+    ASSERT_TRUE(view_.result);
+    EXPECT_EQ(view_.result->rank, 2);
 }
 
 TEST_F(MatchTest, TheTownOffersHealAndASkillOnceAVisit) {

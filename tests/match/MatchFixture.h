@@ -9,6 +9,7 @@
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/FighterFixture.h"
+#include "fighter/NPCCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
@@ -149,6 +150,20 @@ protected:
         info.npcPlayer = zone("Monsters");
         info.spawnZoneWidth = 0;
         return root;
+    }
+
+    // Monsters of model 101 with 50 HP on the arena, each on its own point.
+    void AddMonsters(int count) {
+        StageInfo& info = *stages_->stageList[0]->GetComponent<StageInfo>();
+        for (int m = 0; m < count; ++m) {
+            GameObject::Create("Point", &info.spawnZoneNPC->transform())
+                .transform()
+                .SetLocalPosition({3.0f * static_cast<float>(m), 0.0f, 3.0f});
+            GameObject& monster =
+                Object::Instantiate(builder_.BuildTemplate(101), &info.npcPlayer->transform());
+            monster.SetActive(true);
+            monster.GetComponent<NPCCharacter>()->NPC_hp = 50.0f;
+        }
     }
 
     // Through the countdown into the fight.
