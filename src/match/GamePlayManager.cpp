@@ -1,6 +1,7 @@
 #include "match/GamePlayManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
@@ -20,8 +21,10 @@
 #include "platform/CloneMap.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "profile/UserDataManager.h"
+#include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {
 
@@ -264,6 +267,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
         characterListAll.push_back(object);
         characterListPlayer.push_back(object);
     }
+    ReserveFootPrints(gameInfo.startPlayerCount);
 
     characterListNPC.clear();
     if (const StageInfo* stage = CurrentStage()) {
@@ -906,6 +910,30 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
     }
     const StageInfo* stage = CurrentStage();
     return stage != nullptr ? stage->GetNearestGem(pos, maxDistance) : nullptr;
+}
+
+void GamePlayManager::ReserveFootPrints(int fighters) {
+    const GameObject* print = footPrint.Get();
+    if (print == nullptr || fighters <= 0) {
+        return;
+    }
+    // A footprint is taken every kFootPrintTime while its fighter walks, and
+    // comes back after its visible time and its fade.
+    float fade = 0.0f;
+    if (const auto* tween = print->GetComponent<TweenCurveSpriteColor>();
+        tween != nullptr && tween->curveSpeed > 0.0f) {
+        fade = tween->animationCurve.endTime() / tween->curveSpeed;
+    }
+    const int perFighter = static_cast<int>(std::ceil((FootPrint::kVisibleSeconds + fade) /
+                                                      PlayCharacter::kFootPrintTime)) +
+                           1;
+    const std::size_t wanted =
+        static_cast<std::size_t>(fighters) * static_cast<std::size_t>(perFighter);
+    FootPrintList.reserve(wanted);
+    FootPrintAllocList.reserve(wanted);
+    while (FootPrintList.size() + FootPrintAllocList.size() < wanted) {
+        FootPrintList.emplace_back(&MakeFootPrint());
+    }
 }
 
 FootPrint* GamePlayManager::GetFootPrint() {

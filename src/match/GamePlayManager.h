@@ -207,6 +207,9 @@ private:
     void SetControlsOn(bool on);
     PlayCharacter* Nearest(const PlayCharacter& me, float maxDistance, bool skipMonsters) const;
     GameObject& MakeFootPrint();
+    // Grows the footprint pool, once per step, to what `fighters` fighters
+    // walking all the time take, so that play never makes one.
+    void ReserveFootPrints(int fighters);
 
     GamePlayView noView_;
     GamePlayView& View() { return view != nullptr ? *view : noView_; }
