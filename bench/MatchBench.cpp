@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,9 +214,22 @@ public:
     }
 
     void Frame() {
+        const int entered = match_->activeCharacterCount;
+        const int died = match_->dieCharacterCount;
+        const std::uint64_t before = AllocationCount();
         engine_.RunFrame();
+        const std::uint64_t made = AllocationCount() - before;
         liveSum_ += static_cast<double>(match_->characterListLive.size());
         ++frames_;
+        // A frame with a death or a refill is counted apart: those may make
+        // or destroy a whole fighter.
+        if (match_->activeCharacterCount != entered || match_->dieCharacterCount != died) {
+            ++busyFrames_;
+            busyAllocations_ += made;
+        } else if (made > 0) {
+            ++allocatingFrames_;
+            quietAllocations_ += made;
+        }
     }
 
     void Report(benchmark::State& state) const {
@@ -223,6 +237,20 @@ public:
                                                    benchmark::Counter::kIsRate);
         state.counters["live_avg"] = frames_ > 0 ? liveSum_ / static_cast<double>(frames_) : 0.0;
         state.counters["restarts"] = static_cast<double>(restarts_);
+    }
+
+    // Allocations of the frames with no death and no refill, per such frame;
+    // how many of them allocated at all; and per frame with a death or refill.
+    void ReportAllocations(benchmark::State& state) const {
+        const double quietFrames = static_cast<double>(frames_ - busyFrames_);
+        state.counters["allocs_per_quiet_frame"] =
+            quietFrames > 0 ? static_cast<double>(quietAllocations_) / quietFrames : 0.0;
+        state.counters["allocating_quiet_frames"] = static_cast<double>(allocatingFrames_);
+        state.counters["deaths_and_refills"] = static_cast<double>(busyFrames_);
+        state.counters["allocs_per_death_or_refill"] =
+            busyFrames_ > 0
+                ? static_cast<double>(busyAllocations_) / static_cast<double>(busyFrames_)
+                : 0.0;
     }
 
 private:
@@ -264,6 +292,10 @@ private:
     int restarts_ = 0;
     double liveSum_ = 0.0;
     std::int64_t frames_ = 0;
+    std::int64_t busyFrames_ = 0;
+    std::int64_t allocatingFrames_ = 0;
+    std::uint64_t busyAllocations_ = 0;
+    std::uint64_t quietAllocations_ = 0;
 };
 
 // A frame of the play state of one step with `state.range(0)` fighters, as
@@ -298,8 +330,13 @@ void BM_MatchStepAllocations(benchmark::State& state) {
     }
     probe.Report(state);
     match.Report(state);
+    match.ReportAllocations(state);
 }
-BENCHMARK(BM_MatchStepAllocations)->Arg(30)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_MatchStepAllocations)
+    ->Arg(30)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(12000);
 
 // The same step of 30 fighters in the real window at 1280x720 with the real
 // renderer and the match HUD: median frame time.

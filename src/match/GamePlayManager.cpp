@@ -12,6 +12,7 @@
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "fighter/NPCCharacter.h"
+#include "fighter/PlayCharacterAttribute.h"
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
 #include "match/GameConfig.h"
@@ -267,7 +268,6 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
         characterListAll.push_back(object);
         characterListPlayer.push_back(object);
     }
-    ReserveFootPrints(gameInfo.startPlayerCount);
 
     characterListNPC.clear();
     if (const StageInfo* stage = CurrentStage()) {
@@ -307,6 +307,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
         my->ResetCharacter(true);
         my->gameObject().SetActive(false);
     }
+    ReservePools();
     PlayReady();
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGPlay();
@@ -910,6 +911,40 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
     }
     const StageInfo* stage = CurrentStage();
     return stage != nullptr ? stage->GetNearestGem(pos, maxDistance) : nullptr;
+}
+
+void GamePlayManager::ReservePools() {
+    ReserveFootPrints(gameInfo.startPlayerCount);
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    if (pool == nullptr) {
+        return;
+    }
+    // Fighters of one model share its weapon; refilled bots take the models
+    // of those they replace.
+    std::vector<std::pair<const GameObject*, int>> weapons;
+    for (const ObjectRef<GameObject>& entry : characterListAll) {
+        const GameObject* object = entry.Get();
+        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
+        const PlayCharacterAttribute* attribute = fighter ? fighter->GetAttribute() : nullptr;
+        const GameObject* weapon = attribute ? attribute->WeaponProjectile.Get() : nullptr;
+        if (weapon == nullptr) {
+            continue;
+        }
+        const auto same = std::find_if(weapons.begin(), weapons.end(), [&](const auto& counted) {
+            return counted.first->name() == weapon->name();
+        });
+        if (same != weapons.end()) {
+            ++same->second;
+        } else {
+            weapons.emplace_back(weapon, 1);
+        }
+    }
+    for (const auto& [weapon, fighters] : weapons) {
+        pool->Reserve(*weapon, fighters * kWeaponsPerFighter);
+    }
+    if (const GameObject* heal = HPItem.Get()) {
+        pool->Reserve(*heal, kHPItemReserve);
+    }
 }
 
 void GamePlayManager::ReserveFootPrints(int fighters) {
