@@ -29,6 +29,7 @@
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/Engine.h"
+#include "platform/GLRenderer.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
@@ -242,6 +243,11 @@ public:
     // Allocations of the frames with no death and no refill, per such frame;
     // how many of them allocated at all; and per frame with a death or refill.
     void ReportAllocations(benchmark::State& state) const {
+        // Counted frame by frame, so restarts of the step are left out.
+        state.counters["allocs_per_frame"] =
+            frames_ > 0 ? static_cast<double>(quietAllocations_ + busyAllocations_) /
+                              static_cast<double>(frames_)
+                        : 0.0;
         const double quietFrames = static_cast<double>(frames_ - busyFrames_);
         state.counters["allocs_per_quiet_frame"] =
             quietFrames > 0 ? static_cast<double>(quietAllocations_) / quietFrames : 0.0;
@@ -323,12 +329,14 @@ void BM_MatchStepAllocations(benchmark::State& state) {
     const int fighters = static_cast<int>(state.range(0));
     BenchMatch match(engine, fighters, 100000, false);
     match.Warm(60);
-    AllocationProbe probe;
+    if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
+        TraceAllocations(true);
+    }
     for (auto _ : state) {
         match.EnsurePlay(state);
         match.Frame();
     }
-    probe.Report(state);
+    TraceAllocations(false);
     match.Report(state);
     match.ReportAllocations(state);
 }
@@ -339,7 +347,8 @@ BENCHMARK(BM_MatchStepAllocations)
     ->Iterations(12000);
 
 // The same step of 30 fighters in the real window at 1280x720 with the real
-// renderer and the match HUD: median frame time.
+// renderer and the match HUD (without it when the second argument is 0, to
+// tell the HUD's share): median frame time.
 void BM_MatchStepWindowed(benchmark::State& state) {
     const BenchDataFolder data;
     auto engine = MakeWindowedEngine(state);
@@ -347,7 +356,7 @@ void BM_MatchStepWindowed(benchmark::State& state) {
         return;
     }
     const int fighters = static_cast<int>(state.range(0));
-    BenchMatch match(*engine, fighters, fighters, true);
+    BenchMatch match(*engine, fighters, fighters, state.range(1) != 0);
     match.Warm(60);
     std::vector<double> frameTimes;
     frameTimes.reserve(100000);
@@ -359,9 +368,16 @@ void BM_MatchStepWindowed(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     match.Report(state);
+    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
 }
-BENCHMARK(BM_MatchStepWindowed)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_MatchStepWindowed)
+    ->Args({30, 1})
+    ->Args({30, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0);
 
 }  // namespace
 }  // namespace gemfall::bench
