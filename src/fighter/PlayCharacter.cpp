@@ -298,7 +298,7 @@ void PlayCharacter::Stop() {
     isReady = false;
 }
 
-void PlayCharacter::Clear() {
+void PlayCharacter::ReturnEffects() {
     ReturnStatusEffects();
     if (EffectManager* effects = EffectManager::instance()) {
         if (Effect* heal = healEffect_.Get()) {
@@ -306,6 +306,10 @@ void PlayCharacter::Clear() {
         }
     }
     healEffect_ = {};
+}
+
+void PlayCharacter::Clear() {
+    ReturnEffects();
     ReturnThrownWeapons();
     skillList.clear();
     checkBattleAreaCo.Stop();

@@ -487,6 +487,7 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         if (killer != nullptr && killer == my && !monster) {
             View().SetKillUserInfo(nameOf(*killer), nameOf(character));
         }
+        character.ReturnEffects();
         Object::Destroy(character.gameObject());
     }
     const GameConfig* config = GameConfig::instance();
