@@ -185,9 +185,12 @@ public:
         row.EnemyCount = fighters;
         row.TotalEnemyCount = total;
         row.IsOpen = true;
-        tables.StageList.TryAdd(kBenchStage, {row});
+        // The tables live as long as the program: the row of an earlier run
+        // is replaced.
+        tables.StageList.GetOrAdd(kBenchStage) = {row};
         if (const auto* strength = tables.EnemyAllocList.Find(1)) {
-            tables.EnemyAllocList.TryAdd(kBenchStage, *strength);
+            const auto bots = *strength;
+            tables.EnemyAllocList.GetOrAdd(kBenchStage) = bots;
         }
         minimumLive_ = fighters * 3 / 4;
         Restart();
