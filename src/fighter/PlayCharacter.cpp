@@ -27,13 +27,6 @@
 
 namespace gemfall {
 
-namespace {
-
-// Gems drawn in, and lobs in the air, at once by one fighter as a rule.
-constexpr std::size_t kHeldItemReserve = 8;
-
-}  // namespace
-
 void PlayCharacter::SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info) {
     if (!info) {
         Log::Warning("Fighter ", gameObject().name(), " was given no match record");
@@ -252,7 +245,9 @@ void PlayCharacter::Ready(bool resetHP) {
         }
     }
     isReady = true;
-    // Play only fills these, so they are given their room here.
+    // Play only fills these, so they are given their room here: the gems
+    // drawn in, and the lobs in the air, at once by one fighter as a rule.
+    constexpr std::size_t kHeldItemReserve = 8;
     getGemList.reserve(kHeldItemReserve);
     throwWeaponList.reserve(kHeldItemReserve);
     if (GameObject* model = CharacterIns.Get()) {
