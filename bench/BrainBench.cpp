@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -12,6 +15,7 @@
 #include "content/FighterBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/PlayCharacter.h"
+#include "fighter/PlayCharacterAttribute.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -48,9 +52,12 @@ public:
         floor.SetLayer(LayerMask::NameToLayer("Floor"));
         floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
         floor.AddComponent<BoxCollider>().size = {60.0f, 1.0f, 60.0f};
-        GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
+        SceneObjectPool& pool =
+            GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
         match_ = GamePlayManager::instance();
         match_->gameStart = true;
+        // What a step's start gives the brains: room for every fighter.
+        match_->gameInfo.startPlayerCount = count;
         AIConfig& config = *AIConfig::instance();
         config.AIPlayerList.clear();
         BrainBuilder::BuildTemplates(config, nlohmann::ordered_json::parse(kBrain), "bench");
@@ -90,6 +97,20 @@ public:
             match_->characterListLive.emplace_back(&object);
             match_->characterListPlayer.emplace_back(&object);
             fighters_.push_back(&fighter);
+        }
+        // The weapons a step's start lays ready in the pool.
+        std::map<std::string, std::pair<const GameObject*, int>> weapons;
+        for (const PlayCharacter* fighter : fighters_) {
+            const PlayCharacterAttribute* attribute = fighter->GetAttribute();
+            if (const GameObject* weapon =
+                    attribute ? attribute->WeaponProjectile.Get() : nullptr) {
+                auto& [object, fighters] = weapons[weapon->name()];
+                object = weapon;
+                ++fighters;
+            }
+        }
+        for (const auto& [name, weapon] : weapons) {
+            pool.Reserve(*weapon.first, weapon.second * GamePlayManager::kWeaponsPerFighter);
         }
     }
 

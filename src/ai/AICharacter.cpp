@@ -17,6 +17,7 @@ AICharacter::AICharacter(const AICharacter& other)
 
 void AICharacter::InitInfo(PlayCharacter& my) {
     myCharacter = ObjectRef<PlayCharacter>(&my);
+    selectActionScore.reserve(kAIActionCount);
 }
 
 void AICharacter::Register(AIActionRunType type, std::unique_ptr<AIActionBase> action,

@@ -21,6 +21,16 @@ using fighter::Flat;
 
 void AICharacterPlayer::InitInfo(PlayCharacter& my) {
     AICharacter::InitInfo(my);
+    // Room for every fighter of the step in each band, so deciding never
+    // allocates.
+    if (const GamePlayManager* match = GamePlayManager::instance()) {
+        const std::size_t fighters = std::max<std::size_t>(
+            match->characterListAll.size(),
+            static_cast<std::size_t>(std::max(match->gameInfo.startPlayerCount, 0)));
+        enemyListStrikeArea.reserve(fighters);
+        enemyListAlertArea.reserve(fighters);
+        enemyListSurroundingArea.reserve(fighters);
+    }
     Register(AIActionRunType::Stand, std::make_unique<AIActionPlayerStand>(), my);
     Register(AIActionRunType::Move, std::make_unique<AIActionPlayerMove>(), my);
     Register(AIActionRunType::RunAway, std::make_unique<AIActionPlayerRunaway>(), my);

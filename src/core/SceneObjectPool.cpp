@@ -53,6 +53,15 @@ GameObject& SceneObjectPool::GetItem(const GameObject& templateObject) {
     return copy;
 }
 
+void SceneObjectPool::Reserve(const GameObject& templateObject, int count) {
+    for (int held = GetHeldCount(templateObject.name()); held < count; ++held) {
+        GameObject& copy = Object::Instantiate(templateObject);
+        // Woken here, so that its first use costs no more than any other.
+        copy.SetActive(true);
+        ReturnItem(copy);
+    }
+}
+
 void SceneObjectPool::ReturnItem(GameObject& item) {
     if (item.IsDestroyed()) {
         Log::Warning("A destroyed object was returned to the pool");

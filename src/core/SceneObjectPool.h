@@ -25,6 +25,9 @@ public:
 
     // Objects held under that name.
     int GetHeldCount(std::string_view name) const;
+    // Makes copies of the template, woken once, until `count` of them are
+    // held: done before play so that play takes them without making any.
+    void Reserve(const GameObject& templateObject, int count);
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<SceneObjectPool>(*this);

@@ -266,6 +266,11 @@ void PlayCharacter::Ready(bool resetHP) {
         }
     }
     isReady = true;
+    // Play only fills these, so they are given their room here: the gems
+    // drawn in, and the lobs in the air, at once by one fighter as a rule.
+    constexpr std::size_t kHeldItemReserve = 8;
+    getGemList.reserve(kHeldItemReserve);
+    throwWeaponList.reserve(kHeldItemReserve);
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
     }
@@ -312,7 +317,7 @@ void PlayCharacter::Stop() {
     isReady = false;
 }
 
-void PlayCharacter::Clear() {
+void PlayCharacter::ReturnEffects() {
     ReturnStatusEffects();
     if (EffectManager* effects = EffectManager::instance()) {
         if (Effect* heal = healEffect_.Get()) {
@@ -320,6 +325,10 @@ void PlayCharacter::Clear() {
         }
     }
     healEffect_ = {};
+}
+
+void PlayCharacter::Clear() {
+    ReturnEffects();
     ReturnThrownWeapons();
     skillList.clear();
     checkBattleAreaCo.Stop();

@@ -209,6 +209,9 @@ public:
     void Ready(bool resetHP);
     void Stop();
     void Clear();
+    // Gives the pooled effects riding on the fighter (healing, slow, poison)
+    // back, so that they do not go down with a fighter that is destroyed.
+    void ReturnEffects();
     void SetAIPause(bool flag);
     // Makes the follow camera follow this fighter and take its hard hits.
     void SetCamera();

@@ -94,10 +94,17 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
     const float v1 = row->AbilityValue01;
     const float v2 = row->AbilityValue02;
     WeaponAbility& a = *weaponAbility;
-    std::string text = SkillPrefix(skill);
+    // Only the player is told what changed, so only then is it written.
+    const bool describe = playerIndex == 0 && hud.ShowSelectSkillInfo;
+    std::string text = describe ? SkillPrefix(skill) : std::string();
+    const auto note = [&](float before, float after) {
+        if (describe) {
+            text += Change(before, after);
+        }
+    };
     // Sets a percentage and says how it changed.
     const auto set = [&](float& field, float value) {
-        text += Change(field, value);
+        note(field, value);
         field = value;
     };
     switch (skill) {
@@ -142,8 +149,7 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
             break;
         }
         case SkillType::criticalChance:
-            text +=
-                Change(a.criticalChanceDefault + a.criticalChancePer, a.criticalChanceDefault + v1);
+            note(a.criticalChanceDefault + a.criticalChancePer, a.criticalChanceDefault + v1);
             a.criticalChancePer = v1;
             a.criticalDamage = v2;
             break;
@@ -157,7 +163,7 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
             set(a.reloadSpeedPer, v1);
             break;
         case SkillType::poison:
-            text += Change(a.poisonDamage, v2);
+            note(a.poisonDamage, v2);
             a.poisonTime = v1;
             a.poisonDamage = v2;
             break;
@@ -165,7 +171,7 @@ void PlayCharacter::ApplySkill(SkillType skill, int skillLevel) {
         case SkillType::weaponCount:
             break;
     }
-    if (playerIndex == 0 && hud.ShowSelectSkillInfo) {
+    if (describe) {
         hud.ShowSelectSkillInfo(skill, text);
     }
 }
@@ -174,9 +180,9 @@ void PlayCharacter::ShowSelectSkill() {
     if (!SkillManager::IsInstance()) {
         return;
     }
-    std::vector<SkillType> offer = SkillManager::instance()->GetSkillType(kSkillOfferCount);
+    const std::vector<SkillType>& offer = SkillManager::instance()->DrawSkillType(kSkillOfferCount);
     if (hud.IsShowSelectSkill && hud.IsShowSelectSkill()) {
-        selectSkillList.push_back(std::move(offer));
+        selectSkillList.push_back(offer);
     } else if (hud.ShowSelectSkills) {
         hud.ShowSelectSkills(offer);
     }

@@ -36,13 +36,17 @@ void SkillManager::InitAllSkillList() {
 }
 
 std::vector<SkillType> SkillManager::GetSkillType(int count) {
+    return DrawSkillType(count);
+}
+
+const std::vector<SkillType>& SkillManager::DrawSkillType(int count) {
     getListTemp.clear();
     int sum = 0;
     for (const auto& [skill, info] : TableManager::instance().SkillList) {
         sum += info.Prob;
         getListTemp.push_back({skill, info.Prob, sum});
     }
-    std::vector<SkillType> result;
+    drawResult.clear();
     for (int draw = 0; draw < count; ++draw) {
         if (sum <= 0) {
             continue;
@@ -53,7 +57,7 @@ std::vector<SkillType> SkillManager::GetSkillType(int count) {
                 continue;
             }
             const int prob = getListTemp[i].prob;
-            result.push_back(getListTemp[i].type);
+            drawResult.push_back(getListTemp[i].type);
             getListTemp.erase(getListTemp.begin() + static_cast<std::ptrdiff_t>(i));
             for (std::size_t j = i; j < getListTemp.size(); ++j) {
                 getListTemp[j].probTotal -= prob;
@@ -62,7 +66,7 @@ std::vector<SkillType> SkillManager::GetSkillType(int count) {
             break;
         }
     }
-    return result;
+    return drawResult;
 }
 
 const std::vector<SkillType>& SkillManager::GetSkillType2(int count) {

@@ -34,6 +34,9 @@ public:
     void InitAllSkillList();
     // Up to `count` distinct skills, drawn by the table's weights.
     std::vector<SkillType> GetSkillType(int count);
+    // The same draw into one list kept by the manager, valid until the next
+    // draw: offers made in play allocate nothing.
+    const std::vector<SkillType>& DrawSkillType(int count);
     // `count` distinct skills drawn uniformly; the same list object each call.
     const std::vector<SkillType>& GetSkillType2(int count);
     // Icon of a skill number, or none.
@@ -54,6 +57,7 @@ private:
     std::vector<GetSkillInfo> getListTemp;
     std::vector<SkillType> getListTemp2;
     std::vector<SkillType> listResult;
+    std::vector<SkillType> drawResult;
 };
 
 }  // namespace gemfall

@@ -1,6 +1,7 @@
 #include "match/GamePlayManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
@@ -11,6 +12,7 @@
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "fighter/NPCCharacter.h"
+#include "fighter/PlayCharacterAttribute.h"
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
 #include "match/GameConfig.h"
@@ -20,8 +22,10 @@
 #include "platform/CloneMap.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "profile/UserDataManager.h"
+#include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {
 
@@ -304,6 +308,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
         my->ResetCharacter(true);
         my->gameObject().SetActive(false);
     }
+    ReservePools();
     PlayReady();
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGPlay();
@@ -937,6 +942,64 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
     }
     const StageInfo* stage = CurrentStage();
     return stage != nullptr ? stage->GetNearestGem(pos, maxDistance) : nullptr;
+}
+
+void GamePlayManager::ReservePools() {
+    ReserveFootPrints(gameInfo.startPlayerCount);
+    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    if (pool == nullptr) {
+        return;
+    }
+    // Fighters of one model share its weapon; refilled bots take the models
+    // of those they replace.
+    std::vector<std::pair<const GameObject*, int>> weapons;
+    for (const ObjectRef<GameObject>& entry : characterListAll) {
+        const GameObject* object = entry.Get();
+        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
+        const PlayCharacterAttribute* attribute = fighter ? fighter->GetAttribute() : nullptr;
+        const GameObject* weapon = attribute ? attribute->WeaponProjectile.Get() : nullptr;
+        if (weapon == nullptr) {
+            continue;
+        }
+        const auto same = std::find_if(weapons.begin(), weapons.end(), [&](const auto& counted) {
+            return counted.first->name() == weapon->name();
+        });
+        if (same != weapons.end()) {
+            ++same->second;
+        } else {
+            weapons.emplace_back(weapon, 1);
+        }
+    }
+    for (const auto& [weapon, fighters] : weapons) {
+        pool->Reserve(*weapon, fighters * kWeaponsPerFighter);
+    }
+    if (const GameObject* heal = HPItem.Get()) {
+        pool->Reserve(*heal, kHPItemReserve);
+    }
+}
+
+void GamePlayManager::ReserveFootPrints(int fighters) {
+    const GameObject* print = footPrint.Get();
+    if (print == nullptr || fighters <= 0) {
+        return;
+    }
+    // A footprint is taken every kFootPrintTime while its fighter walks, and
+    // comes back after its visible time and its fade.
+    float fade = 0.0f;
+    if (const auto* tween = print->GetComponent<TweenCurveSpriteColor>();
+        tween != nullptr && tween->curveSpeed > 0.0f) {
+        fade = tween->animationCurve.endTime() / tween->curveSpeed;
+    }
+    const int perFighter = static_cast<int>(std::ceil((FootPrint::kVisibleSeconds + fade) /
+                                                      PlayCharacter::kFootPrintTime)) +
+                           1;
+    const std::size_t wanted =
+        static_cast<std::size_t>(fighters) * static_cast<std::size_t>(perFighter);
+    FootPrintList.reserve(wanted);
+    FootPrintAllocList.reserve(wanted);
+    while (FootPrintList.size() + FootPrintAllocList.size() < wanted) {
+        FootPrintList.emplace_back(&MakeFootPrint());
+    }
 }
 
 FootPrint* GamePlayManager::GetFootPrint() {

@@ -39,6 +39,10 @@ public:
     static constexpr int kHealDropMinAlive = 6;
     // A player who falls for good places no better than this.
     static constexpr int kBestPlaceAfterAFall = 2;
+    // Weapons of one fighter in the air at once, side and back throws included.
+    static constexpr int kWeaponsPerFighter = 4;
+    // Healing items lying in the arena at once.
+    static constexpr int kHPItemReserve = 4;
 
     // Scene references.
     // Bots are made under it.
@@ -212,6 +216,12 @@ private:
     void SetControlsOn(bool on);
     PlayCharacter* Nearest(const PlayCharacter& me, float maxDistance, bool skipMonsters) const;
     GameObject& MakeFootPrint();
+    // Fills the pools of footprints, weapons and healing items, once per
+    // step, with what the step's fighters use at once.
+    void ReservePools();
+    // Grows the footprint pool, once per step, to what `fighters` fighters
+    // walking all the time take, so that play never makes one.
+    void ReserveFootPrints(int fighters);
 
     GamePlayView noView_;
     GamePlayView& View() { return view != nullptr ? *view : noView_; }
