@@ -330,7 +330,8 @@ void BM_MatchStepAllocations(benchmark::State& state) {
     const BenchDataFolder data;
     Engine engine(HeadlessOptions());
     const int fighters = static_cast<int>(state.range(0));
-    BenchMatch match(engine, fighters, 100000, false);
+    // Enough bots to refill the step a good while: at most one joins a second.
+    BenchMatch match(engine, fighters, fighters + 200, false);
     match.Warm(60);
     if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
         TraceAllocations(true);

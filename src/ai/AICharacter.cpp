@@ -20,12 +20,6 @@ void AICharacter::InitInfo(PlayCharacter& my) {
     selectActionScore.reserve(kAIActionCount);
 }
 
-void AICharacter::Register(AIActionRunType type, std::unique_ptr<AIActionBase> action,
-                           PlayCharacter& my) {
-    action->SetCharacter(my);
-    actionRunList[type] = std::move(action);
-}
-
 AIActionBase* AICharacter::GetAction(AIActionRunType type) const {
     const auto found = actionRunList.find(type);
     return found != actionRunList.end() ? found->second.get() : nullptr;

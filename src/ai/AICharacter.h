@@ -75,8 +75,16 @@ public:
 protected:
     void Update() override;
 
-    // Registers `action` under `type`, bound to `my`.
-    void Register(AIActionRunType type, std::unique_ptr<AIActionBase> action, PlayCharacter& my);
+    // Binds the action of `type` to `my`, making it (a T) the first time, so
+    // that a brain readied again (a respawn) allocates nothing.
+    template <class T>
+    void Register(AIActionRunType type, PlayCharacter& my) {
+        std::unique_ptr<AIActionBase>& action = actionRunList[type];
+        if (!action) {
+            action = std::make_unique<T>();
+        }
+        action->SetCharacter(my);
+    }
     // Stops every action and clears the running one.
     void StopActions();
     // Starts the decision routine again; each elapsed wait calls Decide.

@@ -18,10 +18,10 @@ using fighter::Flat;
 
 void AICharacterNPC::InitInfo(PlayCharacter& my) {
     AICharacter::InitInfo(my);
-    Register(AIActionRunType::Stand, std::make_unique<AIActionNPCStand>(), my);
-    Register(AIActionRunType::Move, std::make_unique<AIActionNPCMove>(), my);
-    Register(AIActionRunType::Attack, std::make_unique<AIActionNPCAttack>(), my);
-    Register(AIActionRunType::RunAway, std::make_unique<AIActionNPCRunaway>(), my);
+    Register<AIActionNPCStand>(AIActionRunType::Stand, my);
+    Register<AIActionNPCMove>(AIActionRunType::Move, my);
+    Register<AIActionNPCAttack>(AIActionRunType::Attack, my);
+    Register<AIActionNPCRunaway>(AIActionRunType::RunAway, my);
 }
 
 void AICharacterNPC::SetEnable(bool flag) {

@@ -26,14 +26,15 @@ void AICharacterPlayer::InitInfo(PlayCharacter& my) {
     if (const GamePlayManager* match = GamePlayManager::instance()) {
         const std::size_t fighters = std::max<std::size_t>(
             match->characterListAll.size(),
-            static_cast<std::size_t>(std::max(match->gameInfo.startPlayerCount, 0)));
+            static_cast<std::size_t>(std::max(match->gameInfo.totalPlayerCount, 0)) +
+                match->characterListNPC.size());
         enemyListStrikeArea.reserve(fighters);
         enemyListAlertArea.reserve(fighters);
         enemyListSurroundingArea.reserve(fighters);
     }
-    Register(AIActionRunType::Stand, std::make_unique<AIActionPlayerStand>(), my);
-    Register(AIActionRunType::Move, std::make_unique<AIActionPlayerMove>(), my);
-    Register(AIActionRunType::RunAway, std::make_unique<AIActionPlayerRunaway>(), my);
+    Register<AIActionPlayerStand>(AIActionRunType::Stand, my);
+    Register<AIActionPlayerMove>(AIActionRunType::Move, my);
+    Register<AIActionPlayerRunaway>(AIActionRunType::RunAway, my);
 }
 
 void AICharacterPlayer::SetEnable(bool flag) {

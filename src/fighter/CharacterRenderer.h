@@ -39,12 +39,14 @@ public:
     // none).
     void SetSilhouette(const glm::vec4& color);
 
+    // Finds every renderer below the model except shadows and particle
+    // systems, once.
+    void Collect();
+
 protected:
     void Start() override;
 
 private:
-    // Every renderer below the model except shadows and particle systems.
-    void Collect();
     void CollectFrom(GameObject& node);
 
     bool collected_ = false;

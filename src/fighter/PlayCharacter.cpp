@@ -253,6 +253,27 @@ void PlayCharacter::Show() {
     }
 }
 
+void PlayCharacter::ReserveHeldItems() {
+    // Play only fills these, so they are given their room before it: the
+    // gems drawn in, and the lobs in the air, at once by one fighter as a rule.
+    constexpr std::size_t kHeldItemReserve = 8;
+    getGemList.reserve(kHeldItemReserve);
+    throwWeaponList.reserve(kHeldItemReserve);
+    // The healing glow, the ice and the poison ride on the fighter.
+    constexpr int kAttachedEffects = 3;
+    transform().ReserveChildren(transform().childCount() + kAttachedEffects);
+}
+
+void PlayCharacter::Prepare() {
+    ReserveHeldItems();
+    if (CharacterRenderer* renderer = GetCharacterRenderer()) {
+        renderer->Collect();
+    }
+    if (AICharacter* brain = AICharacterIns.Get()) {
+        brain->InitInfo(*this);
+    }
+}
+
 void PlayCharacter::Ready(bool resetHP) {
     ReleaseHPUI();
     if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
@@ -266,11 +287,7 @@ void PlayCharacter::Ready(bool resetHP) {
         }
     }
     isReady = true;
-    // Play only fills these, so they are given their room here: the gems
-    // drawn in, and the lobs in the air, at once by one fighter as a rule.
-    constexpr std::size_t kHeldItemReserve = 8;
-    getGemList.reserve(kHeldItemReserve);
-    throwWeaponList.reserve(kHeldItemReserve);
+    ReserveHeldItems();
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
     }

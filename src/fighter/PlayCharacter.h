@@ -207,6 +207,9 @@ public:
     void ResetCharacter(bool resetLevel);
     void Show();
     void Ready(bool resetHP);
+    // Does ahead, for a fighter made before it joins, what its first Ready
+    // would otherwise build: its renderers found, its brain's actions made.
+    void Prepare();
     void Stop();
     void Clear();
     // Gives the pooled effects riding on the fighter (healing, slow, poison)
@@ -335,6 +338,8 @@ protected:
     Routine AbsorbItem(ObjectRef<GameObject> item);
 
 private:
+    // Room for what play puts into the fighter's own lists and under it.
+    void ReserveHeldItems();
     // Gives a bot or monster its brain from the AIConfig templates.
     void CreateBrain();
     // The per-frame attack work: the player's auto-attack before the move,

@@ -289,6 +289,15 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
             ++k;
         }
     }
+    // Every fighter of the step has its room before play: refills join
+    // without the lists growing.
+    const auto everyone =
+        static_cast<std::size_t>(std::max(gameInfo.totalPlayerCount, 0)) + characterListNPC.size();
+    for (auto* list :
+         {&characterListRed, &characterListLive, &characterListAll, &characterListPlayer}) {
+        list->reserve(everyone);
+    }
+    PrepareRefills(firstStep);
 
     startRecording = false;
     gameEndReady = false;
@@ -404,16 +413,47 @@ Routine GamePlayManager::UpdateCharacterSpawn() {
     }
 }
 
-void GamePlayManager::CreateNewCharacter() {
+std::shared_ptr<GamePlayCharacterInfo> GamePlayManager::CreateRefillInfo(int playerIndex) const {
     const UserDataManager* profile = Profile();
     std::shared_ptr<GamePlayCharacterInfo> info =
         CreateEnemyInfo(profile != nullptr ? profile->GetCharacterLvAvg() : 1);
-    info->playerIndex = activeCharacterCount + 1;
+    info->playerIndex = playerIndex;
     if (const TableCharacterEnemyInfo* strength =
             TableManager::instance().GetEnemyAllocInfo(currentStageNo, currentStageStep)) {
         info->abilityInfo = *strength;
     }
-    PlayCharacter* bot = MakeBot(info, currentStageStep == 1);
+    return info;
+}
+
+void GamePlayManager::PrepareRefills(bool firstStep) {
+    characterListRefill.clear();
+    const int refills =
+        std::min(gameInfo.totalPlayerCount - gameInfo.startPlayerCount, kMaxPreparedRefills);
+    characterListRefill.reserve(static_cast<std::size_t>(std::max(refills, 0)));
+    for (int i = 0; i < refills; ++i) {
+        // The i-th refill joins when i have joined before it.
+        PlayCharacter* bot =
+            MakeBot(CreateRefillInfo(gameInfo.startPlayerCount + i + 1), firstStep);
+        if (bot == nullptr) {
+            return;
+        }
+        bot->Prepare();
+        bot->gameObject().SetActive(false);
+        characterListRefill.emplace_back(&bot->gameObject());
+    }
+}
+
+void GamePlayManager::CreateNewCharacter() {
+    PlayCharacter* bot = nullptr;
+    const auto next = static_cast<std::size_t>(activeCharacterCount - gameInfo.startPlayerCount);
+    if (next < characterListRefill.size()) {
+        bot = FighterOf(characterListRefill[next]);
+    }
+    if (bot != nullptr) {
+        bot->gameObject().SetActive(true);
+    } else {
+        bot = MakeBot(CreateRefillInfo(activeCharacterCount + 1), currentStageStep == 1);
+    }
     if (bot == nullptr) {
         return;
     }
@@ -840,11 +880,14 @@ void GamePlayManager::ClearStepFighters() {
     // The bot whose death cleared the step is out of the running but not yet
     // destroyed; it still holds things that belong to the pools.
     std::vector<ObjectRef<GameObject>> fighters = characterListLive;
-    for (const ObjectRef<GameObject>& entry : characterListRed) {
-        if (entry && std::find(fighters.begin(), fighters.end(), entry) == fighters.end()) {
-            fighters.push_back(entry);
+    for (const auto* list : {&characterListRed, &characterListRefill}) {
+        for (const ObjectRef<GameObject>& entry : *list) {
+            if (entry && std::find(fighters.begin(), fighters.end(), entry) == fighters.end()) {
+                fighters.push_back(entry);
+            }
         }
     }
+    characterListRefill.clear();
     const PlayCharacter* my = CharacterMy.Get();
     for (const ObjectRef<GameObject>& entry : fighters) {
         if (PlayCharacter* fighter = FighterOf(entry); fighter != nullptr && fighter != my) {

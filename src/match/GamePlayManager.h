@@ -37,12 +37,15 @@ public:
     static constexpr int kFootPrintCount = 100;
     // Healing items drop only while at least this many fighters are left.
     static constexpr int kHealDropMinAlive = 6;
+    // Refill bots made ahead at a step's start at most; later ones are made
+    // as they join (a table asking for thousands must not stall the start).
+    static constexpr int kMaxPreparedRefills = 256;
     // A player who falls for good places no better than this.
     static constexpr int kBestPlaceAfterAFall = 2;
     // Weapons of one fighter in the air at once, side and back throws included.
     static constexpr int kWeaponsPerFighter = 4;
     // Healing items lying in the arena at once.
-    static constexpr int kHPItemReserve = 4;
+    static constexpr int kHPItemReserve = 12;
 
     // Scene references.
     // Bots are made under it.
@@ -78,6 +81,9 @@ public:
     std::vector<ObjectRef<GameObject>> characterListLive;
     std::vector<ObjectRef<GameObject>> characterListAll;
     std::vector<ObjectRef<GameObject>> characterListPlayer;
+    // The bots that will refill this step, made asleep when it begins so
+    // that one joining mid-fight costs no building; taken in order.
+    std::vector<ObjectRef<GameObject>> characterListRefill;
     // The countdown has handed the fighters over; searches find nobody before.
     bool gameStart = false;
     bool showIndicator = false;
@@ -194,6 +200,9 @@ private:
     Routine WaitAndStart();
     Routine UpdateCharacterSpawn();
     void CreateNewCharacter();
+    // Makes the step's refill bots, asleep, in the order they will join.
+    void PrepareRefills(bool firstStep);
+    std::shared_ptr<GamePlayCharacterInfo> CreateRefillInfo(int playerIndex) const;
     // A bot for `info` under CharacterRed, built and reset; inactive.
     PlayCharacter* MakeBot(const std::shared_ptr<GamePlayCharacterInfo>& info, bool resetLevel);
     void CheckRespawn();

@@ -195,6 +195,13 @@ glm::vec3 StageInfo::GetPlayerSpawnPostion() {
 }
 
 void StageInfo::StartPlay() {
+    // Refills look for a free point in play: the lists they use have their
+    // room now.
+    playerSpawnList.reserve(spawnzonePlayerList.size());
+    candidates_.reserve(spawnzonePlayerList.size());
+    if (const GamePlayManager* match = GamePlayManager::instance()) {
+        fighters_.reserve(match->characterListAll.capacity());
+    }
     for (StageSpawnzoneGemInfo& point : spawnzoneGemList) {
         if (!point.gem) {
             LayGem(point);

@@ -116,6 +116,14 @@ void Object::RetireTree(GameObject& object) {
     }
 }
 
+// Walked without a list of its own: destroying in play allocates nothing.
+void Object::MarkTreeDestroyed(GameObject& object) {
+    object.MarkDestroyed();
+    for (const auto& child : object.transform_.children_) {
+        MarkTreeDestroyed(*child);
+    }
+}
+
 void Object::DestroyImmediate(GameObject& object) {
     if (object.IsDestroyed() || object.destroying_) {
         return;
@@ -136,15 +144,7 @@ void Object::DestroyImmediate(GameObject& object) {
     }
     // The tree's objects are retired after their components, so OnDestroy
     // handlers could still reach them through handles.
-    std::vector<GameObject*> pending{&object};
-    while (!pending.empty()) {
-        GameObject* node = pending.back();
-        pending.pop_back();
-        node->MarkDestroyed();
-        for (const auto& child : node->transform_.children_) {
-            pending.push_back(child.get());
-        }
-    }
+    MarkTreeDestroyed(object);
     if (owned) {
         engine.Bury(std::move(owned));
     }

@@ -67,6 +67,7 @@ private:
     void TakeSlot();
     void ReleaseSlot();
     static void RetireTree(GameObject& object);
+    static void MarkTreeDestroyed(GameObject& object);
 
     static inline std::vector<Slot> slots;
     static inline std::vector<std::uint32_t> freeSlots;

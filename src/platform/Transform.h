@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,11 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so that objects parented here later (a
+    // pooled effect following its holder) cost no allocation.
+    void ReserveChildren(int count) {
+        children_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    }
     Transform& GetChild(int index) const;
     // First direct child with that name, or null.
     Transform* Find(std::string_view name) const;

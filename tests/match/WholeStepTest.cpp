@@ -365,7 +365,15 @@ protected:
     }
 
     // The fighters in the running and under the bot container.
-    int BotObjects() const { return match_->CharacterRed->transform().childCount(); }
+    // Bots in play: those still waiting to refill the step sleep.
+    int BotObjects() const {
+        const Transform& red = match_->CharacterRed->transform();
+        int awake = 0;
+        for (int i = 0; i < red.childCount(); ++i) {
+            awake += red.GetChild(i).gameObject().activeSelf() ? 1 : 0;
+        }
+        return awake;
+    }
 
     void ExpectEverythingBack(const char* when) {
         SCOPED_TRACE(when);
@@ -497,7 +505,8 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
 
 // The player's fighter has no weapon, stands where it was put and dies at
 // the first blow; it takes the one respawn offered and dies again, and the
-// step is lost at the place its deaths left it.
+// step is lost at the place its deaths left it. The bots are healed every
+// frame, so that however the fight goes the player falls first.
 TEST_P(WholeStepTest, AStepLostByAnUnarmedPlayerGivesEverythingBack) {
     DisarmThePlayer();
     GameManager::instance()->GamePlayStart(1);
@@ -505,6 +514,12 @@ TEST_P(WholeStepTest, AStepLostByAnUnarmedPlayerGivesEverythingBack) {
         PlayCharacter& my = Player();
         if (my.GetCurrentState() != PlayCharacter::CharacterState::die) {
             my.currentHP = std::min(my.currentHP, 1.0f);
+        }
+        for (const ObjectRef<GameObject>& entry : match_->characterListRed) {
+            PlayCharacter* bot = entry ? entry->GetComponent<PlayCharacter>() : nullptr;
+            if (bot != nullptr && bot->GetCurrentState() != PlayCharacter::CharacterState::die) {
+                bot->currentHP = bot->hp + bot->HPAdd;
+            }
         }
     };
     ASSERT_TRUE(RunUntil([&] { return view_.result.has_value(); }));
