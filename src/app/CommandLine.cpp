@@ -143,7 +143,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     auto* simulateOption =
         app.add_flag("--simulate", options.simulate,
                      "With --headless and --stage: play the stage with the player's fighter "
-                     "driven by a bot brain, print a table of what happened and exit")
+                     "driven by a bot brain, print a table of what happened and exit (on a new "
+                     "profile of its own, not the player's, unless --data-dir names one)")
             ->needs(headlessOption)
             ->needs(stageOption);
     app.add_option("--matches", options.matches, "With --simulate: stages to play (default 1)")

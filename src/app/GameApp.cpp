@@ -4,9 +4,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <system_error>
 
 #include "content/SceneBuilders.h"
 #include "data/CSVReader.h"
@@ -63,10 +69,50 @@ double SecondsSinceProcessStart() {
     return ticksPerSecond > 0 ? uptime - static_cast<double>(startTicks) / ticksPerSecond : -1.0;
 }
 
+// A folder of the run's own, removed when the run ends: the simulator plays
+// on a new profile there, so that it neither changes the player's saves nor
+// depends on them (the same seed plays the same stages every time).
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "gemfall-simulate-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, error);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options, const std::filesystem::path& executable) {
-    const AppFolders folders = AppFolders::Resolve(executable, options.dataDir);
+    std::optional<ScratchFolder> scratch;
+    std::filesystem::path dataDir = options.dataDir;
+    if (options.simulate && dataDir.empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            std::fprintf(stderr,
+                         "gemfall: no folder for the simulation's profile could be made "
+                         "in the temporary folder; give one with --data-dir\n");
+            return 1;
+        }
+        dataDir = scratch->path();
+    }
+    const AppFolders folders = AppFolders::Resolve(executable, dataDir);
     folders.CreateWritable();
     Log::OpenFile(folders.logs);
     Log::Info("Gemfall ", GEMFALL_VERSION, options.headless ? " (headless)" : "");

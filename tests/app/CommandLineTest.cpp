@@ -130,7 +130,9 @@ struct ProcessResult {
     std::string output;
 };
 
-ProcessResult RunGemfall(const std::vector<std::string>& arguments) {
+// With `home`, the run's HOME and XDG folders are there instead.
+ProcessResult RunGemfall(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& home = {}) {
     // One file per run: CTest runs tests side by side.
     static int runs = 0;
     const auto outputFile =
@@ -149,9 +151,26 @@ ProcessResult RunGemfall(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string_view entry(*v);
+        const bool moved =
+            !home.empty() && (entry.starts_with("HOME=") || entry.starts_with("XDG_"));
+        if (!moved) {
+            variables.emplace_back(entry);
+        }
+    }
+    if (!home.empty()) {
+        variables.push_back("HOME=" + home.string());
+    }
+    std::vector<char*> env;
+    for (auto& v : variables) {
+        env.push_back(v.data());
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
     ProcessResult run;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), env.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -190,20 +209,22 @@ TEST(GemfallExecutableTest, ADeveloperMatchStartsTheStageAsked) {
 }
 
 TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
-    // Each run on a fresh profile: a run saves what it won.
-    const auto run = [](int n) {
-        const auto dataDir =
-            std::filesystem::path(testing::TempDir()) /
-            ("gemfall-simulate-run-" + std::to_string(getpid()) + "-" + std::to_string(n));
-        std::filesystem::remove_all(dataDir);
-        ProcessResult result =
-            RunGemfall({"--headless", "--simulate", "--stage", "1", "--matches", "2", "--seed",
-                        "11", "--json", "--data-dir", dataDir.string()});
-        std::filesystem::remove_all(dataDir);
-        return result;
+    // Without --data-dir the simulator plays on a profile of its own: the
+    // player's folders stay untouched, and what one run won does not change
+    // the next.
+    const auto home = std::filesystem::path(testing::TempDir()) /
+                      ("gemfall-simulate-home-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const auto run = [&] {
+        return RunGemfall({"--headless", "--simulate", "--stage", "1", "--matches", "2", "--seed",
+                           "11", "--json"},
+                          home);
     };
-    const ProcessResult first = run(1);
-    const ProcessResult second = run(2);
+    const ProcessResult first = run();
+    const ProcessResult second = run();
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing written under HOME";
+    std::filesystem::remove_all(home);
     EXPECT_EQ(first.exitCode, 0) << first.output;
     const std::size_t start = first.output.find("{\"stage\":1");
     ASSERT_NE(start, std::string::npos) << first.output;
