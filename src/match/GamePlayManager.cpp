@@ -1,45 +1,28 @@
 #include "match/GamePlayManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
 #include "controls/PlayCameraController.h"
 #include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "core/SceneObjectPool.h"
-#include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "fighter/NPCCharacter.h"
-#include "fighter/PlayCharacterAttribute.h"
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
 #include "match/GameConfig.h"
-#include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/CloneMap.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "profile/UserDataManager.h"
-#include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {
 
 namespace {
-
-PlayCharacter* FighterOf(const ObjectRef<GameObject>& entry) {
-    const GameObject* object = entry.Get();
-    return object != nullptr ? object->GetComponent<PlayCharacter>() : nullptr;
-}
-
-// The profile, when one is loaded; matches run without one in tests and tools.
-UserDataManager* Profile() {
-    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
-}
 
 // Takes a random entry out of `positions`.
 glm::vec3 TakeRandom(std::vector<glm::vec3>& positions) {
@@ -52,19 +35,26 @@ glm::vec3 TakeRandom(std::vector<glm::vec3>& positions) {
     return at;
 }
 
-// Puts a fighter on the arena `stage` at `at`, active.
-void Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at) {
+// Analytics milestones of the first stage.
+constexpr int kTraceFirstStep = 2;
+constexpr int kTraceSecondStep = 4;
+
+}  // namespace
+
+PlayCharacter* GamePlayManager::FighterOf(const ObjectRef<GameObject>& entry) {
+    const GameObject* object = entry.Get();
+    return object != nullptr ? object->GetComponent<PlayCharacter>() : nullptr;
+}
+
+UserDataManager* GamePlayManager::Profile() {
+    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+}
+
+void GamePlayManager::Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at) {
     fighter.stage = ObjectRef<StageInfo>(stage);
     fighter.gameObject().SetActive(true);
     fighter.transform().SetPosition(at);
 }
-
-// Analytics milestones of the first stage.
-constexpr int kTraceFirstStep = 2;
-constexpr int kTraceFirstTown = 3;
-constexpr int kTraceSecondStep = 4;
-
-}  // namespace
 
 void GamePlayManager::Awake() {
     SceneSingleton::Awake();
@@ -586,232 +576,6 @@ void GamePlayManager::CheckRespawn() {
     });
 }
 
-void GamePlayManager::GameEnd(bool clear) {
-    if (characterListLive.size() == 1) {
-        if (StageInfo* stage = CurrentStage()) {
-            stage->EndPlay();
-        }
-        for (const ObjectRef<GameObject>& entry : characterListLive) {
-            if (PlayCharacter* fighter = FighterOf(entry)) {
-                fighter->Stop();
-            }
-        }
-    }
-    if (currentState == GamePlayState::gameend) {
-        return;
-    }
-    currentState = GamePlayState::gameend;
-    resultRank.push_back(clear ? 1 : myRank);
-    if (clear) {
-        View().CloseRespawnOffer();
-    }
-    View().ResetHUD();
-
-    UserDataManager* profile = Profile();
-    if (clear) {
-        if (profile != nullptr && profile->GetCurrentStageStep() < currentStageStep) {
-            profile->SetCurrentStageStep(currentStageStep);
-        }
-        ++currentStageStep;
-        const TableManager& tables = TableManager::instance();
-        if (tables.GetStageInfo(currentStageNo, currentStageStep) != nullptr) {
-            View().SetGamePauseFlag(false);
-            StartRoutine(
-                OpenNextStepLater(currentStageStep, tables.GetStageStepCount(currentStageNo)));
-        } else {
-            if (profile != nullptr) {
-                profile->SetCurrentStageNo(currentStageNo + 1);
-                profile->SetCurrentStageStep(0);
-            }
-            if (GameManager::IsInstance()) {
-                GameManager::instance()->isVictory = true;
-            }
-            CalculateGameResult();
-            StartRoutine(ShowGameResult());
-        }
-    } else {
-        CalculateGameResult();
-        StartRoutine(ShowGameResult());
-    }
-    SetAttackTarget(nullptr);
-}
-
-Routine GamePlayManager::OpenNextStepLater(int step, int stepCount) {
-    co_await WaitSeconds(1.0f);
-    View().OpenNextStep(step, stepCount);
-}
-
-void GamePlayManager::CalculateGameResult() {
-    UserDataManager* profile = Profile();
-    GameResultInfo& result = gameResultInfo;
-    const PlayCharacter* my = CharacterMy.Get();
-    result.myCharacterNo = my != nullptr ? my->GetCharacterNo() : 0;
-    result.rank = resultRank.empty() ? 0 : resultRank.back();
-    result.killCount = myKillCount;
-    result.gold = 0;
-    result.exp = 0;
-    result.keyAmount = 0;
-    result.prevGrade = profile != nullptr ? profile->GetGrade() : 0;
-    result.prevExp = profile != nullptr ? profile->GetExp() : 0;
-    result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
-    result.recording = startRecording;
-
-    if (const GamePlayConfig* config = GamePlayConfig::instance()) {
-        for (const int place : resultRank) {
-            if (const auto reward = config->GetRewardInfo(place)) {
-                result.gold += reward->rewardGold;
-                result.exp += reward->rewardExp;
-                result.keyAmount += reward->rewardKey;
-            }
-        }
-    }
-    if (profile == nullptr) {
-        return;
-    }
-    if (result.gold > 0) {
-        profile->AddGold(result.gold);
-    }
-    // Keys go only into a chest that waits for them, and never past its need.
-    const TableChestInfo* chest = TableManager::instance().GetChestInfo(profile->GetChestStep());
-    const TimeManager* clock = TimeManager::instance();
-    if (chest != nullptr && clock != nullptr) {
-        const int held = profile->GetKey();
-        const int left = profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime();
-        if (left <= 0 && held < chest->needKey && result.keyAmount > 0) {
-            if (held + result.keyAmount > chest->needKey) {
-                result.keyAmount = chest->needKey - held;
-            }
-            profile->AddKey(result.keyAmount);
-        }
-    }
-    if (result.exp > 0) {
-        profile->AddExp(result.exp);
-        profile->UpgradeGrade();
-    }
-}
-
-Routine GamePlayManager::ShowGameResult() {
-    View().SetGamePauseFlag(false);
-    co_await WaitSeconds(1.0f);
-    if (UserDataManager* profile = Profile()) {
-        profile->UpdateBattleCount();
-    }
-    if (SoundManager::IsInstance()) {
-        SoundManager::instance()->StopBG();
-    }
-    View().ReadyGameResult();
-    View().ShowInterstitial([] {});
-    View().OpenResult(gameResultInfo);
-}
-
-void GamePlayManager::RunNextStep() {
-    nextStepIng = false;
-    if (PlayCharacter* my = CharacterMy.Get()) {
-        my->gameObject().SetActive(false);
-    }
-    View().ShowLoading(true);
-    StartRoutine(LoadTownLater());
-}
-
-Routine GamePlayManager::LoadTownLater() {
-    co_await WaitSeconds(0.5f);
-    View().ShowLoading(false);
-    LoadTown();
-}
-
-void GamePlayManager::LoadTown() {
-    ReturnHPItems();
-    View().ResetHUD();
-    ClearStepFighters();
-    StageInfo* town = nullptr;
-    if (StageList* stages = StageList::instance()) {
-        stages->ClearStage();
-        town = stages->LoadTownStage();
-    }
-    currentState = GamePlayState::ready;
-    startRecording = false;
-    gameEndReady = false;
-    gameEndAlmost = false;
-    gamePauseShowAds = false;
-    isHealAdsEnable = true;
-    isAbilityAdsEnable = true;
-    if (PlayCharacter* my = CharacterMy.Get()) {
-        if (my->GetCharacterInfo()) {
-            my->GetCharacterInfo()->heightLock = false;
-        }
-        std::vector<glm::vec3> spawn;
-        if (town != nullptr) {
-            spawn = town->GetPlayerSpawnZoneList(1);
-        }
-        Place(*my, town, spawn.empty() ? glm::vec3(0.0f) : spawn.front());
-        FollowWithCamera(town);
-        my->Ready(false);
-    }
-    View().ShowTownButtons();
-    if (SoundManager::IsInstance()) {
-        SoundManager::instance()->PlayBGPlay();
-    }
-    if (UserDataManager* profile = Profile();
-        profile != nullptr && currentStageNo == 1 && currentStageStep == 2) {
-        profile->SetTraceState(kTraceFirstTown);
-    }
-}
-
-void GamePlayManager::EnterNextStep() {
-    if (nextStepIng) {
-        return;
-    }
-    nextStepIng = true;
-    View().ShowLoading(true);
-    StartRoutine(StartStepLater());
-}
-
-Routine GamePlayManager::StartStepLater() {
-    co_await WaitSeconds(0.5f);
-    View().ShowLoading(false);
-    StartPlay(currentStageNo, currentStageStep);
-}
-
-void GamePlayManager::CheckHealer() {
-    PlayCharacter* my = CharacterMy.Get();
-    if (!isHealAdsEnable || my == nullptr) {
-        return;
-    }
-    isHealAdsEnable = false;
-    my->OnStand();
-    View().SetGamePauseFlag(false);
-    SetControlsOn(false);
-    View().OpenRewardAdOffer(1, [this](int answer) {
-        if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
-            fighter->currentHP = fighter->hp + fighter->HPAdd;
-        } else {
-            isHealAdsEnable = true;
-        }
-        View().SetGamePauseFlag(true);
-        SetControlsOn(true);
-    });
-}
-
-void GamePlayManager::CheckAbility() {
-    PlayCharacter* my = CharacterMy.Get();
-    if (!isAbilityAdsEnable || my == nullptr) {
-        return;
-    }
-    isAbilityAdsEnable = false;
-    my->OnStand();
-    View().SetGamePauseFlag(false);
-    SetControlsOn(false);
-    View().OpenRewardAdOffer(2, [this](int answer) {
-        if (PlayCharacter* fighter = CharacterMy.Get(); fighter != nullptr && answer == 1) {
-            fighter->ShowSelectSkill();
-        } else {
-            isAbilityAdsEnable = true;
-        }
-        View().SetGamePauseFlag(true);
-        SetControlsOn(true);
-    });
-}
-
 void GamePlayManager::SelectMySkill(SkillType skill) {
     if (PlayCharacter* my = CharacterMy.Get()) {
         my->UseSkill(skill);
@@ -908,194 +672,6 @@ void GamePlayManager::ReturnHPItems() {
         }
     }
     createHPItemList.clear();
-}
-
-PlayCharacter* GamePlayManager::GetPlayCharacter(int index) const {
-    if (index < 0) {
-        return nullptr;
-    }
-    for (const ObjectRef<GameObject>& entry : characterListAll) {
-        PlayCharacter* fighter = FighterOf(entry);
-        if (fighter != nullptr && fighter->GetPlayerIndex() == index) {
-            return fighter;
-        }
-    }
-    return nullptr;
-}
-
-PlayCharacter* GamePlayManager::Nearest(const PlayCharacter& me, float maxDistance,
-                                        bool skipMonsters) const {
-    if (!gameStart) {
-        return nullptr;
-    }
-    const glm::vec3 from = me.transform().position();
-    PlayCharacter* nearest = nullptr;
-    float best = 0.0f;
-    for (const ObjectRef<GameObject>& entry : characterListLive) {
-        PlayCharacter* fighter = FighterOf(entry);
-        if (fighter == nullptr || fighter == &me || !fighter->IsDetectable() ||
-            (skipMonsters && fighter->GetTeamSide() == PlayerID::npc)) {
-            continue;
-        }
-        const float distance = glm::distance(from, fighter->transform().position());
-        if (distance > maxDistance || distance >= kSearchLimit) {
-            continue;
-        }
-        // Strictly nearer only: on a tie the earlier fighter stays.
-        if (nearest == nullptr || distance < best) {
-            best = distance;
-            nearest = fighter;
-        }
-    }
-    return nearest;
-}
-
-PlayCharacter* GamePlayManager::GetNearestCharacter(const PlayCharacter& me,
-                                                    float maxDistance) const {
-    return Nearest(me, maxDistance, false);
-}
-
-PlayCharacter* GamePlayManager::GetNearestCharacterOnly(const PlayCharacter& me,
-                                                        float maxDistance) const {
-    return Nearest(me, maxDistance, true);
-}
-
-PlayCharacter* GamePlayManager::GetMaxGemCharacter(const PlayCharacter& me) const {
-    const glm::vec3 from = me.transform().position();
-    PlayCharacter* nearest = nullptr;
-    float best = kSearchLimit;
-    for (const ObjectRef<GameObject>& entry : characterListPlayer) {
-        PlayCharacter* fighter = FighterOf(entry);
-        if (fighter == nullptr || fighter == &me || !fighter->IsDetectable() ||
-            fighter->GetCurrentGemItemCount() <= kGemHuntThreshold) {
-            continue;
-        }
-        const float distance = glm::distance(from, fighter->transform().position());
-        if (distance < best) {
-            best = distance;
-            nearest = fighter;
-        }
-    }
-    return nearest;
-}
-
-DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance) const {
-    if (!gameStart) {
-        return nullptr;
-    }
-    const StageInfo* stage = CurrentStage();
-    return stage != nullptr ? stage->GetNearestGem(pos, maxDistance) : nullptr;
-}
-
-void GamePlayManager::ReservePools() {
-    ReserveFootPrints(gameInfo.startPlayerCount);
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
-    if (pool == nullptr) {
-        return;
-    }
-    // Fighters of one model share its weapon; refilled bots take the models
-    // of those they replace.
-    std::vector<std::pair<const GameObject*, int>> weapons;
-    for (const ObjectRef<GameObject>& entry : characterListAll) {
-        const GameObject* object = entry.Get();
-        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        const PlayCharacterAttribute* attribute = fighter ? fighter->GetAttribute() : nullptr;
-        const GameObject* weapon = attribute ? attribute->WeaponProjectile.Get() : nullptr;
-        if (weapon == nullptr) {
-            continue;
-        }
-        const auto same = std::find_if(weapons.begin(), weapons.end(), [&](const auto& counted) {
-            return counted.first->name() == weapon->name();
-        });
-        if (same != weapons.end()) {
-            ++same->second;
-        } else {
-            weapons.emplace_back(weapon, 1);
-        }
-    }
-    for (const auto& [weapon, fighters] : weapons) {
-        pool->Reserve(*weapon, fighters * kWeaponsPerFighter);
-    }
-    if (const GameObject* heal = HPItem.Get()) {
-        pool->Reserve(*heal, kHPItemReserve);
-    }
-}
-
-void GamePlayManager::ReserveFootPrints(int fighters) {
-    const GameObject* print = footPrint.Get();
-    if (print == nullptr || fighters <= 0) {
-        return;
-    }
-    // A footprint is taken every kFootPrintTime while its fighter walks, and
-    // comes back after its visible time and its fade.
-    float fade = 0.0f;
-    if (const auto* tween = print->GetComponent<TweenCurveSpriteColor>();
-        tween != nullptr && tween->curveSpeed > 0.0f) {
-        fade = tween->animationCurve.endTime() / tween->curveSpeed;
-    }
-    const int perFighter = static_cast<int>(std::ceil((FootPrint::kVisibleSeconds + fade) /
-                                                      PlayCharacter::kFootPrintTime)) +
-                           1;
-    const std::size_t wanted =
-        static_cast<std::size_t>(fighters) * static_cast<std::size_t>(perFighter);
-    FootPrintList.reserve(wanted);
-    FootPrintAllocList.reserve(wanted);
-    while (FootPrintList.size() + FootPrintAllocList.size() < wanted) {
-        FootPrintList.emplace_back(&MakeFootPrint());
-    }
-}
-
-FootPrint* GamePlayManager::GetFootPrint() {
-    for (std::size_t i = 0; i < FootPrintList.size(); ++i) {
-        GameObject* print = FootPrintList[i].Get();
-        if (print == nullptr) {
-            continue;
-        }
-        FootPrintAllocList.push_back(FootPrintList[i]);
-        FootPrintList.erase(FootPrintList.begin() + static_cast<std::ptrdiff_t>(i));
-        return print->GetComponent<FootPrint>();
-    }
-    if (footPrint.Get() == nullptr) {
-        return nullptr;
-    }
-    GameObject& made = MakeFootPrint();
-    FootPrintAllocList.emplace_back(&made);
-    return made.GetComponent<FootPrint>();
-}
-
-void GamePlayManager::ReleaseFootPrint(FootPrint& item) {
-    item.gameObject().SetActive(false);
-    const ObjectRef<GameObject> entry(&item.gameObject());
-    const auto used = std::find(FootPrintAllocList.begin(), FootPrintAllocList.end(), entry);
-    if (used != FootPrintAllocList.end()) {
-        FootPrintAllocList.erase(used);
-        FootPrintList.push_back(entry);
-    }
-}
-
-void GamePlayManager::RemoveHPItem(GameObject& item) {
-    std::erase(createHPItemList, ObjectRef<GameObject>(&item));
-}
-
-void GamePlayManager::SetAttackTarget(const PlayCharacter* enemy) {
-    GameObject* marker = attackTargetIns.Get();
-    if (marker == nullptr) {
-        return;
-    }
-    if (enemy == nullptr) {
-        marker->SetActive(false);
-        return;
-    }
-    marker->transform().SetPosition(enemy->transform().position());
-    marker->SetActive(true);
-}
-
-int GamePlayManager::CompareScoreByGem(const PlayCharacter& a, const PlayCharacter& b) {
-    return a.GetCurrentGemItemCount() < b.GetCurrentGemItemCount() ? 1 : -1;
-}
-
-int GamePlayManager::CompareScoreByKill(const PlayCharacter& a, const PlayCharacter& b) {
-    return a.GetKillCount() < b.GetKillCount() ? 1 : -1;
 }
 
 }  // namespace gemfall

@@ -19,6 +19,7 @@ class AudioClip;
 class DropItem;
 class FootPrint;
 class StageInfo;
+class UserDataManager;
 struct Material;
 
 enum class GamePlayState : int { ready = 0, play = 1, gameend = 2 };
@@ -194,6 +195,12 @@ protected:
     void OnCloned(const CloneMap& map) override;
 
 private:
+    static PlayCharacter* FighterOf(const ObjectRef<GameObject>& entry);
+    // The profile, when one is loaded; matches run without one in tests and
+    // tools.
+    static UserDataManager* Profile();
+    // Puts a fighter on the arena `stage` at `at`, active.
+    static void Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at);
     std::shared_ptr<GamePlayCharacterInfo> CreateEnemyInfo(int grade) const;
     void GameInit(const GamePlayInfo& info);
     void PlayReady();

@@ -1,0 +1,134 @@
+#include "match/GamePlayManager.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "core/GameManager.h"
+#include "core/TimeManager.h"
+#include "data/TableManager.h"
+#include "fighter/PlayCharacter.h"
+#include "match/GamePlayConfig.h"
+#include "match/StageInfo.h"
+#include "profile/UserDataManager.h"
+
+namespace gemfall {
+
+void GamePlayManager::GameEnd(bool clear) {
+    if (characterListLive.size() == 1) {
+        if (StageInfo* stage = CurrentStage()) {
+            stage->EndPlay();
+        }
+        for (const ObjectRef<GameObject>& entry : characterListLive) {
+            if (PlayCharacter* fighter = FighterOf(entry)) {
+                fighter->Stop();
+            }
+        }
+    }
+    if (currentState == GamePlayState::gameend) {
+        return;
+    }
+    currentState = GamePlayState::gameend;
+    resultRank.push_back(clear ? 1 : myRank);
+    if (clear) {
+        View().CloseRespawnOffer();
+    }
+    View().ResetHUD();
+
+    UserDataManager* profile = Profile();
+    if (clear) {
+        if (profile != nullptr && profile->GetCurrentStageStep() < currentStageStep) {
+            profile->SetCurrentStageStep(currentStageStep);
+        }
+        ++currentStageStep;
+        const TableManager& tables = TableManager::instance();
+        if (tables.GetStageInfo(currentStageNo, currentStageStep) != nullptr) {
+            View().SetGamePauseFlag(false);
+            StartRoutine(
+                OpenNextStepLater(currentStageStep, tables.GetStageStepCount(currentStageNo)));
+        } else {
+            if (profile != nullptr) {
+                profile->SetCurrentStageNo(currentStageNo + 1);
+                profile->SetCurrentStageStep(0);
+            }
+            if (GameManager::IsInstance()) {
+                GameManager::instance()->isVictory = true;
+            }
+            CalculateGameResult();
+            StartRoutine(ShowGameResult());
+        }
+    } else {
+        CalculateGameResult();
+        StartRoutine(ShowGameResult());
+    }
+    SetAttackTarget(nullptr);
+}
+
+Routine GamePlayManager::OpenNextStepLater(int step, int stepCount) {
+    co_await WaitSeconds(1.0f);
+    View().OpenNextStep(step, stepCount);
+}
+
+void GamePlayManager::CalculateGameResult() {
+    UserDataManager* profile = Profile();
+    GameResultInfo& result = gameResultInfo;
+    const PlayCharacter* my = CharacterMy.Get();
+    result.myCharacterNo = my != nullptr ? my->GetCharacterNo() : 0;
+    result.rank = resultRank.empty() ? 0 : resultRank.back();
+    result.killCount = myKillCount;
+    result.gold = 0;
+    result.exp = 0;
+    result.keyAmount = 0;
+    result.prevGrade = profile != nullptr ? profile->GetGrade() : 0;
+    result.prevExp = profile != nullptr ? profile->GetExp() : 0;
+    result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
+    result.recording = startRecording;
+
+    if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+        for (const int place : resultRank) {
+            if (const auto reward = config->GetRewardInfo(place)) {
+                result.gold += reward->rewardGold;
+                result.exp += reward->rewardExp;
+                result.keyAmount += reward->rewardKey;
+            }
+        }
+    }
+    if (profile == nullptr) {
+        return;
+    }
+    if (result.gold > 0) {
+        profile->AddGold(result.gold);
+    }
+    // Keys go only into a chest that waits for them, and never past its need.
+    const TableChestInfo* chest = TableManager::instance().GetChestInfo(profile->GetChestStep());
+    const TimeManager* clock = TimeManager::instance();
+    if (chest != nullptr && clock != nullptr) {
+        const int held = profile->GetKey();
+        const int left = profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime();
+        if (left <= 0 && held < chest->needKey && result.keyAmount > 0) {
+            if (held + result.keyAmount > chest->needKey) {
+                result.keyAmount = chest->needKey - held;
+            }
+            profile->AddKey(result.keyAmount);
+        }
+    }
+    if (result.exp > 0) {
+        profile->AddExp(result.exp);
+        profile->UpgradeGrade();
+    }
+}
+
+Routine GamePlayManager::ShowGameResult() {
+    View().SetGamePauseFlag(false);
+    co_await WaitSeconds(1.0f);
+    if (UserDataManager* profile = Profile()) {
+        profile->UpdateBattleCount();
+    }
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->StopBG();
+    }
+    View().ReadyGameResult();
+    View().ShowInterstitial([] {});
+    View().OpenResult(gameResultInfo);
+}
+
+}  // namespace gemfall
