@@ -4,9 +4,11 @@
 #include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
+#include "fighter/UISelectSkillInfo.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
 #include "platform/Log.h"
+#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -44,6 +46,14 @@ void DeveloperMatch::Update() {
     // While the brain fights, the stick is put away: an idle stick would
     // stop the fighter every frame.
     const bool fighting = GamePlayManager::instance()->GetCurrentState() == GamePlayState::play;
+    // The brain plays the whole fight: it takes the first skill offered, as
+    // the simulator's autopilot does.
+    UIPlay* hud = UIPlay::IsInstance() ? UIPlay::instance() : nullptr;
+    if (fighting && hud != nullptr && hud->IsShowSelectSkill() && !hud->selectSkillItem.empty()) {
+        if (UISelectSkillInfo* first = hud->selectSkillItem.front().Get()) {
+            first->OnSelectSkill();
+        }
+    }
     if (fighting == autopilotFighting_) {
         return;
     }

@@ -16,8 +16,8 @@ namespace gemfall {
 class DeveloperMatch final : public Component, public GamePlayView {
 public:
     int stageNo = 1;
-    // Bot brain fighting the steps for the player (0: none, the player
-    // plays); in the town the player walks.
+    // Bot brain fighting the steps for the player, skills taken included
+    // (0: none, the player plays); in the town the player walks.
     int autopilot = 0;
     // The match screen the screen calls are handed to; none shows nothing.
     GamePlayView* screen = nullptr;
