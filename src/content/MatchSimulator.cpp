@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "ai/AICharacterPlayer.h"
+#include "content/BrainBuilder.h"
 #include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
@@ -146,7 +147,7 @@ void MatchSimulator::BeginMatch() {
 }
 
 void MatchSimulator::WireThePlayer(PlayCharacter& player) {
-    if (autopilot > 0 && (!attachAutopilot || !attachAutopilot(player, autopilot))) {
+    if (autopilot > 0 && !BrainBuilder::AttachBrain(player, autopilot)) {
         Log::Warning("No autopilot brain ", autopilot, "; the player's fighter stands");
     }
     // Nobody holds the stick: left on, the controller would stand the

@@ -61,8 +61,6 @@ public:
     int autopilot = 1;
     bool json = false;
     std::uint64_t seed = 0;
-    // Gives the player's fighter the brain `autopilot`; none leaves it idle.
-    std::function<bool(PlayCharacter&, int brain)> attachAutopilot;
 
     std::vector<MatchRecord> records;
 

@@ -53,9 +53,6 @@ void BuildMainScene(const MainSceneOptions& options) {
         simulator.autopilot = options.autopilot;
         simulator.json = options.json;
         simulator.seed = options.seed;
-        simulator.attachAutopilot = [](PlayCharacter& player, int brain) {
-            return BrainBuilder::AttachBrain(player, brain);
-        };
     } else if (options.stage) {
         auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
         developer.stageNo = *options.stage;
