@@ -10,72 +10,14 @@
 #include <glm/vec4.hpp>
 #include <map>
 
+#include "content/PictureShapes.h"
 #include "platform/Sprite.h"
-#include "platform/Texture.h"
 
 namespace gemfall {
 
 namespace {
 
-// Colour of a point in a square of -1..1 with y up.
-using Painter = std::function<glm::vec4(glm::vec2)>;
-
-std::shared_ptr<Sprite> Paint(int size, const Painter& painter) {
-    auto texture = std::make_shared<Texture>(size, size);
-    std::uint8_t* pixels = texture->pixels();
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const glm::vec2 p{
-                (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f,
-                1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f};
-            const glm::vec4 c = glm::clamp(painter(p), glm::vec4(0.0f), glm::vec4(1.0f));
-            std::uint8_t* out = pixels + (static_cast<std::size_t>(y) * size + x) * 4;
-            for (int i = 0; i < 4; ++i) {
-                out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
-            }
-        }
-    }
-    texture->MarkChanged();
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = std::move(texture);
-    return sprite;
-}
-
-// Coverage of a shape from its signed distance, with an edge a pixel wide.
-float Cover(float distance, float pixel) {
-    return glm::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
-}
-
-float Disc(glm::vec2 p, glm::vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float round) {
-    const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(round);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
-}
-
-float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
-    const glm::vec2 ab = b - a;
-    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - a - ab * t) - width;
-}
-
-// White sign on clear.
-glm::vec4 Ink(float distance, float pixel, glm::vec4 color = glm::vec4(1.0f)) {
-    return {color.r, color.g, color.b, color.a * Cover(distance, pixel)};
-}
-
-// Over-blends `top` onto `bottom`.
-glm::vec4 Over(glm::vec4 top, glm::vec4 bottom) {
-    const float a = top.a + bottom.a * (1.0f - top.a);
-    if (a <= 0.0f) {
-        return glm::vec4(0.0f);
-    }
-    const glm::vec3 rgb =
-        (glm::vec3(top) * top.a + glm::vec3(bottom) * bottom.a * (1.0f - top.a)) / a;
-    return glm::vec4(rgb, a);
-}
+using namespace PictureShapes;
 
 constexpr int kIconSize = 64;
 constexpr float kPixel = 2.0f / kIconSize;

@@ -6,8 +6,8 @@
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/EffectBuilder.h"
-#include "content/HudBuilder.h"
 #include "content/HudShowcase.h"
+#include "content/InterfaceBuilder.h"
 #include "content/MatchBuilder.h"
 #include "content/MatchSimulator.h"
 #include "content/ShowcaseScene.h"
@@ -46,6 +46,9 @@ void BuildMainScene(const MainSceneOptions& options) {
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
     MatchBuilder::BuildView();
+    if (!options.simulate) {
+        InterfaceBuilder::Build();
+    }
     if (options.stage && options.simulate) {
         auto& simulator = GameObject::Create("MatchSimulator").AddComponent<MatchSimulator>();
         simulator.stageNo = *options.stage;
@@ -57,7 +60,6 @@ void BuildMainScene(const MainSceneOptions& options) {
         auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
         developer.stageNo = *options.stage;
         developer.autopilot = options.autopilot;
-        developer.screen = &HudBuilder::Build();
     }
 }
 

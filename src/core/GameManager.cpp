@@ -10,6 +10,10 @@
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
 #include "profile/UserDataManager.h"
+#include "ui/UIManager.h"
+#include "ui/popups/UIPopupManager.h"
+#include "core/UIMessageProcess.h"
+#include "data/WordID.h"
 
 namespace gemfall {
 
@@ -59,6 +63,12 @@ void GameManager::GameLoad() {
         }
         if (UserDataManager* player = UserDataManager::instance()) {
             player->Init();
+        }
+        // The lobby goes up, then the fighters earned by grade join it.
+        if (UIManager::IsInstance()) {
+            UIManager::instance()->InitUI();
+        }
+        if (UserDataManager* player = UserDataManager::instance()) {
             CheckUnlockCharacter(*player);
         }
         if (SoundManager* sound = SoundManager::instance()) {
@@ -91,14 +101,43 @@ void GameManager::GameEnd() {
 }
 
 Routine GameManager::WaitNextGame() {
-    if (onGameEnd) {
-        onGameEnd();
+    if (UIManager::IsInstance()) {
+        UIManager::instance()->SetMain();
     }
     isVictory = false;
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGLobby();
     }
     co_await WaitSeconds(1.0f);
+}
+
+void GameManager::ShowUnlockCharacter(std::vector<int> list) {
+    if (list.empty()) {
+        if (UIMessageProcess* bus = UIMessageProcess::instance()) {
+            bus->ProcessMessage({UIMessageDefine::RefreshLobbyCharacter});
+        }
+        return;
+    }
+    const int characterNo = list.front();
+    list.erase(list.begin());
+    UIPopupManager* popups = UIPopupManager::Find();
+    const TableCharacterInfo* fighter = TableManager::instance().GetCharacterInfo(characterNo);
+    if (popups == nullptr || fighter == nullptr) {
+        ShowUnlockCharacter(std::move(list));
+        return;
+    }
+    // The new-fighter screen comes later; a notice names the fighter.
+    const std::string text =
+        std::string(TableManager::instance().GetLanguageText(WordID::NewFighter,
+                                                             LocalizeManager::GetLanguageType())) +
+        "\n" + fighter->Name;
+    const ObjectRef<GameManager> self(this);
+    popups->OpenPopup_NoticeText(UIPopupOKStype::OKOnly, text,
+                                 [self, rest = std::move(list)](int) mutable {
+                                     if (GameManager* manager = self.Get()) {
+                                         manager->ShowUnlockCharacter(std::move(rest));
+                                     }
+                                 });
 }
 
 }  // namespace gemfall

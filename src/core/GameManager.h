@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "core/SceneSingleton.h"
 
@@ -26,14 +27,15 @@ public:
     // The last step of a stage has just been cleared; read and cleared when
     // the lobby comes back.
     bool isVictory = false;
+    void SetVictory() { isVictory = true; }
 
     // Starts step 1 of a stage.
     void GamePlayStart(int selectStageNo);
-    // The player left a finished match.
+    // The player left a finished match: the lobby comes back.
     void GameEnd();
-    // Brings the lobby back when the player leaves a match; the rate pop-up
-    // may be offered after a won stage.
-    std::function<void()> onGameEnd;
+    // Presents each new fighter of the list in turn, then has the lobby show
+    // its fighter again.
+    void ShowUnlockCharacter(std::vector<int> list);
     // The pause panel is open; the match runs on behind it.
     void SetGamePause(bool flag) { gamePause_ = flag; }
     bool IstGamePause() const { return gamePause_; }

@@ -51,7 +51,7 @@ void GamePlayManager::GameEnd(bool clear) {
                 profile->SetCurrentStageStep(0);
             }
             if (GameManager::IsInstance()) {
-                GameManager::instance()->isVictory = true;
+                GameManager::instance()->SetVictory();
             }
             CalculateGameResult();
             StartRoutine(ShowGameResult());

@@ -7,7 +7,6 @@
 
 #include "controls/PlayController.h"
 #include "core/GameManager.h"
-#include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
@@ -65,21 +64,15 @@ void UIPlay::Awake() {
     if (IsDestroyed()) {
         return;
     }
+    // The bus reaches the HUD through the interface root, which forwards
+    // every message once.
     MakePools();
-    if (UIMessageProcess* bus = UIMessageProcess::instance()) {
-        bus->AddListener(OnMessage::Bind<&UIPlay::ProcessMessage>(*this));
-        listening_ = true;
-    }
 }
 
 void UIPlay::OnDestroy() {
     // The match must not call a screen that is gone.
     if (GamePlayManager::IsInstance() && GamePlayManager::instance()->view == this) {
         GamePlayManager::instance()->view = nullptr;
-    }
-    if (listening_ && UIMessageProcess::CheckInstance()) {
-        UIMessageProcess::instance()->RemoveListener(
-            OnMessage::Bind<&UIPlay::ProcessMessage>(*this));
     }
     SceneSingleton<UIPlay>::OnDestroy();
 }

@@ -248,7 +248,6 @@ private:
     bool IsShowing() const;
 
     std::vector<Notice> notices_;
-    bool listening_ = false;
 };
 
 }  // namespace gemfall

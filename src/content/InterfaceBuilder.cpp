@@ -1,0 +1,34 @@
+#include "content/InterfaceBuilder.h"
+
+#include "content/HudBuilder.h"
+#include "content/LobbyBuilder.h"
+#include "content/PopupBuilder.h"
+#include "match/GamePlayManager.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "ui/UIConfig.h"
+#include "ui/UIManager.h"
+#include "ui/match/UIPlay.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall {
+
+UIManager& InterfaceBuilder::Build() {
+    GameObject::Create("UIConfig").AddComponent<UIConfig>();
+    GameObject& root = GameObject::Create("UIManager");
+    UIManager& ui = root.AddComponent<UIManager>();
+    LobbyBuilder::Build(ui, root.transform());
+    UIPlay& hud = HudBuilder::Build(&root.transform());
+    ui.UI_Play = &hud;
+    ui.UI_Popup = &PopupBuilder::Build(root.transform());
+    // The aim guide takes the interface's colours.
+    const UIConfig& config = *UIConfig::instance();
+    hud.aimEnableColor = config.aimEnableColor;
+    hud.aimDisableColor = config.aimDisableColor;
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->view = &ui;
+    }
+    return ui;
+}
+
+}  // namespace gemfall

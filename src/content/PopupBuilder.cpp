@@ -1,0 +1,241 @@
+#include "content/PopupBuilder.h"
+
+#include <string>
+
+#include "content/LobbyPictures.h"
+#include "content/UIElements.h"
+#include "data/WordID.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Transform.h"
+#include "ui/UIConfig.h"
+#include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UIScrollItem_Stage.h"
+#include "ui/widgets/AnimationCurve.h"
+#include "ui/widgets/TweenCurveScale.h"
+
+namespace gemfall {
+
+using namespace UIElements;
+
+namespace {
+
+using Kind = LobbyPictures::Kind;
+
+// A pop-up: a full-window node that scales in from a little smaller when
+// opened, holding a rounded face with a title band.
+struct Frame {
+    GameObject& popup;
+    RectTransform& face;
+};
+
+Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord) {
+    const UIPalette& colors = Palette();
+    RectTransform& popup = Filling(root, name);
+    auto& grow = popup.gameObject().AddComponent<TweenCurveScale>();
+    grow.From = {0.86f, 0.86f, 1.0f};
+    grow.To = {1.0f, 1.0f, 1.0f};
+    grow.curveSpeed = 6.0f;
+    // Quick off the mark, settling gently.
+    grow.animationCurve = AnimationCurve({{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    RectTransform& shadow = Element(popup.transform(), "Shadow", {0.5f, 0.5f}, {6.0f, -10.0f}, size);
+    Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);
+    RectTransform& face = Element(popup.transform(), "Face", {0.5f, 0.5f}, {}, size);
+    Box(face, colors.popupFace, 28.0f, true);
+    if (titleWord != 0) {
+        RectTransform& band =
+            Element(face.transform(), "Title", {0.5f, 1.0f}, {0.0f, -16.0f}, {size.x - 32.0f, 70.0f});
+        Box(band, colors.popupBand, 20.0f);
+        Word(Filling(band.transform(), "Text", 8.0f), titleWord, 34.0f, colors.ink);
+    }
+    popup.gameObject().SetActive(false);
+    return {popup.gameObject(), face};
+}
+
+Button& ActionButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                     int word, bool main) {
+    const UIPalette& colors = Palette();
+    return MakeButton(parent, name, anchor, position, {240.0f, 76.0f}, word,
+                      main ? colors.accent : colors.secondary, colors.darkInk);
+}
+
+// A round close button with a cross in the face's top right corner.
+Button& CloseButton(Transform& face) {
+    const UIPalette& colors = Palette();
+    RectTransform& rect = Element(face, "ButtonClose", {1.0f, 1.0f}, {-22.0f, -22.0f}, {64.0f, 64.0f});
+    Image& image = Box(rect, colors.red, 32.0f, true);
+    auto& button = rect.gameObject().AddComponent<Button>();
+    button.targetGraphic = ObjectRef<Graphic>(&image);
+    Picture(Filling(rect.transform(), "Cross", 14.0f), LobbyPictures::Get(Kind::Cross), colors.ink);
+    return button;
+}
+
+void BuildNotice(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Pop_Notice", {700.0f, 380.0f}, 0);
+    auto& notice = frame.popup.AddComponent<UIPopup_Notice>();
+    Text& text = Label(Element(frame.face.transform(), "Notice", {0.5f, 1.0f}, {0.0f, -36.0f},
+                               {620.0f, 220.0f}),
+                       "", 28.0f, colors.ink);
+    text.SetWrap(true);
+    text.SetBold(false);
+    notice.notice = &text;
+
+    RectTransform& one = Filling(frame.face.transform(), "OKOnly");
+    OnClick(ActionButton(one.transform(), "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true),
+            notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    notice.OKOnly = &one.gameObject();
+
+    RectTransform& two = Filling(frame.face.transform(), "OKCancel");
+    OnClick(ActionButton(two.transform(), "ButtonCancel", {0.5f, 0.0f}, {-140.0f, 34.0f},
+                         WordID::Cancel, false),
+            notice, [](UIPopup_Notice& shown) { shown.OnCancel(); });
+    OnClick(ActionButton(two.transform(), "ButtonOK", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::Ok,
+                         true),
+            notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    notice.OKCancel = &two.gameObject();
+    two.gameObject().SetActive(false);
+    manager.Pop_Notice = &frame.popup;
+}
+
+// One stage's card: its picture, name and progress, and the marks that lie
+// over it when it cannot be played.
+GameObject& BuildStageSlot(Transform& parent) {
+    const UIPalette& colors = Palette();
+    RectTransform& card = Element(parent, "StageSlot", {0.5f, 0.5f}, {}, {200.0f, 232.0f});
+    Image& face = Box(card, {0.93f, 0.94f, 0.97f, 1.0f}, 20.0f, true);
+    auto& slot = card.gameObject().AddComponent<UIScrollItem_Stage>();
+    RectTransform& picture =
+        Element(card.transform(), "StageImg", {0.5f, 1.0f}, {0.0f, -10.0f}, {180.0f, 130.0f});
+    slot.stageImg = &Picture(picture, LobbyPictures::ForStage(""));
+    slot.stageImg->cornerRadius = 14.0f;
+    slot.pictureSource = LobbyPictures::ForStage;
+    slot.stageName = &Label(Element(card.transform(), "StageName", {0.5f, 0.0f}, {0.0f, 52.0f},
+                                    {190.0f, 40.0f}),
+                            "", 24.0f, colors.darkInk);
+    Text& progress = Label(Element(card.transform(), "StepInfo", {0.5f, 0.0f}, {0.0f, 14.0f},
+                                   {190.0f, 34.0f}),
+                           "", 24.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+    slot.stepInfo = &progress;
+
+    RectTransform& lock = Filling(card.transform(), "Lock");
+    Box(lock, {0.08f, 0.09f, 0.14f, 0.72f}, 20.0f);
+    Picture(Element(lock.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -34.0f}, {70.0f, 70.0f}),
+            LobbyPictures::Get(Kind::Lock), colors.ink);
+    slot.Lock = &lock.gameObject();
+    Text& hint = Word(Element(card.transform(), "UnlockConditionDesc", {0.5f, 0.0f},
+                              {0.0f, 30.0f}, {184.0f, 80.0f}),
+                      WordID::StageLockedHint, 20.0f, colors.ink);
+    hint.SetWrap(true);
+    slot.unlockConditionDesc = &hint;
+    RectTransform& soon = Element(card.transform(), "ComingSoon", {0.5f, 0.0f}, {0.0f, 40.0f},
+                                  {170.0f, 44.0f});
+    Box(soon, colors.accent, 22.0f);
+    Word(Filling(soon.transform(), "Text", 4.0f), WordID::ComingSoon, 22.0f, colors.darkInk);
+    slot.comingSoon = &soon.gameObject();
+
+    auto& button = card.gameObject().AddComponent<Button>();
+    button.targetGraphic = ObjectRef<Graphic>(&face);
+    OnClick(button, slot, [](UIScrollItem_Stage& shown) { shown.OnSelect(); });
+    card.gameObject().SetActive(false);
+    return card.gameObject();
+}
+
+void BuildStageSelect(Transform& root, UIPopupManager& manager) {
+    Frame frame = MakeFrame(root, "Pop_StageSelect", {1200.0f, 640.0f}, WordID::StageSelect);
+    auto& popup = frame.popup.AddComponent<UIPopup_StageSelect>();
+    RectTransform& contents =
+        Element(frame.face.transform(), "Contents", {0.5f, 0.5f}, {0.0f, -42.0f}, {1140.0f, 500.0f});
+    popup.contentsParent = &contents.gameObject();
+    popup.item = &BuildStageSlot(frame.face.transform());
+    popup.gridColumns = 5;
+    popup.gridSpacing = {220.0f, 250.0f};
+    Button& close = CloseButton(frame.face.transform());
+    OnClick(close, popup, [](UIPopup_StageSelect& shown) { shown.OnClosePopup(); });
+    popup.buttonClose = &close.gameObject();
+    manager.Pop_StageSelect = &frame.popup;
+}
+
+void BuildNextStep(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Pop_StageNextStep", {860.0f, 420.0f}, WordID::StepClear);
+    auto& popup = frame.popup.AddComponent<UIPopupStageNextStep>();
+    RectTransform& road =
+        Element(frame.face.transform(), "Steps", {0.5f, 0.5f}, {0.0f, 10.0f}, {800.0f, 160.0f});
+    constexpr float kGap = 130.0f;
+    for (int i = 0; i < PopupBuilder::kStepMarkerCount; ++i) {
+        const float x = (static_cast<float>(i) - (PopupBuilder::kStepMarkerCount - 1) * 0.5f) * kGap;
+        RectTransform& step = Element(road.transform(), "Step" + std::to_string(i + 1),
+                                      {0.5f, 0.5f}, {x, -10.0f}, {96.0f, 96.0f});
+        Box(step, colors.panel, 48.0f);
+        Label(Element(step.transform(), "Number", {0.5f, 0.0f}, {0.0f, -34.0f}, {96.0f, 30.0f}),
+              std::to_string(i + 1), 22.0f, colors.ink);
+        RectTransform& ready = Filling(step.transform(), "Ready", 8.0f);
+        Box(ready, colors.locked, 40.0f);
+        RectTransform& clear = Filling(step.transform(), "Clear", 8.0f);
+        Box(clear, colors.green, 40.0f);
+        Picture(Filling(clear.transform(), "Check", 14.0f), LobbyPictures::Get(Kind::Check),
+                colors.ink);
+        RectTransform& arrow =
+            Element(step.transform(), "Arrow", {0.5f, 1.0f}, {0.0f, 50.0f}, {56.0f, 56.0f});
+        Picture(arrow, LobbyPictures::Get(Kind::ArrowDown), colors.accent);
+        popup.stepFrames.emplace_back(&step.gameObject());
+        popup.stageReady.emplace_back(&ready.gameObject());
+        popup.stageClear.emplace_back(&clear.gameObject());
+        popup.arrowIcon.emplace_back(&arrow.gameObject());
+    }
+    Button& next =
+        ActionButton(frame.face.transform(), "ButtonNext", {0.5f, 0.0f}, {0.0f, 36.0f},
+                     WordID::NextStep, true);
+    OnClick(next, popup, [](UIPopupStageNextStep& shown) { shown.OnNext(); });
+    popup.buttonNext = &next.gameObject();
+    next.gameObject().SetActive(false);
+    manager.Pop_StageNextStep = &frame.popup;
+}
+
+GameObject& BuildLoading(Transform& root, const char* name) {
+    const UIPalette& colors = Palette();
+    RectTransform& overlay = Filling(root, name);
+    Box(overlay, {0.02f, 0.03f, 0.07f, 0.55f}, 0.0f, true);
+    RectTransform& pill =
+        Element(overlay.transform(), "Pill", {0.5f, 0.5f}, {}, {360.0f, 84.0f});
+    Box(pill, colors.popupFace, 42.0f);
+    Word(Filling(pill.transform(), "Text", 10.0f), WordID::Loading, 30.0f, colors.ink);
+    overlay.gameObject().SetActive(false);
+    return overlay.gameObject();
+}
+
+RectTransform& CanvasRoot(Transform& parent, const char* name, int order) {
+    GameObject& object = GameObject::Create(name, &parent);
+    object.AddComponent<Canvas>().sortingOrder = order;
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.SetStretch();
+    return rect;
+}
+
+}  // namespace
+
+UIPopupManager& PopupBuilder::Build(Transform& root) {
+    RectTransform& canvas = CanvasRoot(root, "UIPopupManager", 20);
+    auto& manager = canvas.gameObject().AddComponent<UIPopupManager>();
+    RectTransform& background = Filling(canvas.transform(), "PopupBG");
+    Box(background, Palette().dim, 0.0f, true);
+    background.gameObject().SetActive(false);
+    manager.PopupBG = &background.gameObject();
+    BuildNotice(canvas.transform(), manager);
+    BuildStageSelect(canvas.transform(), manager);
+    BuildNextStep(canvas.transform(), manager);
+
+    // The overlays lie over the pop-ups and the global bar.
+    RectTransform& overlays = CanvasRoot(root, "UILoading", 40);
+    manager.Pop_Loading = &BuildLoading(overlays.transform(), "Pop_Loading");
+    manager.Pop_Loading2 = &BuildLoading(overlays.transform(), "Pop_Loading2");
+    return manager;
+}
+
+}  // namespace gemfall

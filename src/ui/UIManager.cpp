@@ -1,0 +1,301 @@
+#include "ui/UIManager.h"
+
+#include <string>
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "core/UIMessageProcess.h"
+#include "data/LocalizeManager.h"
+#include "data/TableManager.h"
+#include "data/WordID.h"
+#include "match/GamePlayInfo.h"
+#include "match/GamePlayManager.h"
+#include "platform/Camera.h"
+#include "platform/CloneMap.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "ui/UIGlobal.h"
+#include "ui/lobby/UIGoldGem.h"
+#include "ui/lobby/UIMain.h"
+#include "ui/match/UIPlay.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall {
+
+namespace {
+
+std::string Word(int id) {
+    return std::string(TableManager::instance().GetLanguageText(id, LocalizeManager::GetLanguageType()));
+}
+
+}  // namespace
+
+Camera* UIManager::GetCamera() const {
+    return camera.Get();
+}
+UIGlobal* UIManager::GetGlobalUI() const {
+    return UI_Global.Get();
+}
+UIMain* UIManager::GetMainUI() const {
+    return UI_Main.Get();
+}
+UIPlay* UIManager::GetPlayUI() const {
+    return UI_Play.Get();
+}
+UIPopupManager* UIManager::GetPopup() const {
+    return UI_Popup.Get();
+}
+
+void UIManager::Awake() {
+    SceneSingleton<UIManager>::Awake();
+    if (IsDestroyed()) {
+        return;
+    }
+    transform().SetPosition(kLobbyPosition);
+    if (UIMessageProcess* bus = UIMessageProcess::instance()) {
+        bus->AddListener(OnMessage::Bind<&UIManager::ProcessMessage>(*this));
+        listening_ = true;
+    }
+}
+
+void UIManager::OnDisable() {
+    transform().SetPosition(kLobbyPosition);
+}
+
+void UIManager::OnDestroy() {
+    // The match must not call a view that is gone.
+    if (GamePlayManager::IsInstance() && GamePlayManager::instance()->view == this) {
+        GamePlayManager::instance()->view = nullptr;
+    }
+    if (listening_ && UIMessageProcess::CheckInstance()) {
+        UIMessageProcess::instance()->RemoveListener(
+            OnMessage::Bind<&UIManager::ProcessMessage>(*this));
+    }
+    SceneSingleton<UIManager>::OnDestroy();
+}
+
+void UIManager::OnCloned(const CloneMap& map) {
+    camera = map.Remap(camera);
+    UI_Global = map.Remap(UI_Global);
+    UI_Main = map.Remap(UI_Main);
+    UI_Play = map.Remap(UI_Play);
+    UI_Popup = map.Remap(UI_Popup);
+    lobbyStage = map.Remap(lobbyStage);
+}
+
+void UIManager::Update() {
+    if (Input::GetBackKeyDown()) {
+        GoToBack();
+    }
+    UpdateNavigation();
+}
+
+void UIManager::UpdateNavigation() {
+}
+
+bool UIManager::GoToBack() {
+    UIPopupManager* popups = UI_Popup.Get();
+    if (popups != nullptr && popups->IsAnyOpen()) {
+        return popups->ClosePopup(true);
+    }
+    // In a fight the back key opens and closes the pause panel.
+    UIPlay* hud = UI_Play.Get();
+    if (!lobby_ && hud != nullptr && hud->gameObject().activeInHierarchy()) {
+        return hud->GoToBack();
+    }
+    return popups != nullptr && popups->ClosePopup(true);
+}
+
+void UIManager::InitUI() {
+    if (UIGlobal* global = UI_Global.Get()) {
+        global->InitUI();
+    }
+    if (UIMain* lobby = UI_Main.Get()) {
+        lobby->SetLobbyCharacter();
+    }
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->InitUI();
+    }
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->Init();
+    }
+    SetMain();
+}
+
+void UIManager::SetMain() {
+    lobby_ = true;
+    if (UIMain* lobby = UI_Main.Get()) {
+        lobby->gameObject().SetActive(true);
+    }
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->gameObject().SetActive(false);
+    }
+    if (UIMain* lobby = UI_Main.Get()) {
+        lobby->SetMain();
+    }
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->ResetPlayUI();
+    }
+    if (UIGlobal* global = UI_Global.Get()) {
+        if (UIGoldGem* gold = global->GetGoldGem()) {
+            gold->SetEnable(true);
+        }
+        global->ShowGoldGem(true);
+        global->ShowLvExp(true);
+    }
+}
+
+void UIManager::InitPlay() {
+    lobby_ = false;
+    if (UIMain* lobby = UI_Main.Get()) {
+        lobby->gameObject().SetActive(false);
+    }
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->gameObject().SetActive(true);
+        hud->InitPlay();
+    }
+    if (UIGlobal* global = UI_Global.Get()) {
+        global->ShowGoldGem(false);
+        global->ShowLvExp(false);
+        if (UIGoldGem* gold = global->GetGoldGem()) {
+            gold->SetEnable(false);
+        }
+    }
+}
+
+void UIManager::ProcessMessage(const UIMessage& message) {
+    if (UIMain* lobby = UI_Main.Get()) {
+        lobby->ProcessMessage(message);
+    }
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->ProcessMessage(message);
+    }
+}
+
+glm::vec3 UIManager::GetScreenToWorldPosition(const glm::vec3& screen) const {
+    const Camera* view = camera.Get();
+    return view != nullptr ? view->ScreenToWorldPoint(screen) : screen;
+}
+
+glm::vec3 UIManager::GetWorldToScreenPosition(const glm::vec3& world) const {
+    const Camera* view = camera.Get();
+    return view != nullptr ? view->WorldToScreenPoint(world) : world;
+}
+
+void UIManager::OnGameStart() {
+    if (SoundManager* sound = SoundManager::instance()) {
+        sound->PlayButtonClick();
+    }
+}
+
+void UIManager::ResetHUD() {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->ResetPlayUI();
+    }
+}
+
+void UIManager::SetReady(int sign) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetReady(sign);
+    }
+}
+
+void UIManager::SetAliveCount(int count) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetAliveCount(count);
+    }
+}
+
+void UIManager::SetKillInfo(const std::string& killer, const std::string& victim) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetKillInfo(killer, victim);
+    }
+}
+
+void UIManager::SetKillUserInfo(const std::string& killer, const std::string& victim) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetKillUserInfo(killer, victim);
+    }
+}
+
+void UIManager::SetGamePauseFlag(bool enable) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetGamePauseFlag(enable);
+    }
+}
+
+void UIManager::ShowTownButtons() {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->ShowTownButtons();
+    }
+}
+
+void UIManager::SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->SetTownUIPosition(heal, ability);
+    }
+}
+
+void UIManager::ReadyGameResult() {
+    if (UIPlay* hud = UI_Play.Get()) {
+        hud->ReadyGameResult();
+    }
+}
+
+void UIManager::ShowLoading(bool show) {
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->ShowLoadingUI2(show);
+    }
+}
+
+void UIManager::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
+    (void)type;
+    (void)amount;
+    // No advertisement can be shown yet: the offer is declined at once.
+    Log::Info("Respawn offer declined: no advertisements in this build");
+    answer(0);
+}
+
+void UIManager::CloseRespawnOffer() {
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->ClosePopup_Respawn();
+    }
+}
+
+void UIManager::OpenNextStep(int step, int stepCount) {
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->OpenPopup_StageNextStep(step, stepCount);
+    }
+}
+
+void UIManager::OpenResult(const GameResultInfo& result) {
+    // Until the result screen plays the rewards out, a notice tells the
+    // place and what was won, and leads back to the lobby.
+    std::string text = Word(result.rank == 1 ? WordID::Victory : WordID::Defeat);
+    text += "\n" + Word(WordID::Rank) + " " + std::to_string(result.rank) + "  ·  " +
+            Word(WordID::Kills) + " " + std::to_string(result.killCount);
+    text += "\n" + Word(WordID::Gold) + " +" + std::to_string(result.gold) + "   " +
+            Word(WordID::Exp) + " +" + std::to_string(result.exp) + "   " + Word(WordID::Key) +
+            " +" + std::to_string(result.keyAmount);
+    const auto leave = [](int) {
+        if (GamePlayManager::IsInstance()) {
+            GamePlayManager::instance()->ExitPlay();
+        }
+    };
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->OpenPopup_NoticeText(UIPopupOKStype::OKOnly, text, leave);
+    } else {
+        leave(1);
+    }
+}
+
+void UIManager::OpenRewardAdOffer(int type, std::function<void(int)> answer) {
+    (void)type;
+    Log::Info("Town offer passed over: no advertisements in this build");
+    answer(-1);
+}
+
+}  // namespace gemfall

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+
+#include "core/SceneSingleton.h"
+#include "core/UIMessage.h"
+#include "match/GamePlayView.h"
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class Camera;
+class GameObject;
+class UIGlobal;
+class UIMain;
+class UIPlay;
+class UIPopupManager;
+
+// The root of the interface: the global bar, the lobby, the match HUD and the
+// pop-up stack. It switches between the lobby and the match layouts, is the
+// one listener of the message bus for the lobby and the HUD, turns the back
+// key into closing the top pop-up, and is the match's view: the HUD's half
+// goes to the HUD, the pop-ups' half to the pop-up manager.
+class UIManager final : public SceneSingleton<UIManager>, public GamePlayView {
+public:
+    // Where the lobby's 3D stand lies, away from every arena.
+    static constexpr glm::vec3 kLobbyPosition{1000.0f, 0.0f, 0.0f};
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UIManager>(*this); }
+
+    // Set by the scene.
+    ObjectRef<Camera> camera;
+    ObjectRef<UIGlobal> UI_Global;
+    ObjectRef<UIMain> UI_Main;
+    ObjectRef<UIPlay> UI_Play;
+    ObjectRef<UIPopupManager> UI_Popup;
+    // The lobby's 3D backdrop.
+    ObjectRef<GameObject> lobbyStage;
+
+    Camera* GetCamera() const;
+    UIGlobal* GetGlobalUI() const;
+    UIMain* GetMainUI() const;
+    UIPlay* GetPlayUI() const;
+    UIPopupManager* GetPopup() const;
+
+    // Once the profile and the tables are in: every part set up, then the
+    // lobby.
+    void InitUI();
+    // The lobby layout.
+    void SetMain();
+    // The match layout; the match calls it when a match is set up.
+    void InitPlay() override;
+    bool IsLobby() const { return lobby_; }
+    // Closes the top pop-up (the back key); true when the key was taken.
+    bool GoToBack();
+    void ProcessMessage(const UIMessage& message);
+    glm::vec3 GetScreenToWorldPosition(const glm::vec3& screen) const;
+    glm::vec3 GetWorldToScreenPosition(const glm::vec3& world) const;
+    void OnGameStart();
+    void OnPlayStart() {}
+
+    // The match's view: the HUD's half.
+    void ResetHUD() override;
+    void SetReady(int sign) override;
+    void SetAliveCount(int count) override;
+    void SetKillInfo(const std::string& killer, const std::string& victim) override;
+    void SetKillUserInfo(const std::string& killer, const std::string& victim) override;
+    void SetGamePauseFlag(bool enable) override;
+    void ShowTownButtons() override;
+    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
+    void ReadyGameResult() override;
+    // The pop-ups' half.
+    void ShowLoading(bool show) override;
+    void OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) override;
+    void CloseRespawnOffer() override;
+    void OpenNextStep(int step, int stepCount) override;
+    void OpenResult(const GameResultInfo& result) override;
+    void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnCloned(const CloneMap& map) override;
+
+private:
+    // How the menus take keys: everywhere in the lobby and over pop-ups,
+    // only over the fight's own overlays in a match.
+    void UpdateNavigation();
+
+    bool listening_ = false;
+    bool lobby_ = false;
+};
+
+}  // namespace gemfall

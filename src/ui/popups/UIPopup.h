@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+
+namespace gemfall {
+
+// The base of every pop-up of the pop-up stack. The pop-up manager alone
+// opens and hides pop-ups; a pop-up asks to be closed through OnClosePopup.
+class UIPopup : public Component {
+public:
+    // The pop-up asks to be closed (its close or OK button): this pop-up is
+    // closed, wherever it lies in the stack, and nothing else.
+    virtual void OnClosePopup();
+    // Clean-up the manager runs just before it hides the pop-up.
+    virtual void ClosePopup() {}
+    // The pop-up must be answered by one of its buttons: the back key leaves
+    // it open.
+    virtual bool RefusesBackKey() const { return false; }
+    // The back key closed the pop-up: one that waits for an answer gives it
+    // here (as its Cancel, or its OK when it has only that), once.
+    virtual void OnBackKeyClosed() {}
+};
+
+}  // namespace gemfall

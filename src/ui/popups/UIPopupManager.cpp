@@ -1,0 +1,249 @@
+#include "ui/popups/UIPopupManager.h"
+
+#include <algorithm>
+#include <glm/vec3.hpp>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "ui/UIManager.h"
+#include "ui/popups/UIPopup.h"
+#include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/widgets/TweenCurveScale.h"
+
+namespace gemfall {
+
+namespace {
+
+void SetActive(const ObjectRef<GameObject>& object, bool active) {
+    if (GameObject* shown = object.Get()) {
+        shown->SetActive(active);
+    }
+}
+
+}  // namespace
+
+UIPopupManager* UIPopupManager::Find() {
+    return UIManager::IsInstance() ? UIManager::instance()->GetPopup() : nullptr;
+}
+
+void UIPopupManager::Init() {
+    currentPopup.clear();
+    gameObject().SetActive(true);
+    SetActive(PopupBG, false);
+    // The notice and the nickname pop-up are left as the scene has them.
+    for (const ObjectRef<GameObject>* popup :
+         {&Pop_StageSelect, &Pop_CharacterSelect, &Pop_StageNextStep, &Pop_GameResult, &Pop_Rank,
+          &Pop_LevelUp, &Popup_Rate, &Popup_ChestOpen, &Popup_ShopCard, &Popup_GetCharacter,
+          &Popup_Setting, &Popup_Shop, &Popup_CharacterLvUpInfo, &Popup_GemRestore,
+          &Popup_Respawn, &Popup_RewardAds}) {
+        SetActive(*popup, false);
+    }
+    if (GameObject* stages = Pop_StageSelect.Get()) {
+        if (auto* list = stages->GetComponent<UIPopup_StageSelect>()) {
+            list->InitList();
+        }
+    }
+    loadingCo.Stop();
+    SetActive(Pop_Loading, false);
+    SetActive(Pop_Loading2, false);
+    currentPopup.reserve(8);
+}
+
+void UIPopupManager::OpenPopup(GameObject& popup) {
+    // Opened again while open: it moves to the top.
+    std::erase(currentPopup, ObjectRef<GameObject>(&popup));
+    GameObject* background = PopupBG.Get();
+    if (background != nullptr) {
+        background->SetActive(true);
+    }
+    popup.SetActive(true);
+    const auto depth = static_cast<float>(currentPopup.size()) * kPopupDepthStep;
+    glm::vec3 position = popup.transform().localPosition();
+    position.z = depth;
+    popup.transform().SetLocalPosition(position);
+    currentPopup.emplace_back(&popup);
+    if (background != nullptr) {
+        background->transform().SetAsLastSibling();
+    }
+    popup.transform().SetAsLastSibling();
+    // The pop-up's face scales in from a little smaller.
+    if (auto* grow = popup.GetComponent<TweenCurveScale>()) {
+        grow->Play(true);
+    }
+}
+
+GameObject* UIPopupManager::TopPopup() const {
+    for (auto it = currentPopup.rbegin(); it != currentPopup.rend(); ++it) {
+        if (GameObject* popup = it->Get()) {
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+bool UIPopupManager::IsOpen(const GameObject& popup) const {
+    return std::any_of(currentPopup.begin(), currentPopup.end(),
+                       [&](const ObjectRef<GameObject>& open) { return open.Get() == &popup; });
+}
+
+bool UIPopupManager::ClosePopup(bool backButton) {
+    // A pop-up destroyed while open is no longer in the way.
+    std::erase_if(currentPopup, [](const ObjectRef<GameObject>& open) { return !open; });
+    bool result = false;
+    if (!currentPopup.empty()) {
+        GameObject& top = *currentPopup.back();
+        const UIPopup* popup = top.GetComponent<UIPopup>();
+        if (backButton && popup != nullptr && popup->RefusesBackKey()) {
+            return true;
+        }
+        Close(currentPopup.size() - 1, backButton);
+        result = true;
+    }
+    PlaceBackground();
+    return result;
+}
+
+bool UIPopupManager::ClosePopup(UIPopup& popup) {
+    const auto it =
+        std::find_if(currentPopup.begin(), currentPopup.end(),
+                     [&](const ObjectRef<GameObject>& open) { return open.Get() == &popup.gameObject(); });
+    if (it == currentPopup.end()) {
+        return false;
+    }
+    Close(static_cast<std::size_t>(it - currentPopup.begin()), false);
+    PlaceBackground();
+    return true;
+}
+
+void UIPopupManager::Close(std::size_t index, bool byBackKey) {
+    const ObjectRef<GameObject> closing = currentPopup[index];
+    UIPopup* popup = closing->GetComponent<UIPopup>();
+    if (popup != nullptr) {
+        popup->ClosePopup();
+    }
+    // The hook may have closed or opened pop-ups itself.
+    const auto at = std::find(currentPopup.begin(), currentPopup.end(), closing);
+    if (at != currentPopup.end()) {
+        currentPopup.erase(at);
+    }
+    if (GameObject* object = closing.Get()) {
+        object->SetActive(false);
+    }
+    if (byBackKey && popup != nullptr && closing) {
+        popup->OnBackKeyClosed();
+    }
+}
+
+void UIPopupManager::PlaceBackground() {
+    GameObject* background = PopupBG.Get();
+    if (background == nullptr) {
+        return;
+    }
+    std::erase_if(currentPopup, [](const ObjectRef<GameObject>& open) { return !open; });
+    if (currentPopup.empty()) {
+        background->SetActive(false);
+        return;
+    }
+    const int bottom = currentPopup.front()->transform().GetSiblingIndex();
+    const int mine = background->transform().GetSiblingIndex();
+    // Taking the background out first moves everything after it one up.
+    background->transform().SetSiblingIndex(mine < bottom ? bottom - 1 : bottom);
+}
+
+void UIPopupManager::ShowLoadingUI(bool enable) {
+    loadingCo.Stop();
+    if (enable) {
+        loadingCo = StartRoutine(HideLoadingLater());
+    }
+    SetActive(Pop_Loading, enable);
+}
+
+Routine UIPopupManager::HideLoadingLater() {
+    co_await WaitRealtime(kLoadingTimeout);
+    // Nobody hid it: it goes by itself, but never while an advertisement
+    // is up, or the buttons under it would show through.
+    while (isAdvertisementShowing && isAdvertisementShowing()) {
+        co_await NextFrame();
+    }
+    SetActive(Pop_Loading, false);
+}
+
+void UIPopupManager::ShowLoadingUI2(bool enable) {
+    SetActive(Pop_Loading2, enable);
+}
+
+RoutineHandle UIPopupManager::ShowWait(float time, std::function<void()> callback) {
+    return StartRoutine(Wait(time, std::move(callback)));
+}
+
+Routine UIPopupManager::Wait(float time, std::function<void()> callback) {
+    co_await WaitSeconds(time);
+    if (callback) {
+        callback();
+    }
+}
+
+void UIPopupManager::ClosePopup_Respawn() {
+    if (GameObject* respawn = Popup_Respawn.Get(); respawn != nullptr && respawn->activeSelf()) {
+        ClosePopup(false);
+    }
+}
+
+template <class T>
+T* UIPopupManager::Push(const ObjectRef<GameObject>& popup) {
+    GameObject* object = popup.Get();
+    T* shown = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (shown == nullptr) {
+        Log::Error("Pop-up ", object != nullptr ? object->name() : std::string("(none)"),
+                   " is not in this scene");
+        return nullptr;
+    }
+    OpenPopup(*object);
+    return shown;
+}
+
+UIPopup_StageSelect* UIPopupManager::OpenPopup_SelectStage() {
+    UIPopup_StageSelect* popup = Push<UIPopup_StageSelect>(Pop_StageSelect);
+    if (popup != nullptr) {
+        popup->Open();
+    }
+    return popup;
+}
+
+UIPopupStageNextStep* UIPopupManager::OpenPopup_StageNextStep(int currentStep, int maxStep) {
+    UIPopupStageNextStep* popup = Push<UIPopupStageNextStep>(Pop_StageNextStep);
+    if (popup != nullptr) {
+        popup->Open(currentStep);
+        popup->ShowStepCount(maxStep);
+    }
+    return popup;
+}
+
+UIPopup_Notice* UIPopupManager::OpenPopup_Notice(UIPopupOKStype type, int stringCode,
+                                                 std::function<void(int)> callback) {
+    UIPopup_Notice* popup = Push<UIPopup_Notice>(Pop_Notice);
+    if (popup != nullptr) {
+        popup->Open(type, stringCode, std::move(callback));
+    } else if (callback) {
+        // Nobody can answer: the caller must not wait for ever.
+        callback(0);
+    }
+    return popup;
+}
+
+UIPopup_Notice* UIPopupManager::OpenPopup_NoticeText(UIPopupOKStype type, const std::string& text,
+                                                     std::function<void(int)> callback) {
+    UIPopup_Notice* popup = Push<UIPopup_Notice>(Pop_Notice);
+    if (popup != nullptr) {
+        popup->OpenText(type, text, std::move(callback));
+    } else if (callback) {
+        callback(0);
+    }
+    return popup;
+}
+
+}  // namespace gemfall

@@ -1,0 +1,88 @@
+#include "ui/popups/UIPopupStageNextStep.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+
+namespace gemfall {
+
+namespace {
+
+void SetShown(const ObjectRef<GameObject>& marker, bool shown) {
+    if (GameObject* object = marker.Get()) {
+        object->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void UIPopupStageNextStep::OnCloned(const CloneMap& map) {
+    for (auto* list : {&stageReady, &stageClear, &arrowIcon, &stepFrames}) {
+        for (ObjectRef<GameObject>& marker : *list) {
+            marker = map.Remap(marker);
+        }
+    }
+    buttonNext = map.Remap(buttonNext);
+}
+
+void UIPopupStageNextStep::Awake() {
+    SetShown(buttonNext, false);
+}
+
+void UIPopupStageNextStep::Open(int step) {
+    SetShown(buttonNext, false);
+    for (std::size_t i = 0; i < stageReady.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (i < arrowIcon.size()) {
+            SetShown(arrowIcon[i], index == step - 1);
+        }
+        const bool cleared = index < step - 1;
+        if (i < stageClear.size()) {
+            SetShown(stageClear[i], cleared);
+        }
+        SetShown(stageReady[i], !cleared);
+    }
+    const ObjectRef<GameObject> next = buttonNext;
+    ShowWait(kNextDelay, [next] { SetShown(next, true); });
+}
+
+void UIPopupStageNextStep::ShowStepCount(int stepCount) {
+    for (auto* list : {&stageReady, &stageClear, &arrowIcon}) {
+        for (std::size_t i = static_cast<std::size_t>(std::max(stepCount, 0)); i < list->size();
+             ++i) {
+            SetShown((*list)[i], false);
+        }
+    }
+    // Each marker's frame stands for a step; past the last there is none.
+    for (std::size_t i = 0; i < stepFrames.size(); ++i) {
+        SetShown(stepFrames[i], static_cast<int>(i) < stepCount);
+    }
+}
+
+RoutineHandle UIPopupStageNextStep::ShowWait(float time, std::function<void()> callback) {
+    return StartRoutine(Wait(time, std::move(callback)));
+}
+
+Routine UIPopupStageNextStep::Wait(float time, std::function<void()> callback) {
+    co_await WaitSeconds(time);
+    if (callback) {
+        callback();
+    }
+}
+
+void UIPopupStageNextStep::OnNext() {
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayButtonClick();
+    }
+    OnClosePopup();
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->RunNextStep();
+    }
+}
+
+}  // namespace gemfall

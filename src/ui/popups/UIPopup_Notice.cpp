@@ -1,0 +1,79 @@
+#include "ui/popups/UIPopup_Notice.h"
+
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "data/LocalizeManager.h"
+#include "data/TableManager.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+
+namespace gemfall {
+
+namespace {
+
+void ClickSound() {
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayButtonClick();
+    }
+}
+
+}  // namespace
+
+void UIPopup_Notice::OnCloned(const CloneMap& map) {
+    notice = map.Remap(notice);
+    OKOnly = map.Remap(OKOnly);
+    OKCancel = map.Remap(OKCancel);
+}
+
+void UIPopup_Notice::Open(UIPopupOKStype type, int stringCode, std::function<void(int)> callback) {
+    const LanguageInfo* word =
+        TableManager::instance().GetLanguageWord(stringCode, LocalizeManager::GetLanguageType());
+    OpenText(type, word != nullptr ? word->Text : std::string("no data"), std::move(callback));
+    if (Text* label = notice.Get(); label != nullptr && word != nullptr && word->FontSize > 0) {
+        label->SetFontSize(static_cast<float>(word->FontSize));
+    }
+}
+
+void UIPopup_Notice::OpenText(UIPopupOKStype type, const std::string& text,
+                              std::function<void(int)> callback) {
+    // A notice opened again before it was answered still owes its first
+    // caller an answer.
+    Answer(0);
+    type_ = type;
+    if (Text* label = notice.Get()) {
+        label->SetText(text);
+    }
+    if (GameObject* one = OKOnly.Get()) {
+        one->SetActive(type == UIPopupOKStype::OKOnly);
+    }
+    if (GameObject* two = OKCancel.Get()) {
+        two->SetActive(type == UIPopupOKStype::OKCancel);
+    }
+    callbackResult = std::move(callback);
+}
+
+void UIPopup_Notice::OnOK() {
+    ClickSound();
+    OnClosePopup();
+    Answer(1);
+}
+
+void UIPopup_Notice::OnCancel() {
+    ClickSound();
+    OnClosePopup();
+    Answer(0);
+}
+
+void UIPopup_Notice::OnBackKeyClosed() {
+    Answer(type_ == UIPopupOKStype::OKCancel ? 0 : 1);
+}
+
+void UIPopup_Notice::Answer(int result) {
+    if (std::function<void(int)> callback = std::exchange(callbackResult, nullptr)) {
+        callback(result);
+    }
+}
+
+}  // namespace gemfall

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ObjectRef.h"
+#include "ui/popups/UIPopup.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall {
+
+class GameObject;
+class Text;
+
+// One word of the language table with OK, or OK and Cancel; it tells its
+// caller which was pressed: 1 OK, 0 Cancel. Every opening is answered once.
+class UIPopup_Notice final : public UIPopup {
+public:
+    ObjectRef<Text> notice;
+    ObjectRef<GameObject> OKOnly;
+    ObjectRef<GameObject> OKCancel;
+    std::function<void(int)> callbackResult;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<UIPopup_Notice>(*this);
+    }
+    void OnCloned(const CloneMap& map) override;
+
+    void Open(UIPopupOKStype type, int stringCode, std::function<void(int)> callback);
+    // The same with a text the caller put together from words.
+    void OpenText(UIPopupOKStype type, const std::string& text, std::function<void(int)> callback);
+    void OnOK();
+    void OnCancel();
+    // The back key is the Cancel of a two-button notice and the OK of a
+    // one-button one.
+    void OnBackKeyClosed() override;
+
+    UIPopupOKStype type() const { return type_; }
+
+private:
+    void Answer(int result);
+
+    UIPopupOKStype type_ = UIPopupOKStype::OKOnly;
+};
+
+}  // namespace gemfall

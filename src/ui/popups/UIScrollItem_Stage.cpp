@@ -1,0 +1,106 @@
+#include "ui/popups/UIScrollItem_Stage.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "core/UIMessageProcess.h"
+#include "data/TableManager.h"
+#include "platform/CloneMap.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "profile/UserDataManager.h"
+
+namespace gemfall {
+
+namespace {
+
+void SetShown(const ObjectRef<GameObject>& marker, bool shown) {
+    if (GameObject* object = marker.Get()) {
+        object->SetActive(shown);
+    }
+}
+
+template <class T>
+void SetShown(const ObjectRef<T>& part, bool shown) {
+    if (T* component = part.Get()) {
+        component->gameObject().SetActive(shown);
+    }
+}
+
+bool IsShown(const ObjectRef<GameObject>& marker) {
+    const GameObject* object = marker.Get();
+    return object != nullptr && object->activeSelf();
+}
+
+}  // namespace
+
+void UIScrollItem_Stage::OnCloned(const CloneMap& map) {
+    stageName = map.Remap(stageName);
+    stageImg = map.Remap(stageImg);
+    stepInfo = map.Remap(stepInfo);
+    unlockConditionDesc = map.Remap(unlockConditionDesc);
+    comingSoon = map.Remap(comingSoon);
+    Lock = map.Remap(Lock);
+}
+
+void UIScrollItem_Stage::InitItem(int position, const TableStageInfo& stage) {
+    stageNo = position;
+    info = stage;
+    if (Text* name = stageName.Get()) {
+        name->SetText(info.Name);
+    }
+    if (Image* picture = stageImg.Get(); picture != nullptr && pictureSource) {
+        picture->sprite = pictureSource(info.IMG);
+    }
+}
+
+void UIScrollItem_Stage::RefreshItem() {
+    transform().SetLocalScale(glm::vec3(1.0f));
+    if (Text* progress = stepInfo.Get()) {
+        progress->SetText("");
+    }
+    if (info.IsOpen != 1) {
+        SetShown(unlockConditionDesc, false);
+        SetShown(Lock, true);
+        SetShown(comingSoon, true);
+        return;
+    }
+    const UserDataManager* profile =
+        UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+    const int currentStageNo = profile != nullptr ? profile->GetCurrentStageNo() : 1;
+    if (currentStageNo < info.StageNo) {
+        SetShown(Lock, true);
+        SetShown(unlockConditionDesc, true);
+    } else {
+        SetShown(Lock, false);
+        SetShown(unlockConditionDesc, false);
+        if (info.StageNo == currentStageNo && profile != nullptr) {
+            if (Text* progress = stepInfo.Get()) {
+                progress->SetText(
+                    std::to_string(profile->GetCurrentStageStep()) + "/" +
+                    std::to_string(TableManager::instance().GetStageStepCount(info.StageNo)));
+            }
+        }
+    }
+    SetShown(comingSoon, false);
+}
+
+bool UIScrollItem_Stage::IsAvailable() const {
+    return !IsShown(Lock) && !IsShown(comingSoon);
+}
+
+void UIScrollItem_Stage::OnSelect() {
+    if (!IsAvailable()) {
+        return;
+    }
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayButtonClick();
+    }
+    if (UIMessageProcess* bus = UIMessageProcess::instance()) {
+        bus->ProcessMessage({UIMessageDefine::StartPlay, info.StageNo});
+    }
+}
+
+}  // namespace gemfall
