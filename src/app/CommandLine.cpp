@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "content/ControlsShowcase.h"
+#include "content/DeveloperScreen.h"
 #include "content/HudShowcase.h"
 #include "content/SceneBuilders.h"
 
@@ -133,10 +134,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     int stage = 0;
     auto* stageOption =
         app.add_option("--stage", stage,
-                       "Start stage N at once with the profile's fighter (a developer entry until "
-                       "the lobby exists: the respawn offer is declined, a cleared step goes on to "
-                       "the town after a second, the end of the stage logs the result and starts "
-                       "it again)")
+                       "Start stage N at once from the lobby with the profile's fighter (a "
+                       "developer entry); the stage ends back in the lobby")
             ->type_name("N")
             ->check(CLI::PositiveNumber)
             ->excludes(showcaseOption);
@@ -164,6 +163,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                  "(wall-clock timings go to stderr)")
         ->needs(simulateOption);
 
+    std::string screen;
+    auto* screenOption =
+        app.add_option("--screen", screen,
+                       "Open the game with one screen or pop-up on top, for a look or a "
+                       "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
+                       "steps), 'notice'; on the profile of --data-dir or --import-profile")
+            ->type_name("NAME")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return DeveloperScreen::IsScreen(text)
+                               ? std::string()
+                               : "expected 'lobby', 'stages', 'nextstep' or 'notice', got '" +
+                                     text + "'";
+                },
+                "NAME", "screen"))
+            ->excludes(showcaseOption)
+            ->excludes(stageOption);
+
     std::string exportProfile;
     std::string importProfile;
     auto* exportOption =
@@ -175,9 +192,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         app.add_option(
                "--import-profile", importProfile,
                "Replace the player's profile with the one exported to FILE and exit (a file "
-               "that cannot be read changes nothing)")
+               "that cannot be read changes nothing); with --screen, go on to that screen "
+               "on it")
             ->type_name("FILE")
             ->excludes(exportOption);
+    exportOption->excludes(screenOption);
     exportOption->excludes(importOption);
 
     CommandLine result;
@@ -223,6 +242,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (*stageOption) {
         options.stage = stage;
     }
+    options.screen = screen;
     result.options = options;
     return result;
 }

@@ -29,8 +29,10 @@ struct LaunchOptions {
     // shows every kind of thing drawn, "town", "arena" (the first) or
     // "arenaN".
     std::optional<std::string> showcase;
-    // Start this stage at once (a developer entry until the lobby exists).
+    // Start this stage at once from the lobby (a developer entry).
     std::optional<int> stage;
+    // Open the game with this screen or pop-up on top (DeveloperScreen).
+    std::string screen;
     // Play the stage headless with the autopilot `matches` times, print what
     // happened (as JSON with `json`) and exit.
     bool simulate = false;
@@ -40,7 +42,7 @@ struct LaunchOptions {
     std::optional<int> autopilot;
     bool json = false;
     // Write the stored profile to this file, or replace it with the one in
-    // this file, and exit.
+    // this file, and exit (with a screen: import, then open it).
     std::filesystem::path exportProfile;
     std::filesystem::path importProfile;
 };

@@ -128,9 +128,12 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     Prefs::Open(folders.userData);
     if (!options.exportProfile.empty() || !options.importProfile.empty()) {
         const int result = ProfileTransfer::Run(options.exportProfile, options.importProfile);
-        Prefs::Close();
-        Log::CloseFile();
-        return result;
+        // A screen asked for is shown on the imported profile.
+        if (result != 0 || options.screen.empty()) {
+            Prefs::Close();
+            Log::CloseFile();
+            return result;
+        }
     }
 
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -178,6 +181,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.autopilot = options.autopilot.value_or(options.simulate ? 1 : 0);
     main.json = options.json;
     main.seed = seed;
+    main.screen = options.screen;
     RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 

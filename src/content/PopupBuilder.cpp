@@ -115,27 +115,30 @@ GameObject& BuildStageSlot(Transform& parent) {
     slot.stageImg = &Picture(picture, LobbyPictures::ForStage(""));
     slot.stageImg->cornerRadius = 14.0f;
     slot.pictureSource = LobbyPictures::ForStage;
-    slot.stageName = &Label(Element(card.transform(), "StageName", {0.5f, 0.0f}, {0.0f, 52.0f},
-                                    {190.0f, 40.0f}),
-                            "", 24.0f, colors.darkInk);
-    Text& progress = Label(Element(card.transform(), "StepInfo", {0.5f, 0.0f}, {0.0f, 14.0f},
-                                   {190.0f, 34.0f}),
-                           "", 24.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+    slot.stageName = &Label(Element(card.transform(), "StageName", {0.5f, 0.0f}, {0.0f, 58.0f},
+                                    {190.0f, 34.0f}),
+                            "", 23.0f, colors.darkInk);
+    Text& progress = Label(Element(card.transform(), "StepInfo", {0.5f, 0.0f}, {0.0f, 16.0f},
+                                   {190.0f, 36.0f}),
+                           "", 26.0f, {0.85f, 0.45f, 0.1f, 1.0f});
     slot.stepInfo = &progress;
 
-    RectTransform& lock = Filling(card.transform(), "Lock");
-    Box(lock, {0.08f, 0.09f, 0.14f, 0.72f}, 20.0f);
-    Picture(Element(lock.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -34.0f}, {70.0f, 70.0f}),
+    // The lock lies over the picture; the name stays readable below it.
+    RectTransform& lock =
+        Element(card.transform(), "Lock", {0.5f, 1.0f}, {0.0f, -10.0f}, {180.0f, 130.0f});
+    Box(lock, {0.08f, 0.09f, 0.14f, 0.7f}, 14.0f);
+    Picture(Element(lock.transform(), "Icon", {0.5f, 0.5f}, {}, {64.0f, 64.0f}),
             LobbyPictures::Get(Kind::Lock), colors.ink);
     slot.Lock = &lock.gameObject();
     Text& hint = Word(Element(card.transform(), "UnlockConditionDesc", {0.5f, 0.0f},
-                              {0.0f, 30.0f}, {184.0f, 80.0f}),
-                      WordID::StageLockedHint, 20.0f, colors.ink);
+                              {0.0f, 8.0f}, {186.0f, 48.0f}),
+                      WordID::StageLockedHint, 18.0f, {0.4f, 0.42f, 0.5f, 1.0f});
     hint.SetWrap(true);
+    hint.SetBold(false);
     slot.unlockConditionDesc = &hint;
-    RectTransform& soon = Element(card.transform(), "ComingSoon", {0.5f, 0.0f}, {0.0f, 40.0f},
-                                  {170.0f, 44.0f});
-    Box(soon, colors.accent, 22.0f);
+    RectTransform& soon = Element(card.transform(), "ComingSoon", {0.5f, 0.0f}, {0.0f, 14.0f},
+                                  {160.0f, 38.0f});
+    Box(soon, colors.accent, 19.0f);
     Word(Filling(soon.transform(), "Text", 4.0f), WordID::ComingSoon, 22.0f, colors.darkInk);
     slot.comingSoon = &soon.gameObject();
 

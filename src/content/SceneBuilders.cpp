@@ -1,10 +1,12 @@
 #include "content/SceneBuilders.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "content/BrainBuilder.h"
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
+#include "content/DeveloperScreen.h"
 #include "content/EffectBuilder.h"
 #include "content/HudShowcase.h"
 #include "content/InterfaceBuilder.h"
@@ -60,6 +62,11 @@ void BuildMainScene(const MainSceneOptions& options) {
         auto& developer = GameObject::Create("DeveloperMatch").AddComponent<DeveloperMatch>();
         developer.stageNo = *options.stage;
         developer.autopilot = options.autopilot;
+    }
+    if (!options.screen.empty()) {
+        GameObject::Create("DeveloperScreen").AddComponent<DeveloperScreen>().screen =
+            *std::find(DeveloperScreen::kNames.begin(), DeveloperScreen::kNames.end(),
+                       options.screen);
     }
 }
 

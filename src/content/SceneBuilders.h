@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gemfall {
@@ -20,6 +21,8 @@ struct MainSceneOptions {
     int autopilot = 1;
     bool json = false;
     std::uint64_t seed = 0;
+    // A screen put on top once the lobby is up (see DeveloperScreen).
+    std::string screen;
 };
 
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the

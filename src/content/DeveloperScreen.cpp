@@ -1,0 +1,50 @@
+#include "content/DeveloperScreen.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "data/TableManager.h"
+#include "data/WordID.h"
+#include "platform/Log.h"
+#include "profile/UserDataManager.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall {
+
+bool DeveloperScreen::IsScreen(std::string_view name) {
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+void DeveloperScreen::Start() {
+    StartRoutine(OpenWhenLoaded());
+}
+
+Routine DeveloperScreen::OpenWhenLoaded() {
+    while (!GameManager::IsInstance() || !GameManager::instance()->isLoaded()) {
+        co_await NextFrame();
+    }
+    Open();
+}
+
+void DeveloperScreen::Open() {
+    UIPopupManager* popups = UIPopupManager::Find();
+    if (popups == nullptr) {
+        Log::Error("No interface in the main scene; --screen has nothing to show");
+        return;
+    }
+    Log::Info("Developer screen: ", screen);
+    if (screen == "stages") {
+        popups->OpenPopup_SelectStage();
+    } else if (screen == "nextstep") {
+        // The furthest stage's next step, as after clearing the one before.
+        const UserDataManager* profile =
+            UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+        const int stageNo = std::max(profile != nullptr ? profile->GetCurrentStageNo() : 1, 2);
+        const int steps = std::max(TableManager::instance().GetStageStepCount(stageNo), 2);
+        popups->OpenPopup_StageNextStep(std::min(2, steps), steps);
+    } else if (screen == "notice") {
+        popups->OpenPopup_Notice(UIPopupOKStype::OKCancel, WordID::QuitQuestion, nullptr);
+    }
+}
+
+}  // namespace gemfall

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace gemfall {
+
+// `gemfall --screen NAME`: the game as it starts, with one screen or pop-up
+// put on top as soon as the lobby is up, for a look or a screenshot.
+class DeveloperScreen final : public Component {
+public:
+    // "lobby" the lobby alone, "stages" the stage selection, "nextstep" the
+    // pop-up between two steps, "notice" a notice with OK and Cancel.
+    static constexpr std::array<std::string_view, 4> kNames = {"lobby", "stages", "nextstep",
+                                                                 "notice"};
+    static bool IsScreen(std::string_view name);
+
+    std::string_view screen = "lobby";
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<DeveloperScreen>(*this);
+    }
+
+protected:
+    void Start() override;
+
+private:
+    Routine OpenWhenLoaded();
+    void Open();
+};
+
+}  // namespace gemfall
