@@ -4,6 +4,9 @@
 #include <string>
 
 #include "content/HudPictures.h"
+#include "content/UIElements.h"
+#include "data/WordID.h"
+#include "ui/UIConfig.h"
 #include "fighter/UISelectSkillInfo.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -23,74 +26,34 @@
 
 namespace gemfall {
 
+using namespace UIElements;
+
 namespace {
 
-const glm::vec4 kInk{0.97f, 0.98f, 1.0f, 1.0f};
-const glm::vec4 kShadow{0.05f, 0.06f, 0.1f, 0.75f};
-const glm::vec4 kPanel{0.07f, 0.09f, 0.15f, 0.72f};
-const glm::vec4 kBlue{0.3f, 0.65f, 1.0f, 1.0f};
-const glm::vec4 kRed{1.0f, 0.3f, 0.26f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.22f, 1.0f};
-const glm::vec4 kGreen{0.55f, 0.9f, 0.35f, 1.0f};
-const glm::vec4 kAccent{1.0f, 0.66f, 0.2f, 1.0f};
-
-// An element whose anchors and pivot sit at `anchor` of its parent.
-RectTransform& Element(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size) {
-    GameObject& object = GameObject::Create(std::move(name), &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-RectTransform& Filling(Transform& parent, std::string name, float inset = 0.0f) {
-    GameObject& object = GameObject::Create(std::move(name), &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetStretch();
-    rect.sizeDelta = glm::vec2(-2.0f * inset);
-    return rect;
-}
-
-Image& Box(RectTransform& rect, glm::vec4 color, float cornerRadius, bool hit = false) {
-    auto& image = rect.gameObject().AddComponent<Image>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    image.raycastTarget = hit;
-    return image;
-}
+// The interface's colours, as the lobby and the pop-ups are drawn in.
+const UIPalette kColors;
+const glm::vec4 kInk = kColors.ink;
+const glm::vec4 kShadow = kColors.shadow;
+const glm::vec4 kPanel = kColors.panel;
+const glm::vec4 kBlue = kColors.blue;
+const glm::vec4 kRed = kColors.red;
+const glm::vec4 kGold = kColors.gold;
+const glm::vec4 kGreen = kColors.green;
+const glm::vec4 kAccent = kColors.accent;
 
 Image& Picture(RectTransform& rect, HudPictures::Kind kind, glm::vec4 color = glm::vec4(1.0f)) {
-    auto& image = rect.gameObject().AddComponent<Image>();
-    image.sprite = *HudPictures::Get(kind);
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& Label(RectTransform& rect, const std::string& text, float size, glm::vec4 color,
-            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true) {
-    auto& label = rect.gameObject().AddComponent<Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(alignment);
-    label.SetBold(bold);
-    label.SetWrap(false);
-    label.color = color;
-    label.raycastTarget = false;
-    return label;
+    return UIElements::Picture(rect, *HudPictures::Get(kind), color);
 }
 
 // A big sign with a drop shadow: two texts under one object.
-GameObject& Sign(Transform& parent, std::string name, glm::vec2 position, const std::string& text,
-                 float size, glm::vec4 color) {
+GameObject& Sign(Transform& parent, std::string name, glm::vec2 position, int word, float size,
+                 glm::vec4 color) {
     RectTransform& root =
         Element(parent, std::move(name), {0.5f, 0.5f}, position, {900.0f, size * 1.4f});
     RectTransform& shadow = Filling(root.transform(), "Shadow");
     shadow.anchoredPosition = {size * 0.05f, -size * 0.06f};
-    Label(shadow, text, size, kShadow);
-    Label(Filling(root.transform(), "Face"), text, size, color);
+    Word(shadow, word, size, kShadow);
+    Word(Filling(root.transform(), "Face"), word, size, color);
     return root.gameObject();
 }
 
@@ -104,26 +67,9 @@ Text& Counter(RectTransform& pill, HudPictures::Kind kind, glm::vec4 tint) {
 }
 
 Button& MakeButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, const std::string& caption, glm::vec4 face) {
-    RectTransform& rect = Element(parent, std::move(name), anchor, position, size);
-    Image& image = Box(rect, face, size.y * 0.3f, true);
-    auto& button = rect.gameObject().AddComponent<Button>();
-    button.targetGraphic = ObjectRef<Graphic>(&image);
-    if (!caption.empty()) {
-        Label(Filling(rect.transform(), "Caption"), caption, 26.0f, {0.12f, 0.08f, 0.02f, 1.0f});
-    }
-    return button;
-}
-
-// A listener that reaches the HUD only while it lives.
-template <class F>
-void OnClick(Button& button, UIPlay& hud, F call) {
-    const ObjectRef<UIPlay> ref(&hud);
-    button.onClick.AddListener([ref, call] {
-        if (UIPlay* shown = ref.Get()) {
-            call(*shown);
-        }
-    });
+                   glm::vec2 size, int word, glm::vec4 face) {
+    return UIElements::MakeButton(parent, std::move(name), anchor, position, size, word, face,
+                                  {0.12f, 0.08f, 0.02f, 1.0f});
 }
 
 void BuildTopBar(Transform& root, UIPlay& hud) {
@@ -147,8 +93,8 @@ void BuildTopBar(Transform& root, UIPlay& hud) {
     gauge.fillRect = &fill;
     gauge.SetValueWithoutNotify(0.0f);
     hud.playExpGauge = &gauge;
-    Label(Element(root, "ExpCaption", {0.0f, 1.0f}, {110.0f, -22.0f}, {200.0f, 22.0f}), "EXP",
-          16.0f, {1.0f, 0.9f, 0.6f, 1.0f}, TextAnchor::MiddleLeft);
+    Word(Element(root, "ExpCaption", {0.0f, 1.0f}, {110.0f, -22.0f}, {200.0f, 22.0f}),
+         WordID::ExpCaption, 16.0f, {1.0f, 0.9f, 0.6f, 1.0f}, TextAnchor::MiddleLeft);
 
     // Fighters alive and the player's kills, top centre.
     RectTransform& alive =
@@ -172,7 +118,7 @@ void BuildTopBar(Transform& root, UIPlay& hud) {
 
     // Pause button, top right.
     Button& pause = MakeButton(root, "Button_GamePause", {1.0f, 1.0f}, {-22.0f, -20.0f},
-                               {60.0f, 60.0f}, "", kPanel);
+                               {60.0f, 60.0f}, 0, kPanel);
     for (float x : {-9.0f, 9.0f}) {
         Box(Element(pause.transform(), "Bar", {0.5f, 0.5f}, {x, 0.0f}, {10.0f, 28.0f}), kInk, 3.0f);
     }
@@ -210,13 +156,15 @@ Text& Notice(Transform& root, std::string name, float top, float width, glm::vec
 }
 
 void BuildNotices(Transform& root, UIPlay& hud) {
-    hud.readyText = &Sign(root, "ReadyText", {0.0f, 60.0f}, "READY", 110.0f, kInk);
-    hud.readyStart = &Sign(root, "ReadyStart", {0.0f, 60.0f}, "FIGHT!", 130.0f, kAccent);
-    hud.HitMessage =
-        &Sign(root, "HitMessage", {0.0f, 175.0f}, "HIT", 48.0f, {1.0f, 0.95f, 0.55f, 1.0f});
-    hud.HitCriticalMessage = &Sign(root, "HitCriticalMessage", {0.0f, 175.0f}, "CRITICAL!", 60.0f,
-                                   {1.0f, 0.45f, 0.2f, 1.0f});
-    hud.LvupMessage = &Sign(root, "LvupMessage", {0.0f, -120.0f}, "LEVEL UP!", 58.0f, kGold);
+    hud.readyText = &Sign(root, "ReadyText", {0.0f, 60.0f}, WordID::ReadySign, 110.0f, kInk);
+    hud.readyStart =
+        &Sign(root, "ReadyStart", {0.0f, 60.0f}, WordID::FightSign, 130.0f, kAccent);
+    hud.HitMessage = &Sign(root, "HitMessage", {0.0f, 175.0f}, WordID::HitSign, 48.0f,
+                           {1.0f, 0.95f, 0.55f, 1.0f});
+    hud.HitCriticalMessage = &Sign(root, "HitCriticalMessage", {0.0f, 175.0f},
+                                   WordID::CriticalSign, 60.0f, {1.0f, 0.45f, 0.2f, 1.0f});
+    hud.LvupMessage =
+        &Sign(root, "LvupMessage", {0.0f, -120.0f}, WordID::LevelUpSign, 58.0f, kGold);
 
     // The kill notices sit apart from the skill result so that both can show.
     Text& kill = Notice(root, "KillMessage", 130.0f, 460.0f, kGold);
@@ -248,8 +196,7 @@ void BuildNotices(Transform& root, UIPlay& hud) {
     hud.selectSkillResult = &result.gameObject();
 
     RectTransform& guide = Element(root, "HPGuide", {0.5f, 0.0f}, {0.0f, 120.0f}, {520.0f, 40.0f});
-    Label(guide, "HP가 부족해요! 하트를 주우세요 · Low HP: grab a heart", 20.0f,
-          {1.0f, 0.7f, 0.65f, 1.0f});
+    Word(guide, WordID::LowHpHint, 20.0f, {1.0f, 0.7f, 0.65f, 1.0f});
     guide.gameObject().SetActive(false);
     hud.HPGuide = &guide.gameObject();
 }
@@ -354,7 +301,7 @@ void BuildGuides(Transform& root, UIPlay& hud) {
     RectTransform& stick =
         Element(root, "JoystickGuide", {0.0f, 0.0f}, {220.0f, 200.0f}, {220.0f, 220.0f});
     Box(stick, {1.0f, 1.0f, 1.0f, 0.12f}, 110.0f);
-    Label(stick, "드래그해서 이동 · Drag to move", 18.0f, kInk);
+    Word(stick, WordID::DragToMove, 18.0f, kInk);
     stick.gameObject().SetActive(false);
     hud.joystickGuide = &stick.gameObject();
 
@@ -401,8 +348,8 @@ void BuildRecords(Transform& root, UIPlay& hud) {
 void BuildSkillChoice(Transform& root, UIPlay& hud) {
     RectTransform& panel = Filling(root, "SelectSkills");
     Box(panel, {0.02f, 0.03f, 0.08f, 0.6f}, 0.0f, true);
-    Label(Element(panel.transform(), "Title", {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 56.0f}),
-          "스킬을 고르세요 · Choose a skill", 40.0f, kGold);
+    Word(Element(panel.transform(), "Title", {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 56.0f}),
+         WordID::ChooseSkillTitle, 40.0f, kGold);
     for (int i = 0; i < HudBuilder::kSkillCardCount; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 270.0f;
         RectTransform& card =
@@ -420,8 +367,8 @@ void BuildSkillChoice(Transform& root, UIPlay& hud) {
                   "", 26.0f, {0.12f, 0.12f, 0.18f, 1.0f});
         name.SetWrap(true);
         info.skillName = &name;
-        Label(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 16.0f}, {216.0f, 30.0f}),
-              "선택 · Take", 18.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+        Word(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 16.0f}, {216.0f, 30.0f}),
+             WordID::TakeSkill, 18.0f, {0.85f, 0.45f, 0.1f, 1.0f});
         auto& button = card.gameObject().AddComponent<Button>();
         button.targetGraphic = ObjectRef<Graphic>(&face);
         const ObjectRef<UISelectSkillInfo> pick(&info);
@@ -438,18 +385,17 @@ void BuildSkillChoice(Transform& root, UIPlay& hud) {
 
 void BuildTown(Transform& root, UIPlay& hud) {
     RectTransform& town = Filling(root, "TownUI");
-    const auto tag = [&](const char* name, const std::string& text,
-                         glm::vec4 color) -> RectTransform& {
+    const auto tag = [&](const char* name, int word, glm::vec4 color) -> RectTransform& {
         RectTransform& rect = Element(town.transform(), name, {0.0f, 0.0f}, {}, {200.0f, 44.0f});
         rect.pivot = {0.5f, 0.0f};
         Box(rect, kPanel, 22.0f);
-        Label(Filling(rect.transform(), "Text", 8.0f), text, 22.0f, color);
+        Word(Filling(rect.transform(), "Text", 8.0f), word, 22.0f, color);
         return rect;
     };
-    hud.HealerInfo = &tag("HealerInfo", "힐러 · Healer", kGreen);
-    hud.AbilityInfo = &tag("AbilityInfo", "능력 · Ability", kGold);
-    Label(Element(town.transform(), "Gate", {0.5f, 1.0f}, {0.0f, -96.0f}, {700.0f, 36.0f}),
-          "문으로 가면 다음 단계 · Walk to the gate for the next step", 22.0f, kInk);
+    hud.HealerInfo = &tag("HealerInfo", WordID::Healer, kGreen);
+    hud.AbilityInfo = &tag("AbilityInfo", WordID::Ability, kGold);
+    Word(Element(town.transform(), "Gate", {0.5f, 1.0f}, {0.0f, -96.0f}, {700.0f, 36.0f}),
+         WordID::GateHint, 22.0f, kInk);
     town.gameObject().SetActive(false);
     hud.TownUI = &town.gameObject();
 }
@@ -459,19 +405,19 @@ void BuildPause(Transform& root, UIPlay& hud) {
     Box(popup, {0.02f, 0.03f, 0.08f, 0.66f}, 0.0f, true);
     RectTransform& panel = Element(popup.transform(), "Panel", {0.5f, 0.5f}, {}, {440.0f, 320.0f});
     Box(panel, {0.12f, 0.15f, 0.24f, 0.97f}, 26.0f, true);
-    Label(Element(panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -30.0f}, {400.0f, 50.0f}),
-          "일시 정지 · Paused", 36.0f, kInk);
+    Word(Element(panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -30.0f}, {400.0f, 50.0f}),
+         WordID::Paused, 36.0f, kInk);
     Button& resume = MakeButton(panel.transform(), "Continue", {0.5f, 1.0f}, {0.0f, -110.0f},
-                                {320.0f, 66.0f}, "계속 · Continue", kAccent);
+                                {320.0f, 66.0f}, WordID::ContinueButton, kAccent);
     OnClick(resume, hud, [](UIPlay& shown) { shown.OnGameContinue(); });
     Button& home = MakeButton(panel.transform(), "Home", {0.5f, 1.0f}, {0.0f, -196.0f},
-                              {320.0f, 66.0f}, "홈으로 · Home", {0.8f, 0.84f, 0.92f, 1.0f});
+                              {320.0f, 66.0f}, WordID::Home, {0.8f, 0.84f, 0.92f, 1.0f});
     OnClick(home, hud, [](UIPlay& shown) { shown.OnHome(); });
     popup.gameObject().SetActive(false);
     hud.Pop_GamePause = &popup.gameObject();
 
     Button& next = MakeButton(root, "ButtonContinue", {0.5f, 0.0f}, {0.0f, 60.0f}, {340.0f, 70.0f},
-                              "계속하기 · Continue", kAccent);
+                              WordID::ContinueButton, kAccent);
     OnClick(next, hud, [](UIPlay& shown) { shown.OnContinue(); });
     next.gameObject().SetActive(false);
     hud.buttonConinue = &next.gameObject();

@@ -14,6 +14,7 @@
 #include "ui/popups/UIPopupManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/WordID.h"
+#include "data/Words.h"
 
 namespace gemfall {
 
@@ -127,10 +128,7 @@ void GameManager::ShowUnlockCharacter(std::vector<int> list) {
         return;
     }
     // The new-fighter screen comes later; a notice names the fighter.
-    const std::string text =
-        std::string(TableManager::instance().GetLanguageText(WordID::NewFighter,
-                                                             LocalizeManager::GetLanguageType())) +
-        "\n" + fighter->Name;
+    const std::string text = Words::Get(WordID::NewFighter) + "\n" + fighter->Name;
     const ObjectRef<GameManager> self(this);
     popups->OpenPopup_NoticeText(UIPopupOKStype::OKOnly, text,
                                  [self, rest = std::move(list)](int) mutable {

@@ -57,6 +57,26 @@ inline constexpr int StepClear = 217;
 inline constexpr int Gold = 218;
 inline constexpr int Key = 219;
 inline constexpr int Exp = 220;
+// The HUD's own labels, each at the size it is drawn; the kill notices hold
+// {0} (the fallen) and {1} (the killer) or {0} (who killed the player).
+inline constexpr int ReadySign = 241;
+inline constexpr int FightSign = 242;
+inline constexpr int HitSign = 243;
+inline constexpr int CriticalSign = 244;
+inline constexpr int LevelUpSign = 245;
+inline constexpr int LowHpHint = 246;
+inline constexpr int DragToMove = 247;
+inline constexpr int ChooseSkillTitle = 248;
+inline constexpr int TakeSkill = 249;
+inline constexpr int Healer = 250;
+inline constexpr int Ability = 251;
+inline constexpr int GateHint = 252;
+inline constexpr int Paused = 253;
+inline constexpr int Home = 254;
+inline constexpr int SlainBy = 255;
+inline constexpr int KilledBy = 256;
+inline constexpr int ExpCaption = 257;
+inline constexpr int ContinueButton = 258;
 
 // Settings, notices and popups. Sound and Notifications are followed by the
 // state ("ON" / "OFF"), CardShopRefresh by the countdown.
@@ -140,6 +160,24 @@ inline constexpr std::array kAll = {
     Gold,
     Key,
     Exp,
+    ReadySign,
+    FightSign,
+    HitSign,
+    CriticalSign,
+    LevelUpSign,
+    LowHpHint,
+    DragToMove,
+    ChooseSkillTitle,
+    TakeSkill,
+    Healer,
+    Ability,
+    GateHint,
+    Paused,
+    Home,
+    SlainBy,
+    KilledBy,
+    ExpCaption,
+    ContinueButton,
     SettingsTitle,
     Sound,
     Notifications,

@@ -5,9 +5,8 @@
 
 #include "audio/SoundManager.h"
 #include "core/UIMessageProcess.h"
-#include "data/LocalizeManager.h"
-#include "data/TableManager.h"
 #include "data/WordID.h"
+#include "data/Words.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
 #include "platform/Camera.h"
@@ -24,14 +23,6 @@
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
-
-namespace {
-
-std::string Word(int id) {
-    return std::string(TableManager::instance().GetLanguageText(id, LocalizeManager::GetLanguageType()));
-}
-
-}  // namespace
 
 Camera* UIManager::GetCamera() const {
     return camera.Get();
@@ -274,11 +265,11 @@ void UIManager::OpenNextStep(int step, int stepCount) {
 void UIManager::OpenResult(const GameResultInfo& result) {
     // Until the result screen plays the rewards out, a notice tells the
     // place and what was won, and leads back to the lobby.
-    std::string text = Word(result.rank == 1 ? WordID::Victory : WordID::Defeat);
-    text += "\n" + Word(WordID::Rank) + " " + std::to_string(result.rank) + "  ·  " +
-            Word(WordID::Kills) + " " + std::to_string(result.killCount);
-    text += "\n" + Word(WordID::Gold) + " +" + std::to_string(result.gold) + "   " +
-            Word(WordID::Exp) + " +" + std::to_string(result.exp) + "   " + Word(WordID::Key) +
+    std::string text = Words::Get(result.rank == 1 ? WordID::Victory : WordID::Defeat);
+    text += "\n" + Words::Get(WordID::Rank) + " " + std::to_string(result.rank) + "  ·  " +
+            Words::Get(WordID::Kills) + " " + std::to_string(result.killCount);
+    text += "\n" + Words::Get(WordID::Gold) + " +" + std::to_string(result.gold) + "   " +
+            Words::Get(WordID::Exp) + " +" + std::to_string(result.exp) + "   " + Words::Get(WordID::Key) +
             " +" + std::to_string(result.keyAmount);
     const auto leave = [](int) {
         if (GamePlayManager::IsInstance()) {

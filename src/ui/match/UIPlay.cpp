@@ -8,6 +8,8 @@
 #include "controls/PlayController.h"
 #include "core/GameManager.h"
 #include "data/TableManager.h"
+#include "data/WordID.h"
+#include "data/Words.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
@@ -260,7 +262,7 @@ void UIPlay::SetKillUserInfo(const std::string& myName, const std::string& enemy
     if (!IsShowing()) {
         return;
     }
-    Write(killMessage, enemyName + " has slain by " + myName);
+    Write(killMessage, Words::Format(WordID::SlainBy, enemyName, myName));
     if (Text* message = killMessage.Get()) {
         ShowFor(ObjectRef<GameObject>(&message->gameObject()), kKillMessageTime);
     }
@@ -270,7 +272,7 @@ void UIPlay::SetKilledUserInfo(const std::string& nickName, int characterNo, int
     if (!IsShowing()) {
         return;
     }
-    Write(killedMessage, "You were killed by " + nickName);
+    Write(killedMessage, Words::Format(WordID::KilledBy, nickName));
     if (Image* portrait = killUserImg.Get()) {
         const TableCharacterInfo* info = TableManager::instance().GetCharacterInfo(characterNo);
         std::shared_ptr<Sprite> picture =

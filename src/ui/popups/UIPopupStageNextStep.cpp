@@ -8,6 +8,7 @@
 #include "match/GamePlayManager.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
 
 namespace gemfall {
 
@@ -58,9 +59,24 @@ void UIPopupStageNextStep::ShowStepCount(int stepCount) {
             SetShown((*list)[i], false);
         }
     }
-    // Each marker's frame stands for a step; past the last there is none.
+    // Each marker's frame stands for a step; past the last there is none,
+    // and the steps there are stand in the middle, as far apart as laid out.
+    float spacing = 0.0f;
+    if (stepFrames.size() >= 2 && stepFrames[0] && stepFrames[1]) {
+        const auto* first = stepFrames[0]->GetComponent<RectTransform>();
+        const auto* second = stepFrames[1]->GetComponent<RectTransform>();
+        if (first != nullptr && second != nullptr) {
+            spacing = second->anchoredPosition.x - first->anchoredPosition.x;
+        }
+    }
+    const float middle = static_cast<float>(std::max(stepCount, 1) - 1) * 0.5f;
     for (std::size_t i = 0; i < stepFrames.size(); ++i) {
         SetShown(stepFrames[i], static_cast<int>(i) < stepCount);
+        if (GameObject* frame = stepFrames[i].Get(); frame != nullptr && spacing != 0.0f) {
+            if (auto* rect = frame->GetComponent<RectTransform>()) {
+                rect->anchoredPosition.x = (static_cast<float>(i) - middle) * spacing;
+            }
+        }
     }
 }
 

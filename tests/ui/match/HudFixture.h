@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "content/HudBuilder.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
+#include "data/TableManager.h"
 #include "fighter/FighterFixture.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -20,6 +23,14 @@ namespace gemfall::test {
 class HudTest : public FighterTest {
 protected:
     HudTest() {
+        // The HUD's labels and notices are words of the shipped table.
+        TableManager& tables = TableManager::instance();
+        savedWords_ = tables.LanguageList;
+        const std::filesystem::path folder = CSVReader::GetDataFolder();
+        CSVReader::SetDataFolder(ShippedAssets());
+        const std::optional<CSVRows> words = CSVReader::ReadFile("Table/Table_Language");
+        CSVReader::SetDataFolder(folder);
+        tables.FileLanguage(words ? &*words : nullptr);
         GameObject& cameraObject = GameObject::Create("Main Camera");
         cameraObject.SetTag("MainCamera");
         camera_ = &cameraObject.AddComponent<Camera>();
@@ -33,6 +44,8 @@ protected:
         // One frame lays the interface out.
         Step();
     }
+
+    ~HudTest() override { TableManager::instance().LanguageList = savedWords_; }
 
     static std::string TextOf(const ObjectRef<Text>& text) {
         return text ? text->text() : std::string("<none>");
@@ -48,6 +61,7 @@ protected:
     static int Frames(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
 
     Camera* camera_ = nullptr;
+    OrderedMap<int, LanguageData> savedWords_;
     UIPlay* hud_ = nullptr;
 };
 
