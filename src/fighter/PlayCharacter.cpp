@@ -275,17 +275,7 @@ void PlayCharacter::Prepare() {
 }
 
 void PlayCharacter::Ready(bool resetHP) {
-    ReleaseHPUI();
-    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
-        hpUI = screen->AllocHP();
-        hpUIText = screen->AllocHPText();
-        if (UIHPInfo* bar = hpUI.Get()) {
-            bar->SetTeam(team);
-        }
-        if (UIHPInfo* label = hpUIText.Get()) {
-            label->SetNickName(characterInfo ? characterInfo->nickName : std::string());
-        }
-    }
+    TakeHPUI();
     isReady = true;
     ReserveHeldItems();
     if (GameObject* model = CharacterIns.Get()) {
@@ -363,6 +353,20 @@ void PlayCharacter::ReleaseHPUI() {
     }
     hpUI = {};
     hpUIText = {};
+}
+
+void PlayCharacter::TakeHPUI() {
+    ReleaseHPUI();
+    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
+        hpUI = screen->AllocHP();
+        hpUIText = screen->AllocHPText();
+        if (UIHPInfo* bar = hpUI.Get()) {
+            bar->SetTeam(team);
+        }
+        if (UIHPInfo* label = hpUIText.Get()) {
+            label->SetNickName(characterInfo ? characterInfo->nickName : std::string());
+        }
+    }
 }
 
 float PlayCharacter::HPPercent() const {

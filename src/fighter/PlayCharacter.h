@@ -360,6 +360,9 @@ private:
     void ReturnStatusEffects();
     // Gives the HP bar and the name label back to the HUD.
     void ReleaseHPUI();
+    // Gives back the HP bar and the name label held, and takes new ones from
+    // the HUD in the fighter's team colour and with its nickname.
+    void TakeHPUI();
     float HPPercent() const;
     bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
 

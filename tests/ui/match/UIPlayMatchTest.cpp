@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/HudBuilder.h"
 #include "fighter/SkillManager.h"
 #include "match/MatchFixture.h"
@@ -7,6 +9,7 @@
 #include "match/StageTown.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIPlay.h"
@@ -31,6 +34,18 @@ protected:
     }
 
     UIPlay* hud_ = nullptr;
+};
+
+// The HUD as the match screen, with the respawn offer's advertisement
+// watched to the end.
+struct WatchingHud final : GamePlayView {
+    UIPlay* hud = nullptr;
+
+    void ResetHUD() override { hud->ResetHUD(); }
+    void InitPlay() override { hud->InitPlay(); }
+    void SetReady(int sign) override { hud->SetReady(sign); }
+    void SetAliveCount(int count) override { hud->SetAliveCount(count); }
+    void OpenRespawnOffer(int, int, std::function<void(int)> answer) override { answer(1); }
 };
 
 }  // namespace
@@ -120,6 +135,48 @@ TEST_F(HudMatchTest, AChoiceLeftOpenWhenAStageEndsIsNotCarriedIntoTheNext) {
     Step();
     EXPECT_FALSE(hud_->IsShowSelectSkill());
     EXPECT_TRUE(Player().selectSkillList.empty());
+}
+
+TEST_F(HudMatchTest, ARespawnedFighterShowsItsBarAndNameAgainAndGivesThemBackAsBefore) {
+    WatchingHud watching;
+    watching.hud = hud_;
+    match_->view = &watching;
+    SetSteps({{3, 3}});
+    StartStep();
+    PlayCharacter& player = Player();
+    player.GetCharacterInfo()->nickName = "Me";
+    ASSERT_EQ(hud_->HPUIAllocList.size(), 3u);
+
+    Kill(player, 1);
+    ASSERT_EQ(player.GetCurrentState(), PlayCharacter::CharacterState::none) << "respawned";
+    ASSERT_TRUE(player.hpUI);
+    ASSERT_TRUE(player.hpUIText);
+    Step();
+    EXPECT_TRUE(player.hpUI->gameObject().activeSelf());
+    EXPECT_TRUE(player.hpUIText->gameObject().activeSelf());
+    EXPECT_EQ(player.hpUI->Fill->color, player.hpUI->blueTeam);
+    EXPECT_EQ(player.hpUIText->nickName->text(), "Me");
+    EXPECT_FLOAT_EQ(player.hpUI->HPBar->value(), 100.0f);
+    EXPECT_EQ(hud_->HPUIAllocList.size(), 3u) << "one bar a fighter, taken from the pool";
+    EXPECT_EQ(hud_->HPUITextAllocList.size(), 3u);
+
+    // The death for good gives them back, and the end all the others.
+    const ObjectRef<UIHPInfo> bar = player.hpUI;
+    const ObjectRef<UIHPInfo> label = player.hpUIText;
+    Step(200);
+    Kill(player, 1);
+    EXPECT_FALSE(player.hpUI);
+    EXPECT_FALSE(player.hpUIText);
+    EXPECT_FALSE(bar->gameObject().activeSelf());
+    EXPECT_NE(std::find(hud_->HPUIList.begin(), hud_->HPUIList.end(), bar), hud_->HPUIList.end());
+    EXPECT_NE(std::find(hud_->HPUITextList.begin(), hud_->HPUITextList.end(), label),
+              hud_->HPUITextList.end());
+    match_->ExitPlay();
+    Step();
+    EXPECT_TRUE(hud_->HPUIAllocList.empty());
+    EXPECT_TRUE(hud_->HPUITextAllocList.empty());
+    EXPECT_EQ(hud_->HPUIList.size(), 50u);
+    EXPECT_EQ(hud_->HPUITextList.size(), 50u);
 }
 
 }  // namespace gemfall::test
