@@ -250,6 +250,10 @@ void PlayCharacter::Show() {
     if (IsLocalPlayer()) {
         immortalCo.Stop();
         immortalCo = StartRoutine(StartImmortal());
+        // The kills of the stage's earlier steps count on.
+        if (hud.SetKillCount) {
+            hud.SetKillCount(killCount);
+        }
     }
 }
 

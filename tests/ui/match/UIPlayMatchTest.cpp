@@ -179,4 +179,32 @@ TEST_F(HudMatchTest, ARespawnedFighterShowsItsBarAndNameAgainAndGivesThemBackAsB
     EXPECT_EQ(hud_->HPUITextList.size(), 50u);
 }
 
+TEST_F(HudMatchTest, TheKillCountShowsTheStagesRunningCountInEveryStep) {
+    SetSteps({{3, 3}, {2, 2}});
+    StartStep();
+    EXPECT_EQ(hud_->KillCountText->text(), "0");
+    KillAllBots();
+    EXPECT_EQ(hud_->KillCountText->text(), "2");
+
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    match_->EnterNextStep();
+    Step(31 + 125);
+    ASSERT_EQ(match_->currentStageStep, 2);
+    ASSERT_EQ(match_->GetCurrentState(), GamePlayState::play);
+    EXPECT_EQ(match_->myKillCount, 2);
+    EXPECT_EQ(hud_->KillCountText->text(), "2") << "the kills of step 1 still count";
+    KillAllBots();
+    EXPECT_EQ(hud_->KillCountText->text(), "3");
+
+    // A new match begins at 0.
+    Step(61);
+    match_->ExitPlay();
+    Step();
+    StartStep();
+    EXPECT_EQ(match_->myKillCount, 0);
+    EXPECT_EQ(hud_->KillCountText->text(), "0");
+}
+
 }  // namespace gemfall::test
