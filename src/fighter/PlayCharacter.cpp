@@ -158,7 +158,7 @@ void PlayCharacter::CreateCharacter(bool init) {
 
     const TableManager& tables = TableManager::instance();
     const int characterLv = characterInfo->abilityInfo.CharacterLv;
-    if (tables.GetCharacterInfo(currentCharacterNo) != nullptr) {
+    if (const TableCharacterInfo* entry = tables.GetCharacterInfo(currentCharacterNo)) {
         if (const TableCharacterAbilityInfo* row =
                 tables.GetCharacterAbilityInfo(currentCharacterNo, characterLv)) {
             hp = row->hp;
@@ -168,6 +168,9 @@ void PlayCharacter::CreateCharacter(bool init) {
                 if (const GamePlayConfig* config = GamePlayConfig::instance()) {
                     currentGemItemCount = config->GetPlayerGemAmount();
                 }
+            }
+            if (IsLocalPlayer() && hud.SetAimGuideUI) {
+                hud.SetAimGuideUI(entry->AimUI, entry->AimUIScale);
             }
         }
     }

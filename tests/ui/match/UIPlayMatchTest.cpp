@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/HudBuilder.h"
+#include "content/HudPictures.h"
 #include "fighter/SkillManager.h"
 #include "match/MatchFixture.h"
 #include "match/StageList.h"
@@ -205,6 +206,21 @@ TEST_F(HudMatchTest, TheKillCountShowsTheStagesRunningCountInEveryStep) {
     StartStep();
     EXPECT_EQ(match_->myKillCount, 0);
     EXPECT_EQ(hud_->KillCountText->text(), "0");
+}
+
+TEST_F(HudMatchTest, TheFightersAimGuidePictureAndScaleReachTheHud) {
+    TableCharacterInfo& row = TableManager::instance().CharacterList.GetOrAdd(1);
+    row.AimUI = "UI/Aim/Aim_throw_rigidbody";
+    row.AimUIScale = 1.2f;
+    SetSteps({{2, 2}});
+    StartStep();
+
+    const glm::vec3 scale = hud_->AimGuide->transform().localScale();
+    EXPECT_FLOAT_EQ(scale.x, 1.2f);
+    EXPECT_FLOAT_EQ(scale.y, 1.2f);
+    const std::shared_ptr<Sprite> picture = HudPictures::ForPath(row.AimUI);
+    ASSERT_TRUE(picture && picture->texture);
+    EXPECT_EQ(hud_->AimGuideImg->sprite.texture, picture->texture);
 }
 
 }  // namespace gemfall::test
