@@ -158,7 +158,7 @@ void PlayCharacter::CreateCharacter(bool init) {
 
     const TableManager& tables = TableManager::instance();
     const int characterLv = characterInfo->abilityInfo.CharacterLv;
-    if (tables.GetCharacterInfo(currentCharacterNo) != nullptr) {
+    if (const TableCharacterInfo* entry = tables.GetCharacterInfo(currentCharacterNo)) {
         if (const TableCharacterAbilityInfo* row =
                 tables.GetCharacterAbilityInfo(currentCharacterNo, characterLv)) {
             hp = row->hp;
@@ -168,6 +168,9 @@ void PlayCharacter::CreateCharacter(bool init) {
                 if (const GamePlayConfig* config = GamePlayConfig::instance()) {
                     currentGemItemCount = config->GetPlayerGemAmount();
                 }
+            }
+            if (IsLocalPlayer() && hud.SetAimGuideUI) {
+                hud.SetAimGuideUI(entry->AimUI, entry->AimUIScale);
             }
         }
     }
@@ -250,6 +253,10 @@ void PlayCharacter::Show() {
     if (IsLocalPlayer()) {
         immortalCo.Stop();
         immortalCo = StartRoutine(StartImmortal());
+        // The kills of the stage's earlier steps count on.
+        if (hud.SetKillCount) {
+            hud.SetKillCount(killCount);
+        }
     }
 }
 
@@ -275,17 +282,7 @@ void PlayCharacter::Prepare() {
 }
 
 void PlayCharacter::Ready(bool resetHP) {
-    ReleaseHPUI();
-    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
-        hpUI = screen->AllocHP();
-        hpUIText = screen->AllocHPText();
-        if (UIHPInfo* bar = hpUI.Get()) {
-            bar->SetTeam(team);
-        }
-        if (UIHPInfo* label = hpUIText.Get()) {
-            label->SetNickName(characterInfo ? characterInfo->nickName : std::string());
-        }
-    }
+    TakeHPUI();
     isReady = true;
     ReserveHeldItems();
     if (GameObject* model = CharacterIns.Get()) {
@@ -363,6 +360,20 @@ void PlayCharacter::ReleaseHPUI() {
     }
     hpUI = {};
     hpUIText = {};
+}
+
+void PlayCharacter::TakeHPUI() {
+    ReleaseHPUI();
+    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
+        hpUI = screen->AllocHP();
+        hpUIText = screen->AllocHPText();
+        if (UIHPInfo* bar = hpUI.Get()) {
+            bar->SetTeam(team);
+        }
+        if (UIHPInfo* label = hpUIText.Get()) {
+            label->SetNickName(characterInfo ? characterInfo->nickName : std::string());
+        }
+    }
 }
 
 float PlayCharacter::HPPercent() const {

@@ -61,6 +61,9 @@ public:
         std::function<void()> HideSelectSkills;
         std::function<void()> SetLvupMessage;
         std::function<void(bool)> SetAimGuideEnable;
+        // The aim guide's picture (a resource path) and scale, from the
+        // fighter's table entry.
+        std::function<void(const std::string& img, float scale)> SetAimGuideUI;
         // The taken skill's icon and what it changed, for a moment.
         std::function<void(SkillType, const std::string&)> ShowSelectSkillInfo;
         // The attack pad's fill while reloading: the share of the reload left.
@@ -360,6 +363,9 @@ private:
     void ReturnStatusEffects();
     // Gives the HP bar and the name label back to the HUD.
     void ReleaseHPUI();
+    // Gives back the HP bar and the name label held, and takes new ones from
+    // the HUD in the fighter's team colour and with its nickname.
+    void TakeHPUI();
     float HPPercent() const;
     bool HeightLock() const { return characterInfo && characterInfo->heightLock; }
 

@@ -201,6 +201,8 @@ Routine PlayCharacter::WaitRespawn() {
     if (GameObject* model = CharacterIns.Get()) {
         model->SetActive(true);
     }
+    // The death gave the bar and the label back.
+    TakeHPUI();
     if (StageInfo* arena = stage.Get()) {
         transform().SetPosition(arena->GetPlayerSpawnPostion());
     }
@@ -222,6 +224,7 @@ Routine PlayCharacter::WaitRespawn() {
         SoundManager::instance()->PlayPlayerRevive(playerIndex);
     }
     EnableMovementCapsule();
+    SetHPUI(HPPercent());
 
     immortalCo.Stop();
     immortalCo = StartRoutine(StartImmortal());

@@ -35,8 +35,12 @@ void GamePlayManager::GameEnd(bool clear) {
     View().ResetHUD();
 
     UserDataManager* profile = Profile();
+    // Progress only moves forward: the profile's steps are those of its
+    // furthest stage, and a stage behind it, replayed, changes neither.
+    const int furthest = profile != nullptr ? profile->GetCurrentStageNo() : 0;
     if (clear) {
-        if (profile != nullptr && profile->GetCurrentStageStep() < currentStageStep) {
+        if (profile != nullptr && currentStageNo == furthest &&
+            profile->GetCurrentStageStep() < currentStageStep) {
             profile->SetCurrentStageStep(currentStageStep);
         }
         ++currentStageStep;
@@ -46,7 +50,7 @@ void GamePlayManager::GameEnd(bool clear) {
             StartRoutine(
                 OpenNextStepLater(currentStageStep, tables.GetStageStepCount(currentStageNo)));
         } else {
-            if (profile != nullptr) {
+            if (profile != nullptr && currentStageNo >= furthest) {
                 profile->SetCurrentStageNo(currentStageNo + 1);
                 profile->SetCurrentStageStep(0);
             }

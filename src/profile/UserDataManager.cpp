@@ -402,7 +402,10 @@ void UserDataManager::SetDefaultLanguage() {
 }
 
 void UserDataManager::Init() {
-    if (!IsRegistered()) {
+    // Until this one is the registered manager, the call is the singleton's
+    // registration: a first manager registers, a second one is destroyed with
+    // its object before it touches the store.
+    if (!CheckInstance() || instance() != this) {
         SingletonComponent<UserDataManager, true>::Init();
         return;
     }

@@ -46,9 +46,10 @@ public:
 
     // Load and start.
     void Load();
-    // Also the name of the singleton's registration, which it overrides: until
-    // the manager is registered, a call registers it (as its wake-up does)
-    // and does nothing else.
+    // Also the name of the singleton's registration, which it overrides: on
+    // any manager but the registered one a call is that registration (as the
+    // wake-up's is): it registers the first manager, or destroys a second one
+    // with its object, and does nothing else.
     void Init() override;
     // False when the record could not be encrypted; the stored one is left.
     bool Save();

@@ -1,5 +1,6 @@
 #include "fighter/NPCCharacter.h"
 #include "match/MatchFixture.h"
+#include "profile/UserDataManager.h"
 
 namespace gemfall::test {
 namespace {
@@ -72,6 +73,59 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     EXPECT_EQ(match_->CharacterRed->transform().childCount(), 0);
     EXPECT_TRUE(match_->FootPrintAllocList.empty());
     EXPECT_EQ(stages_->transform().childCount(), 0);
+}
+
+// A profile in memory, on fighter 1, whose furthest stage is `stageNo` with
+// `step` of its steps cleared.
+UserDataManager& ProfileAt(int stageNo, int step) {
+    UserDataManager& profile = *UserDataManager::instance();
+    profile.userData.currentSelectCharacterNo = 1;
+    profile.userData.currentStageNo = stageNo;
+    profile.userData.currentStageStep = step;
+    return profile;
+}
+
+TEST_F(MatchTest, ReplayingAnEarlierStageToItsClearLeavesTheFurthestStageAndItsStep) {
+    UserDataManager& profile = ProfileAt(3, 1);
+    SetSteps({{2, 2}, {2, 2}, {2, 2}});
+    StartStep();
+    for (int step = 1; step <= 2; ++step) {
+        KillAllBots();
+        EXPECT_EQ(profile.GetCurrentStageNo(), 3) << "after step " << step;
+        EXPECT_EQ(profile.GetCurrentStageStep(), 1)
+            << "step " << step << " of stage 1 is no step of stage 3";
+        Step(61);
+        match_->RunNextStep();
+        Step(31);
+        match_->EnterNextStep();
+        Step(31 + 125);
+    }
+    ASSERT_EQ(match_->currentStageStep, 3);
+    KillAllBots();
+    Step(61);
+    ASSERT_TRUE(view_.result.has_value()) << "stage 1 is cleared";
+    EXPECT_EQ(profile.GetCurrentStageNo(), 3) << "no later stage is locked again";
+    EXPECT_EQ(profile.GetCurrentStageStep(), 1);
+}
+
+TEST_F(MatchTest, ClearingTheFurthestStageRecordsItsStepsThenOpensTheNext) {
+    UserDataManager& profile = ProfileAt(1, 0);
+    SetSteps({{2, 2}, {2, 2}});
+    StartStep();
+    KillAllBots();
+    EXPECT_EQ(profile.GetCurrentStageNo(), 1);
+    EXPECT_EQ(profile.GetCurrentStageStep(), 1);
+
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    match_->EnterNextStep();
+    Step(31 + 125);
+    KillAllBots();
+    Step(61);
+    ASSERT_TRUE(view_.result.has_value());
+    EXPECT_EQ(profile.GetCurrentStageNo(), 2);
+    EXPECT_EQ(profile.GetCurrentStageStep(), 0);
 }
 
 TEST_F(MatchTest, APlayerKilledTwiceLosesWithOneOfferAndThePlaceCountsTheDead) {

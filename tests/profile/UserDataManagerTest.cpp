@@ -279,6 +279,44 @@ TEST_F(UserDataManagerTest, ResetStartsANewProfileNextTime) {
     EXPECT_EQ(manager.GetCurrentStageNo(), 1);
 }
 
+// A second manager that wakes while one is registered goes at once, with its
+// whole object, before it writes its empty profile over the saved one. The
+// game's tables are the ones the profile reads when none are set, as in the
+// game.
+TEST_F(UserDataManagerTest, ASecondManagerWakingIsDestroyedBeforeItTouchesTheStore) {
+    TableManager& game = TableManager::instance();
+    const auto savedCharacters = game.CharacterList;
+    const auto savedGrades = game.LvExpList;
+    game.CharacterList = tables.CharacterList;
+    game.LvExpList = tables.LvExpList;
+
+    UserDataManager& manager = Start();
+    manager.AddGold(300);
+    manager.SetCurrentStageNo(3);
+    manager.SetCurrentStageStep(2);
+    const std::string storedProfile = Prefs::GetString(UserDataManager::kGameDataKey);
+    const std::string storedSettings = Prefs::GetString(UserDataManager::kEtcInfoKey);
+
+    GameObject& second = GameObject::Create("second");
+    const ObjectRef<GameObject> secondRef(second);
+    second.AddComponent<UserDataManager>();
+
+    EXPECT_FALSE(secondRef) << "destroyed at once with its object";
+    EXPECT_EQ(UserDataManager::instance(), &manager);
+    EXPECT_EQ(Prefs::GetString(UserDataManager::kGameDataKey), storedProfile);
+    EXPECT_EQ(Prefs::GetString(UserDataManager::kEtcInfoKey), storedSettings);
+    Step();
+    EXPECT_EQ(UserDataManager::instance(), &manager);
+    EXPECT_EQ(manager.GetGold(), 300);
+
+    game.CharacterList = savedCharacters;
+    game.LvExpList = savedGrades;
+    UserDataManager& again = Restart();
+    EXPECT_EQ(again.GetGold(), 300);
+    EXPECT_EQ(again.GetCurrentStageNo(), 3);
+    EXPECT_EQ(again.GetCurrentStageStep(), 2);
+}
+
 TEST_F(UserDataManagerTest, AnUnreadableStoredProfileIsKeptAsideAndTheStartGoesOn) {
     Start().AddGold(77);
     const std::string notJson =

@@ -99,6 +99,11 @@ void UIPlay::Attach(PlayCharacter& fighter) {
             ui->SetAimGuideEnable(enable);
         }
     };
+    hud.SetAimGuideUI = [self](const std::string& img, float scale) {
+        if (UIPlay* ui = self.Get()) {
+            ui->SetAimGuideUI(img, scale);
+        }
+    };
     hud.ShowSelectSkillInfo = [self](SkillType skill, const std::string& text) {
         if (UIPlay* ui = self.Get()) {
             ui->ShowSelectSkillInfo(skill, text);

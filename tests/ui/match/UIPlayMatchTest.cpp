@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/HudBuilder.h"
+#include "content/HudPictures.h"
 #include "fighter/SkillManager.h"
 #include "match/MatchFixture.h"
 #include "match/StageList.h"
 #include "match/StageTown.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIPlay.h"
@@ -31,6 +35,18 @@ protected:
     }
 
     UIPlay* hud_ = nullptr;
+};
+
+// The HUD as the match screen, with the respawn offer's advertisement
+// watched to the end.
+struct WatchingHud final : GamePlayView {
+    UIPlay* hud = nullptr;
+
+    void ResetHUD() override { hud->ResetHUD(); }
+    void InitPlay() override { hud->InitPlay(); }
+    void SetReady(int sign) override { hud->SetReady(sign); }
+    void SetAliveCount(int count) override { hud->SetAliveCount(count); }
+    void OpenRespawnOffer(int, int, std::function<void(int)> answer) override { answer(1); }
 };
 
 }  // namespace
@@ -120,6 +136,91 @@ TEST_F(HudMatchTest, AChoiceLeftOpenWhenAStageEndsIsNotCarriedIntoTheNext) {
     Step();
     EXPECT_FALSE(hud_->IsShowSelectSkill());
     EXPECT_TRUE(Player().selectSkillList.empty());
+}
+
+TEST_F(HudMatchTest, ARespawnedFighterShowsItsBarAndNameAgainAndGivesThemBackAsBefore) {
+    WatchingHud watching;
+    watching.hud = hud_;
+    match_->view = &watching;
+    SetSteps({{3, 3}});
+    StartStep();
+    PlayCharacter& player = Player();
+    player.GetCharacterInfo()->nickName = "Me";
+    ASSERT_EQ(hud_->HPUIAllocList.size(), 3u);
+
+    Kill(player, 1);
+    ASSERT_EQ(player.GetCurrentState(), PlayCharacter::CharacterState::none) << "respawned";
+    ASSERT_TRUE(player.hpUI);
+    ASSERT_TRUE(player.hpUIText);
+    Step();
+    EXPECT_TRUE(player.hpUI->gameObject().activeSelf());
+    EXPECT_TRUE(player.hpUIText->gameObject().activeSelf());
+    EXPECT_EQ(player.hpUI->Fill->color, player.hpUI->blueTeam);
+    EXPECT_EQ(player.hpUIText->nickName->text(), "Me");
+    EXPECT_FLOAT_EQ(player.hpUI->HPBar->value(), 100.0f);
+    EXPECT_EQ(hud_->HPUIAllocList.size(), 3u) << "one bar a fighter, taken from the pool";
+    EXPECT_EQ(hud_->HPUITextAllocList.size(), 3u);
+
+    // The death for good gives them back, and the end all the others.
+    const ObjectRef<UIHPInfo> bar = player.hpUI;
+    const ObjectRef<UIHPInfo> label = player.hpUIText;
+    Step(200);
+    Kill(player, 1);
+    EXPECT_FALSE(player.hpUI);
+    EXPECT_FALSE(player.hpUIText);
+    EXPECT_FALSE(bar->gameObject().activeSelf());
+    EXPECT_NE(std::find(hud_->HPUIList.begin(), hud_->HPUIList.end(), bar), hud_->HPUIList.end());
+    EXPECT_NE(std::find(hud_->HPUITextList.begin(), hud_->HPUITextList.end(), label),
+              hud_->HPUITextList.end());
+    match_->ExitPlay();
+    Step();
+    EXPECT_TRUE(hud_->HPUIAllocList.empty());
+    EXPECT_TRUE(hud_->HPUITextAllocList.empty());
+    EXPECT_EQ(hud_->HPUIList.size(), 50u);
+    EXPECT_EQ(hud_->HPUITextList.size(), 50u);
+}
+
+TEST_F(HudMatchTest, TheKillCountShowsTheStagesRunningCountInEveryStep) {
+    SetSteps({{3, 3}, {2, 2}});
+    StartStep();
+    EXPECT_EQ(hud_->KillCountText->text(), "0");
+    KillAllBots();
+    EXPECT_EQ(hud_->KillCountText->text(), "2");
+
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    match_->EnterNextStep();
+    Step(31 + 125);
+    ASSERT_EQ(match_->currentStageStep, 2);
+    ASSERT_EQ(match_->GetCurrentState(), GamePlayState::play);
+    EXPECT_EQ(match_->myKillCount, 2);
+    EXPECT_EQ(hud_->KillCountText->text(), "2") << "the kills of step 1 still count";
+    KillAllBots();
+    EXPECT_EQ(hud_->KillCountText->text(), "3");
+
+    // A new match begins at 0.
+    Step(61);
+    match_->ExitPlay();
+    Step();
+    StartStep();
+    EXPECT_EQ(match_->myKillCount, 0);
+    EXPECT_EQ(hud_->KillCountText->text(), "0");
+}
+
+TEST_F(HudMatchTest, TheFightersAimGuidePictureAndScaleReachTheHud) {
+    TableCharacterInfo& row = TableManager::instance().CharacterList.GetOrAdd(1);
+    row.AimUI = "UI/Aim/Aim_throw_rigidbody";
+    row.AimUIScale = 1.2f;
+    SetSteps({{2, 2}});
+    StartStep();
+
+    const glm::vec3 scale = hud_->AimGuide->transform().localScale();
+    EXPECT_FLOAT_EQ(scale.x, 1.2f);
+    EXPECT_FLOAT_EQ(scale.y, 1.2f);
+    const std::shared_ptr<Sprite> picture = HudPictures::ForPath(row.AimUI);
+    ASSERT_TRUE(picture && picture->texture);
+    EXPECT_EQ(hud_->AimGuideImg->sprite.texture, picture->texture);
 }
 
 }  // namespace gemfall::test
