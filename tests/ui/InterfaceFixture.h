@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "EngineFixture.h"
+#include "content/SceneBuilders.h"
+#include "core/GameManager.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/InputState.h"
+#include "platform/RectTransform.h"
+#include "platform/UIFixture.h"
+#include "platform/Text.h"
+#include "profile/UserDataManager.h"
+#include "ui/UIManager.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall::test {
+
+// The game's main scene on the shipped tables, loaded into the lobby as the
+// game starts: the real interface root, lobby, HUD and pop-up stack.
+class InterfaceTest : public EngineTest {
+protected:
+    InterfaceTest() : InterfaceTest(new ScriptedInputWindow) {}
+    explicit InterfaceTest(ScriptedInputWindow* window)
+        : EngineTest(WithWindow(window)), window_(window) {
+        previousFolder_ = CSVReader::GetDataFolder();
+        CSVReader::SetDataFolder(ShippedAssets());
+        RegisterScenes(engine().scenes());
+        engine().scenes().LoadNow(1);
+        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
+            Step();
+        }
+        EXPECT_TRUE(GameManager::instance()->isLoaded());
+        ui_ = UIManager::instance();
+        popups_ = ui_->GetPopup();
+        // One frame lays the lobby out.
+        Step();
+    }
+    ~InterfaceTest() override { CSVReader::SetDataFolder(previousFolder_); }
+
+    UserDataManager& Profile() { return *UserDataManager::instance(); }
+
+    static EngineOptions WithWindow(ScriptedInputWindow* window) {
+        EngineOptions options = MakeOptions();
+        options.window.reset(window);
+        return options;
+    }
+
+    // Queues an input write for the next frame.
+    void Queue(std::function<void(InputState&)> write) {
+        window_->pending.push_back(std::move(write));
+    }
+    // A key goes down and comes up in the next frame.
+    void Press(Key key) {
+        Queue([key](InputState& in) {
+            in.keysPressed.set(static_cast<std::size_t>(key));
+            in.keysHeld.reset(static_cast<std::size_t>(key));
+        });
+        Step();
+    }
+    void PressBack() { Press(Key::Escape); }
+    // The mouse clicks the middle of an element of the last layout.
+    void Click(const GameObject& element) {
+        const auto* rect = element.GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << element.name();
+        const glm::vec2 at = rect->screenRect().center();
+        Queue([at](InputState& in) {
+            in.mousePosition = at;
+            in.PointerDown(Pointer::kMouseId, at);
+        });
+        Step();
+        Queue([at](InputState& in) { in.PointerUp(Pointer::kMouseId, at); });
+        Step();
+    }
+
+    static bool Shown(const ObjectRef<GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
+    static std::string TextOf(const ObjectRef<Text>& text) {
+        return text ? text->text() : std::string("<none>");
+    }
+
+    ScriptedInputWindow* window_ = nullptr;
+    UIManager* ui_ = nullptr;
+    UIPopupManager* popups_ = nullptr;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+}  // namespace gemfall::test
