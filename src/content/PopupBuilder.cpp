@@ -142,9 +142,8 @@ GameObject& BuildStageSlot(Transform& parent) {
     Word(Filling(soon.transform(), "Text", 4.0f), WordID::ComingSoon, 22.0f, colors.darkInk);
     slot.comingSoon = &soon.gameObject();
 
-    auto& button = card.gameObject().AddComponent<Button>();
-    button.targetGraphic = ObjectRef<Graphic>(&face);
-    OnClick(button, slot, [](UIScrollItem_Stage& shown) { shown.OnSelect(); });
+    // Each copy of the slot answers its own button when it wakes.
+    card.gameObject().AddComponent<Button>().targetGraphic = ObjectRef<Graphic>(&face);
     card.gameObject().SetActive(false);
     return card.gameObject();
 }

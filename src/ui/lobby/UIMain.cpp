@@ -1,10 +1,15 @@
 #include "ui/lobby/UIMain.h"
 
+#include "controls/PlayController.h"
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
 
-void UIMain::SetMain() {}
+void UIMain::SetMain() {
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetEnable(false);
+    }
+}
 void UIMain::SetLobbyCharacter() {}
 void UIMain::ShowLobbyCharacter(bool show) {
     (void)show;

@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
+#include "platform/Button.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -43,6 +44,17 @@ void UIScrollItem_Stage::OnCloned(const CloneMap& map) {
     unlockConditionDesc = map.Remap(unlockConditionDesc);
     comingSoon = map.Remap(comingSoon);
     Lock = map.Remap(Lock);
+}
+
+void UIScrollItem_Stage::Awake() {
+    if (auto* button = gameObject().GetComponent<Button>()) {
+        const ObjectRef<UIScrollItem_Stage> self(this);
+        button->onClick.AddListener([self] {
+            if (UIScrollItem_Stage* slot = self.Get()) {
+                slot->OnSelect();
+            }
+        });
+    }
 }
 
 void UIScrollItem_Stage::InitItem(int position, const TableStageInfo& stage) {

@@ -39,6 +39,10 @@ public:
     // Tapped: posts StartPlay for an available stage.
     void OnSelect();
     bool IsAvailable() const;
+
+protected:
+    // A slot is a copy of a template: it binds its own button.
+    void Awake() override;
 };
 
 }  // namespace gemfall

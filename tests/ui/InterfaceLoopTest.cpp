@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/BrainBuilder.h"
+#include "data/TableManager.h"
+#include "fighter/PlayCharacter.h"
+#include "match/GamePlayManager.h"
+#include "match/StageInfo.h"
+#include "match/StageList.h"
+#include "platform/Transform.h"
+#include "ui/InterfaceFixture.h"
+#include "ui/lobby/UIMain.h"
+#include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UIScrollItem_Stage.h"
+
+namespace gemfall::test {
+namespace {
+
+class StageSelectTest : public InterfaceTest {
+protected:
+    UIPopup_StageSelect& Popup() { return *popups_->Pop_StageSelect->GetComponent<UIPopup_StageSelect>(); }
+    UIScrollItem_Stage& Slot(int stageNo) {
+        for (const ObjectRef<UIScrollItem_Stage>& slot : Popup().itemList) {
+            if (slot->info.StageNo == stageNo) {
+                return *slot;
+            }
+        }
+        ADD_FAILURE() << "no slot for stage " << stageNo;
+        return *Popup().itemList.front();
+    }
+    struct Look {
+        bool lock;
+        bool comingSoon;
+        bool hint;
+        std::string progress;
+    };
+    Look LookOf(int stageNo) {
+        UIScrollItem_Stage& slot = Slot(stageNo);
+        return {Shown(slot.Lock), Shown(slot.comingSoon),
+                slot.unlockConditionDesc && slot.unlockConditionDesc->gameObject().activeSelf(),
+                TextOf(slot.stepInfo)};
+    }
+};
+
+TEST_F(StageSelectTest, SlotsShowWhatTheProfileHasReached) {
+    struct Case {
+        int currentStage;
+        int currentStep;
+        int stageNo;
+        Look look;
+    };
+    // Stage 2 has two steps; stage 9 is not open yet.
+    const std::vector<Case> cases = {
+        {2, 1, 1, {false, false, false, ""}},
+        {2, 1, 2, {false, false, false, "1/2"}},
+        {2, 1, 3, {true, false, true, ""}},
+        {2, 1, 9, {true, true, false, ""}},
+        {10, 0, 9, {true, true, false, ""}},
+        {10, 0, 8, {false, false, false, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stageNo) + " at " +
+                     std::to_string(c.currentStage) + "/" + std::to_string(c.currentStep));
+        Profile().SetCurrentStageNo(c.currentStage);
+        Profile().SetCurrentStageStep(c.currentStep);
+        popups_->OpenPopup_SelectStage();
+        const Look look = LookOf(c.stageNo);
+        EXPECT_EQ(look.lock, c.look.lock);
+        EXPECT_EQ(look.comingSoon, c.look.comingSoon);
+        EXPECT_EQ(look.hint, c.look.hint);
+        EXPECT_EQ(look.progress, c.look.progress);
+        popups_->ClosePopup(false);
+    }
+}
+
+TEST_F(StageSelectTest, ALockedOrComingStageIgnoresTapsAndAnOpenOneStartsAtStepOne) {
+    Profile().SetCurrentStageNo(2);
+    Profile().SetCurrentStageStep(1);
+    ui_->GetMainUI()->OnSelectStage();
+    Step();
+    for (const int stageNo : {3, 9}) {
+        Click(Slot(stageNo).gameObject());
+        EXPECT_TRUE(Popup().gameObject().activeSelf()) << "stage " << stageNo;
+    }
+    Click(Slot(2).gameObject());
+    EXPECT_FALSE(Popup().gameObject().activeSelf());
+    const GamePlayManager& match = *GamePlayManager::instance();
+    EXPECT_EQ(match.currentStageNo, 2);
+    EXPECT_EQ(match.currentStageStep, 1) << "whatever step the profile stored";
+    EXPECT_FALSE(ui_->IsLobby());
+}
+
+// From the lobby through a whole stage and back, with the rewards in the
+// profile: the player's fighter, steered by a bot brain and untouchable,
+// outlasts the bots while the battle area closes in fast.
+TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
+    for (const ObjectRef<GameObject>& arena : StageList::instance()->stageList) {
+        if (StageInfo* info = arena ? arena->GetComponent<StageInfo>() : nullptr) {
+            info->battleAreaStartTime = 2.0f;
+            info->battleAreaSpeed = 8.0f;
+            info->finishBattleAreaSize = -1.0f;
+        }
+    }
+    const int gold = Profile().GetGold();
+    const int keys = Profile().GetKey();
+    const int exp = Profile().GetExp();
+    ASSERT_TRUE(ui_->IsLobby());
+
+    ui_->GetMainUI()->OnSelectStage();
+    Step();
+    auto& stages = *popups_->Pop_StageSelect->GetComponent<UIPopup_StageSelect>();
+    Click(stages.itemList.front()->gameObject());
+    ASSERT_FALSE(ui_->IsLobby());
+    GamePlayManager& match = *GamePlayManager::instance();
+    PlayCharacter& player = *match.GetMyCharacter();
+    ASSERT_TRUE(BrainBuilder::AttachBrain(player, 1));
+
+    GameObject& notice = *popups_->Pop_Notice;
+    for (int i = 0; i < 60 * 150 && !notice.activeSelf(); ++i) {
+        if (match.GetCurrentState() == GamePlayState::play) {
+            player.immortal = true;
+        }
+        Step();
+    }
+    ASSERT_TRUE(notice.activeSelf()) << "the stage ended with its result";
+    EXPECT_EQ(match.gameResultInfo.rank, 1);
+    Click(notice.transform().FindPath("Face/OKOnly/ButtonOK")->gameObject());
+    Step(2);
+    EXPECT_TRUE(ui_->IsLobby());
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_EQ(Profile().GetGold(), gold + match.gameResultInfo.gold);
+    EXPECT_GT(Profile().GetGold(), gold);
+    EXPECT_GT(Profile().GetExp(), exp);
+    EXPECT_GE(Profile().GetKey(), keys);
+    EXPECT_GE(Profile().GetCurrentStageNo(), 2) << "the cleared stage opens the next";
+}
+
+}  // namespace
+}  // namespace gemfall::test
