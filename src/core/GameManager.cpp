@@ -7,6 +7,7 @@
 #include "data/TableManager.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
 #include "profile/UserDataManager.h"
@@ -28,6 +29,9 @@ Routine GameManager::StartGame() {
 }
 
 void GameManager::GameLoad() {
+    // A steady 60 frames, and the screen stays on through a fight.
+    Application::SetTargetFrameRate(kTargetFrameRate);
+    Application::SetScreenSleepAllowed(false);
     // Read once, so that the clock's first answer is taken before anything
     // stamps the profile.
     if (TimeManager* time = TimeManager::instance()) {

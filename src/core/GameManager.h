@@ -13,6 +13,8 @@ class UserDataManager;
 // and puts it to use.
 class GameManager final : public SceneSingleton<GameManager> {
 public:
+    static constexpr int kTargetFrameRate = 60;
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<GameManager>(*this);
     }

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Engine.h"
+#include "platform/Window.h"
 
 namespace gemfall {
 
@@ -12,6 +13,18 @@ bool Application::isQuitting() {
 }
 bool Application::isPaused() {
     return Engine::HasCurrent() && Engine::Current().isApplicationPaused();
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    if (Engine::HasCurrent()) {
+        Engine::Current().SetTargetFrameRate(framesPerSecond);
+    }
+}
+void Application::SetScreenSleepAllowed(bool allowed) {
+    if (Engine::HasCurrent()) {
+        if (Window* window = Engine::Current().window()) {
+            window->SetScreenSaverAllowed(allowed);
+        }
+    }
 }
 
 }  // namespace gemfall

@@ -12,6 +12,11 @@ public:
     // The application is in the background (minimised, lost focus, a phone's
     // home button).
     static bool isPaused();
+    // The frame rate the game asks for (0: as fast as the display allows);
+    // headless runs keep their fixed step.
+    static void SetTargetFrameRate(int framesPerSecond);
+    // Whether the screen may dim and sleep while the game runs.
+    static void SetScreenSleepAllowed(bool allowed);
 };
 
 }  // namespace gemfall

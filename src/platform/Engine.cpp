@@ -109,6 +109,12 @@ void Engine::Shutdown() {
     FreeDestroyed();
 }
 
+void Engine::SetTargetFrameRate(int framesPerSecond) {
+    if (clock_) {
+        clock_->SetTargetFrameRate(framesPerSecond);
+    }
+}
+
 void Engine::SetApplicationPaused(bool paused) {
     if (paused == paused_) {
         return;

@@ -79,6 +79,7 @@ public:
     Window* window() { return window_.get(); }
     void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
     void SetFrameClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
+    void SetTargetFrameRate(int framesPerSecond);
 
     // Destruction bookkeeping (Object::Destroy and DestroyImmediate).
     void QueueDestroy(Object& object);

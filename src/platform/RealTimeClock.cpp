@@ -1,5 +1,6 @@
 #include "platform/RealTimeClock.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/Time.h"
@@ -10,10 +11,24 @@ RealTimeClock::RealTimeClock(int framesPerSecond) {
     SetFrameLimit(framesPerSecond);
 }
 
+namespace {
+
+std::chrono::steady_clock::duration PeriodOf(int framesPerSecond) {
+    return framesPerSecond > 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(1.0 / framesPerSecond))
+                               : std::chrono::steady_clock::duration::zero();
+}
+
+}  // namespace
+
 void RealTimeClock::SetFrameLimit(int framesPerSecond) {
-    period_ = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(1.0 / framesPerSecond))
-                                  : Clock::duration::zero();
+    limitPeriod_ = PeriodOf(framesPerSecond);
+    period_ = std::max(limitPeriod_, targetPeriod_);
+}
+
+void RealTimeClock::SetTargetFrameRate(int framesPerSecond) {
+    targetPeriod_ = PeriodOf(framesPerSecond);
+    period_ = std::max(limitPeriod_, targetPeriod_);
 }
 
 double RealTimeClock::NextFrameDelta() {

@@ -15,10 +15,14 @@ public:
     explicit RealTimeClock(int framesPerSecond);
     double NextFrameDelta() override;
     void SetFrameLimit(int framesPerSecond);
+    void SetTargetFrameRate(int framesPerSecond) override;
 
 private:
     using Clock = std::chrono::steady_clock;
+    // Frames start no more often than the longer of these.
     Clock::duration period_{};
+    Clock::duration limitPeriod_{};
+    Clock::duration targetPeriod_{};
     Clock::time_point last_;
     Clock::time_point nextStart_;
     bool first_ = true;

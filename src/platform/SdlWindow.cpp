@@ -431,6 +431,14 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
+void SdlWindow::SetScreenSaverAllowed(bool allowed) {
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
 void SdlWindow::SetTextInputActive(bool active, glm::ivec2 caret) {
     if (active) {
         int windowWidth = 0;

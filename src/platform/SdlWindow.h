@@ -41,6 +41,7 @@ public:
     // The drawable size in pixels.
     glm::ivec2 size() const override;
     void SetTextInputActive(bool active, glm::ivec2 caret) override;
+    void SetScreenSaverAllowed(bool allowed) override;
 
     // The driver honours the swap interval: presenting waits for the display,
     // so no frame limiter of our own is needed.

@@ -22,6 +22,8 @@ public:
     // `caret` is where the IME's candidate window should appear, in window
     // pixels from the bottom left.
     virtual void SetTextInputActive(bool active, glm::ivec2 caret) = 0;
+    // Whether the screen may blank or sleep while the game runs.
+    virtual void SetScreenSaverAllowed(bool allowed) { (void)allowed; }
 };
 
 }  // namespace gemfall
