@@ -10,7 +10,6 @@
 #include "EngineFixture.h"
 #include "ai/AICharacter.h"
 #include "content/BrainBuilder.h"
-#include "content/HudBuilder.h"
 #include "content/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "core/SceneObjectPool.h"
@@ -32,6 +31,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIPlay.h"
 
@@ -303,8 +303,8 @@ protected:
         GameConfig::instance()->hpItemDropProb = 100;
 
         match_ = GamePlayManager::instance();
-        hud_ = &HudBuilder::Build();
-        hud_->InitUI();
+        // The scene's own HUD, as the interface set it up.
+        hud_ = UIManager::instance()->GetPlayUI();
         view_.hud = hud_;
         match_->view = &view_;
         lent_.damageBlue = hud_->DamageUIBlue->name();
