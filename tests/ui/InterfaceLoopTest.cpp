@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/BrainBuilder.h"
+#include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
@@ -136,6 +137,18 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     EXPECT_GT(Profile().GetExp(), exp);
     EXPECT_GE(Profile().GetKey(), keys);
     EXPECT_GE(Profile().GetCurrentStageNo(), 2) << "the cleared stage opens the next";
+}
+
+// The interface root is the one listener for the lobby and the HUD: a skill
+// picked on the HUD reaches the player once, not once per listener.
+TEST_F(InterfaceTest, ABusMessageReachesTheHudOnce) {
+    GameManager::instance()->GamePlayStart(1);
+    PlayCharacter& player = *GamePlayManager::instance()->GetMyCharacter();
+    Step();
+    UIMessageProcess::instance()->ProcessMessage(
+        {UIMessageDefine::SelectSkill, static_cast<int>(SkillType::moveSpeed)});
+    ASSERT_TRUE(player.skillList.contains(SkillType::moveSpeed));
+    EXPECT_EQ(player.skillList.at(SkillType::moveSpeed).level, 1);
 }
 
 }  // namespace
