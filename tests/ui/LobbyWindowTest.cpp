@@ -1,0 +1,126 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/SceneBuilders.h"
+#include "core/GameManager.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
+#include "match/GamePlayManager.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/SdlWindow.h"
+#include "platform/Transform.h"
+#include "platform/WindowedFixture.h"
+#include "ui/UIManager.h"
+#include "ui/lobby/UIMain.h"
+#include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UIScrollItem_Stage.h"
+
+namespace gemfall::test {
+namespace {
+
+// The game in a real window, driven by mouse and key events through SDL's
+// own queue, as the desktop sends them.
+class LobbyWindowTest : public WindowedTest {
+protected:
+    void SetUp() override {
+        WindowedTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        previousFolder_ = CSVReader::GetDataFolder();
+        CSVReader::SetDataFolder(ShippedAssets());
+        RegisterScenes(engine().scenes());
+        engine().scenes().LoadNow(1);
+        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(GameManager::instance()->isLoaded());
+        ui_ = UIManager::instance();
+        popups_ = ui_->GetPopup();
+        Frame();
+    }
+    void TearDown() override {
+        if (!previousFolder_.empty()) {
+            CSVReader::SetDataFolder(previousFolder_);
+        }
+        WindowedTest::TearDown();
+    }
+
+    void Frame(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine().RunFrame();
+        }
+    }
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void Key(SDL_Scancode code) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = code;
+            Push(event);
+            Frame();
+        }
+    }
+    // A left click in the middle of an element of the last layout.
+    void Click(const GameObject& element) {
+        const auto* rect = element.GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const glm::vec2 at = rect->screenRect().center();
+        const int x = static_cast<int>(at.x);
+        // SDL counts rows from the top.
+        const int y = window_->size().y - static_cast<int>(at.y);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        Push(move);
+        Frame();
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+            Push(event);
+            Frame();
+        }
+    }
+    GameObject& Named(Transform& under, const std::string& path) {
+        Transform* found = under.FindPath(path);
+        EXPECT_NE(found, nullptr) << path;
+        return found->gameObject();
+    }
+
+    UIManager* ui_ = nullptr;
+    UIPopupManager* popups_ = nullptr;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+TEST_F(LobbyWindowTest, TheMouseOpensTheStagesEscapeClosesThemAndAStageStarts) {
+    GameObject& stages = *popups_->Pop_StageSelect;
+    Click(Named(ui_->GetMainUI()->transform(), "ButtonGameStart"));
+    ASSERT_TRUE(stages.activeSelf()) << "the battle button opens the stage selection";
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(stages.activeSelf()) << "the back key closes it";
+    EXPECT_TRUE(ui_->IsLobby());
+
+    Click(Named(ui_->GetMainUI()->transform(), "ButtonGameStart"));
+    Frame(10);
+    auto& popup = *stages.GetComponent<UIPopup_StageSelect>();
+    Click(popup.itemList.front()->gameObject());
+    EXPECT_FALSE(stages.activeSelf());
+    EXPECT_FALSE(ui_->IsLobby());
+    EXPECT_EQ(GamePlayManager::instance()->currentStageNo, 1);
+}
+
+}  // namespace
+}  // namespace gemfall::test
