@@ -18,6 +18,7 @@
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveScale.h"
+#include "ui/widgets/UIFitInParent.h"
 
 namespace gemfall {
 
@@ -43,10 +44,14 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
     grow.curveSpeed = 6.0f;
     // Quick off the mark, settling gently.
     grow.animationCurve = AnimationCurve({{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    RectTransform& shadow = Element(popup.transform(), "Shadow", {0.5f, 0.5f}, {6.0f, -10.0f}, size);
-    Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);
+    // The face shrinks to fit a small canvas; its shadow lies under it.
     RectTransform& face = Element(popup.transform(), "Face", {0.5f, 0.5f}, {}, size);
-    Box(face, colors.popupFace, 28.0f, true);
+    face.gameObject().AddComponent<UIFitInParent>();
+    RectTransform& shadow =
+        Element(face.transform(), "Shadow", {0.5f, 0.5f}, {6.0f, -10.0f}, size);
+    Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);
+    RectTransform& body = Filling(face.transform(), "Body");
+    Box(body, colors.popupFace, 28.0f, true);
     if (titleWord != 0) {
         RectTransform& band =
             Element(face.transform(), "Title", {0.5f, 1.0f}, {0.0f, -16.0f}, {size.x - 32.0f, 70.0f});
