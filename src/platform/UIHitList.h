@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/ObjectRef.h"
+
+namespace gemfall {
+
+class GameObject;
+class Graphic;
+struct UIRect;
+
+// The graphics that pointers can hit, in drawing order, as the last layout
+// placed them: pointers and key navigation both ask it what lies under a point.
+class UIHitList {
+public:
+    // Keeps the capacity, so a steady interface allocates nothing.
+    void Clear() { targets_.clear(); }
+    // `clip` (window pixels: min x, min y, max x, max y) limits the hit when
+    // `clipped`.
+    void Add(Graphic& graphic, const UIRect& screen, bool clipped, glm::vec4 clip);
+
+    // The object of the top-most graphic under the point that still takes
+    // pointers, or null.
+    GameObject* HitTest(glm::vec2 point) const;
+
+    int size() const { return static_cast<int>(targets_.size()); }
+    // The graphic at a place in drawing order; null once destroyed.
+    Graphic* GraphicAt(int index) const;
+
+private:
+    struct Target {
+        ObjectRef<Graphic> graphic;
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+        glm::vec4 clip{0.0f};
+        bool clipped = false;
+    };
+
+    std::vector<Target> targets_;
+};
+
+}  // namespace gemfall
