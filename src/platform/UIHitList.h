@@ -16,8 +16,12 @@ struct UIRect;
 // placed them: pointers and key navigation both ask it what lies under a point.
 class UIHitList {
 public:
-    // Keeps the capacity, so a steady interface allocates nothing.
-    void Clear() { targets_.clear(); }
+    // Starts a layout in a window of this size in pixels. Keeps the
+    // capacity, so a steady interface allocates nothing.
+    void Clear(glm::vec2 windowSize) {
+        targets_.clear();
+        windowSize_ = windowSize;
+    }
     // `clip` (window pixels: min x, min y, max x, max y) limits the hit when
     // `clipped`.
     void Add(Graphic& graphic, const UIRect& screen, bool clipped, glm::vec4 clip);
@@ -25,6 +29,11 @@ public:
     // The object of the top-most graphic under the point that still takes
     // pointers, or null.
     GameObject* HitTest(glm::vec2 point) const;
+    // Whether a pointer could be there: inside the window of the layout.
+    bool IsOnScreen(glm::vec2 point) const {
+        return point.x >= 0.0f && point.y >= 0.0f && point.x <= windowSize_.x &&
+               point.y <= windowSize_.y;
+    }
 
     int size() const { return static_cast<int>(targets_.size()); }
     // The graphic at a place in drawing order; null once destroyed.
@@ -40,6 +49,7 @@ private:
     };
 
     std::vector<Target> targets_;
+    glm::vec2 windowSize_{0.0f};
 };
 
 }  // namespace gemfall

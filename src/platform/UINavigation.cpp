@@ -45,7 +45,8 @@ bool IsCandidate(const Button& button, const UIHitList& hits) {
     if (!button.interactable || !button.isActiveAndEnabled() || RectOf(button) == nullptr) {
         return false;
     }
-    return IsSelfOrChildOf(hits.HitTest(CentreOf(button)), button.gameObject());
+    const glm::vec2 centre = CentreOf(button);
+    return hits.IsOnScreen(centre) && IsSelfOrChildOf(hits.HitTest(centre), button.gameObject());
 }
 
 // The button a hit on this object would press: the first active one up from it.

@@ -71,9 +71,9 @@ void UISystem::SortCanvases() {
 }
 
 void UISystem::Walk(UIGeometry* geometry) {
-    hits_.Clear();
     SortCanvases();
     const glm::ivec2 window = Engine::Current().input().windowSize;
+    hits_.Clear(glm::vec2(window));
     const float scale = Canvas::ComputeScale(window, userScale_);
     const UIRect canvasRect{glm::vec2(0.0f), glm::vec2(window) / scale};
     const Canvas* ringCanvas = geometry != nullptr ? navigation_.RingCanvas() : nullptr;
