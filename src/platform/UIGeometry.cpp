@@ -58,7 +58,6 @@ void UIGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvLowerLeft,
     AddTriangle(a, c, d);
 }
 
-
 void UIGeometry::AddRoundedOutline(glm::vec2 min, glm::vec2 max, float radius, float width,
                                    glm::vec2 uv, const glm::vec4& color) {
     constexpr float kHalfPi = 1.57079632679f;

@@ -19,6 +19,8 @@ namespace {
 
 // Room for a lobby's worth of buttons before the scratch list grows.
 constexpr std::size_t kReservedCandidates = 64;
+// The ring stays this many pixels wide however small the window.
+constexpr float kMinRingPixels = 2.0f;
 
 const RectTransform* RectOf(const Button& button) {
     const RectTransform* rt = button.gameObject().GetComponent<RectTransform>();
@@ -82,44 +84,40 @@ void UINavigation::ClearFocus() {
     focus_.Reset();
 }
 
-bool UINavigation::isRingShown() const {
-    return RingCanvas() != nullptr;
-}
-
-UINavigation::Move UINavigation::ReadMove(const InputState& input) const {
+UINavigation::Action UINavigation::ReadAction(const InputState& input) const {
     if (input.IsPressed(Key::Tab)) {
         const bool shift = input.IsHeld(Key::LeftShift) || input.IsHeld(Key::RightShift);
-        return shift ? Move::Previous : Move::Next;
+        return shift ? Action::Previous : Action::Next;
     }
     const bool menus = mode_ == UINavigationMode::Menus;
     const auto pressed = [&](Key key, DpadButton pad) {
         return input.IsDpadPressed(pad) || (menus && input.IsPressed(key));
     };
     if (pressed(Key::Up, DpadButton::Up)) {
-        return Move::Up;
+        return Action::Up;
     }
     if (pressed(Key::Down, DpadButton::Down)) {
-        return Move::Down;
+        return Action::Down;
     }
     if (pressed(Key::Left, DpadButton::Left)) {
-        return Move::Left;
+        return Action::Left;
     }
     if (pressed(Key::Right, DpadButton::Right)) {
-        return Move::Right;
+        return Action::Right;
     }
     if (input.IsPressed(Key::Enter) ||
         (menus && (input.IsPressed(Key::Space) || input.controllerAttackPressed))) {
-        return Move::Press;
+        return Action::Press;
     }
-    return Move::None;
+    return Action::None;
 }
 
 void UINavigation::HandleKeys(const InputState& input, const UIHitList& hits) {
     if (mode_ == UINavigationMode::Off) {
         return;
     }
-    const Move move = ReadMove(input);
-    if (move == Move::None) {
+    const Action action = ReadAction(input);
+    if (action == Action::None) {
         return;
     }
     Button* current = focus_.Get();
@@ -131,31 +129,31 @@ void UINavigation::HandleKeys(const InputState& input, const UIHitList& hits) {
             // The first key after the pointer shows where the focus is.
             return;
         }
-        if (move == Move::Press) {
+        if (action == Action::Press) {
             current->Submit();
             return;
         }
         CollectCandidates(hits);
         Button* next = nullptr;
-        switch (move) {
-            case Move::Next:
-            case Move::Previous:
-                next = NextInOrder(*current, move == Move::Next);
+        switch (action) {
+            case Action::Next:
+            case Action::Previous:
+                next = NextInOrder(*current, action == Action::Next);
                 break;
-            case Move::Up:
+            case Action::Up:
                 next = Nearest(*current, {0.0f, 1.0f});
                 break;
-            case Move::Down:
+            case Action::Down:
                 next = Nearest(*current, {0.0f, -1.0f});
                 break;
-            case Move::Left:
+            case Action::Left:
                 next = Nearest(*current, {-1.0f, 0.0f});
                 break;
-            case Move::Right:
+            case Action::Right:
                 next = Nearest(*current, {1.0f, 0.0f});
                 break;
-            case Move::None:
-            case Move::Press:
+            case Action::None:
+            case Action::Press:
                 break;
         }
         if (next != nullptr) {
@@ -165,7 +163,7 @@ void UINavigation::HandleKeys(const InputState& input, const UIHitList& hits) {
     }
     // Nothing focused that the player could reach: this key only places the focus.
     CollectCandidates(hits);
-    focus_ = ObjectRef<Button>(FirstCandidate(move));
+    focus_ = ObjectRef<Button>(FirstCandidate(action));
     reached_ = true;
 }
 
@@ -184,14 +182,14 @@ void UINavigation::CollectCandidates(const UIHitList& hits) {
     }
 }
 
-Button* UINavigation::FirstCandidate(Move move) const {
+Button* UINavigation::FirstCandidate(Action action) const {
     if (candidates_.empty()) {
         return nullptr;
     }
-    if (move == Move::Next) {
+    if (action == Action::Next) {
         return candidates_.front();
     }
-    if (move == Move::Previous) {
+    if (action == Action::Previous) {
         return candidates_.back();
     }
     // The one whose top-left corner is nearest the screen's, walking along
@@ -249,7 +247,8 @@ Button* UINavigation::Nearest(const Button& from, glm::vec2 direction) const {
     return best;
 }
 
-const Canvas* UINavigation::RingCanvas() const {
+const Canvas* UINavigation::BeginLayout() {
+    ringDrawn_ = false;
     if (mode_ == UINavigationMode::Off || !keysLead_) {
         return nullptr;
     }
@@ -268,7 +267,7 @@ const Canvas* UINavigation::RingCanvas() const {
 }
 
 void UINavigation::AddRing(UIGeometry& geometry, const UIHitList& hits, const Texture* white,
-                           glm::vec2 whiteUv) const {
+                           glm::vec2 whiteUv) {
     const Button* button = focus_.Get();
     if (button == nullptr || !IsCandidate(*button, hits)) {
         return;
@@ -300,7 +299,8 @@ void UINavigation::AddRing(UIGeometry& geometry, const UIHitList& hits, const Te
     geometry.SetClip(clipped, UIGeometry::ToScissor(clip));
     geometry.Begin(white, UIMaterial::Default);
     geometry.AddRoundedOutline(rect.min - gap, rect.max() + gap, corner + gap,
-                               std::max(kRingWidth * unit, 1.5f), whiteUv, kRingColor);
+                               std::max(kRingWidth * unit, kMinRingPixels), whiteUv, kRingColor);
+    ringDrawn_ = true;
 }
 
 void UINavigation::Refresh(const UIHitList& hits) {

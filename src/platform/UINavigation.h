@@ -61,8 +61,9 @@ public:
     // may preselect its main button while it still slides in.
     void SetFocus(GameObject* object);
     void ClearFocus();
-    // The ring is drawn: a key set the focus and no pointer was used since.
-    bool isRingShown() const;
+    // The ring is in the last layout's draw list: the keys lead and the
+    // focused button could be reached.
+    bool isRingShown() const { return ringDrawn_; }
 
     // Interface-system side, in frame order.
     // A pointer went down or the mouse moved over the interface: the ring
@@ -72,21 +73,21 @@ public:
     // Moves or presses the focus by this frame's keys, against the last
     // layout's hits (what the player saw).
     void HandleKeys(const InputState& input, const UIHitList& hits);
-    // The root canvas after whose content the ring goes; null when no ring
-    // is to be drawn this frame.
-    const Canvas* RingCanvas() const;
+    // Starts a layout that draws: the root canvas after whose content the
+    // ring goes, or null when no ring is to be drawn.
+    const Canvas* BeginLayout();
     // The ring, if the focus is reachable among the hits laid out so far.
     void AddRing(UIGeometry& geometry, const UIHitList& hits, const Texture* white,
-                 glm::vec2 whiteUv) const;
+                 glm::vec2 whiteUv);
     // After a layout: a focus that was reachable and is no longer is dropped.
     void Refresh(const UIHitList& hits);
 
 private:
-    enum class Move : std::uint8_t { None, Next, Previous, Up, Down, Left, Right, Press };
+    enum class Action : std::uint8_t { None, Next, Previous, Up, Down, Left, Right, Press };
 
-    Move ReadMove(const InputState& input) const;
+    Action ReadAction(const InputState& input) const;
     void CollectCandidates(const UIHitList& hits);
-    Button* FirstCandidate(Move move) const;
+    Button* FirstCandidate(Action action) const;
     Button* NextInOrder(const Button& from, bool forward) const;
     Button* Nearest(const Button& from, glm::vec2 direction) const;
 
@@ -97,6 +98,8 @@ private:
     bool reached_ = false;
     // A navigation key was the player's last use of the interface.
     bool keysLead_ = false;
+    // The last layout drew the ring.
+    bool ringDrawn_ = false;
     // Scratch of HandleKeys: the candidates in drawing order.
     std::vector<Button*> candidates_;
 };

@@ -76,7 +76,7 @@ void UISystem::Walk(UIGeometry* geometry) {
     hits_.Clear(glm::vec2(window));
     const float scale = Canvas::ComputeScale(window, userScale_);
     const UIRect canvasRect{glm::vec2(0.0f), glm::vec2(window) / scale};
-    const Canvas* ringCanvas = geometry != nullptr ? navigation_.RingCanvas() : nullptr;
+    const Canvas* ringCanvas = geometry != nullptr ? navigation_.BeginLayout() : nullptr;
     for (Canvas* canvas : canvases_) {
         const Transform* parent = canvas->transform().parent();
         if (parent != nullptr && parent->gameObject().GetComponentInParent<Canvas>() != nullptr) {

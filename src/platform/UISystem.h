@@ -71,7 +71,7 @@ public:
     // lead: after a navigation key, until the pointer is used.
     void SetFocus(GameObject* object) { navigation_.SetFocus(object); }
     void ClearFocus() { navigation_.ClearFocus(); }
-    // The focus ring is drawn this frame.
+    // The focus ring is in the last layout's draw list.
     bool isFocusRingShown() const { return navigation_.isRingShown(); }
 
     // The interface font, regular or bold, opened on first use.

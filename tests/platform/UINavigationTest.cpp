@@ -30,10 +30,10 @@ const NavInput kShiftTab{"Shift+Tab", [](InputState& in) {
                              in.SetKey(Key::Tab, true);
                          }};
 const NavInput kRight{"Right", [](InputState& in) { in.SetKey(Key::Right, true); }};
-const NavInput kDpadRight{"D-pad right", [](InputState& in) {
-                              in.controllerDpadPressed[static_cast<std::size_t>(
-                                  DpadButton::Right)] = true;
-                          }};
+const NavInput kDpadRight{
+    "D-pad right", [](InputState& in) {
+        in.controllerDpadPressed[static_cast<std::size_t>(DpadButton::Right)] = true;
+    }};
 const NavInput kEnter{"Enter", [](InputState& in) { in.SetKey(Key::Enter, true); }};
 const NavInput kSpace{"Space", [](InputState& in) { in.SetKey(Key::Space, true); }};
 const NavInput kA{"A", [](InputState& in) {
@@ -60,7 +60,8 @@ protected:
     void MakeGrid(Component& parent) {
         const char* names[] = {"a", "b", "c", "d", "e", "f"};
         for (int i = 0; i < 6; ++i) {
-            MakeButton(parent, {100.0f + 300.0f * static_cast<float>(i % 3), i < 3 ? 400.0f : 200.0f},
+            MakeButton(parent,
+                       {100.0f + 300.0f * static_cast<float>(i % 3), i < 3 ? 400.0f : 200.0f},
                        {200, 100}, names[i]);
         }
     }
@@ -348,9 +349,11 @@ TEST_F(UINavigationTest, APreselectedButtonWaitsUntilItCanBeReached) {
     Step(3);
     EXPECT_EQ(Focused(), "ok");
     EXPECT_TRUE(RingVertices().empty());
+    EXPECT_FALSE(ui().isFocusRingShown());
     ok.gameObject().GetComponent<RectTransform>()->anchoredPosition = {500, 400};
     Step();
     EXPECT_FALSE(RingVertices().empty());
+    EXPECT_TRUE(ui().isFocusRingShown());
     Send(kEnter);
     EXPECT_EQ(clicks, std::vector<std::string>{"ok"});
 }
@@ -399,10 +402,21 @@ TEST_F(UINavigationTest, TheRingShowsAfterAKeyAboveItsCanvasUntilThePointerIsUse
         bool hides;
     };
     const Case cases[] = {
-        {"mouse moved over nothing", [](InputState& in) { in.mousePosition = {700, 300}; }, false},
-        {"mouse moved over the button", [](InputState& in) { in.mousePosition = {150, 150}; },
+        {"mouse moved over nothing",
+         [](InputState& in) {
+             in.mousePosition = {700, 300};
+         },
+         false},
+        {"mouse moved over the button",
+         [](InputState& in) {
+             in.mousePosition = {150, 150};
+         },
          true},
-        {"a finger down on nothing", [](InputState& in) { in.PointerDown(3, {700, 300}); }, true},
+        {"a finger down on nothing",
+         [](InputState& in) {
+             in.PointerDown(3, {700, 300});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
