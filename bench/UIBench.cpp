@@ -13,8 +13,10 @@
 #include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/InputState.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/UINavigation.h"
 #include "platform/UISystem.h"
 
 namespace gemfall::bench {
@@ -131,6 +133,50 @@ void BM_UIFrameSteady(benchmark::State& state) {
     probe.Report(state);
 }
 BENCHMARK(BM_UIFrameSteady);
+
+// The steady frame with the menus' navigation on and a key-set focus: each
+// frame checks the focus can still be reached and draws its ring. Compare
+// with BM_UIFrameSteady, whose navigation is Off.
+void BM_UIFrameFocused(benchmark::State& state) {
+    Engine engine{HeadlessOptions()};
+    BuildInterface();
+    engine.ui().SetNavigationMode(UINavigationMode::Menus);
+    for (int i = 0; i < kWarmFrames; ++i) {
+        engine.RunFrame();
+    }
+    InputState tab;
+    tab.SetKey(Key::Tab, true);
+    engine.ui().DispatchInput(tab);
+    engine.RunFrame();
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    probe.Report(state);
+    state.counters["ring"] = engine.ui().isFocusRingShown() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_UIFrameFocused);
+
+// One Tab through the lobby's 50 buttons: the candidates are gathered from
+// the last layout's hits and the next in drawing order is taken.
+void BM_UINavigationTab(benchmark::State& state) {
+    Engine engine{HeadlessOptions()};
+    BuildInterface();
+    engine.ui().SetNavigationMode(UINavigationMode::Menus);
+    for (int i = 0; i < kWarmFrames; ++i) {
+        engine.RunFrame();
+    }
+    InputState tab;
+    tab.SetKey(Key::Tab, true);
+    engine.ui().DispatchInput(tab);
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        engine.ui().DispatchInput(tab);
+        benchmark::DoNotOptimize(engine.ui().focusedButton());
+    }
+    probe.Report(state);
+}
+BENCHMARK(BM_UINavigationTab);
 
 // Rasterising one Hangul syllable not seen before, at 24 pixels, into the
 // atlas; every iteration takes the next syllable.

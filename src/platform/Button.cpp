@@ -3,6 +3,7 @@
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/Time.h"
 
 namespace gemfall {
 
@@ -33,6 +34,7 @@ void Button::OnCloned(const CloneMap& map) {
 void Button::OnDisable() {
     pressed_ = false;
     hovered_ = false;
+    submitTintUntil_ = -1.0;
     ApplyTint();
 }
 
@@ -52,9 +54,18 @@ void Button::OnPointerUp(const PointerEventData& /*data*/) {
 }
 
 void Button::OnPointerClick(const PointerEventData& /*data*/) {
-    if (interactable && isActiveAndEnabled()) {
+    if (CanClick()) {
         onClick.Invoke();
     }
+}
+
+void Button::Submit() {
+    if (!CanClick()) {
+        return;
+    }
+    submitTintUntil_ = Time::unscaledTime() + kSubmitTintSeconds;
+    ApplyTint();
+    onClick.Invoke();
 }
 
 void Button::OnPointerEnter(const PointerEventData& /*data*/) {
@@ -73,10 +84,11 @@ void Button::ApplyTint() {
         return;
     }
     // Held down but dragged off, it looks released until the pointer comes back.
-    const glm::vec4 tint = !interactable          ? colors.disabled
-                           : pressed_ && hovered_ ? colors.pressed
-                           : hovered_             ? colors.highlighted
-                                                  : colors.normal;
+    const bool looksPressed = (pressed_ && hovered_) || Time::unscaledTime() < submitTintUntil_;
+    const glm::vec4 tint = !interactable  ? colors.disabled
+                           : looksPressed ? colors.pressed
+                           : hovered_     ? colors.highlighted
+                                          : colors.normal;
     graphic->SetTint(tint);
 }
 

@@ -45,7 +45,9 @@ void Engine::RunFrame() {
     time_.BeginFrame(clock_->NextFrameDelta());
 
     // Input next: everything below reacts to what the player did since the
-    // last frame. Pointer events reach interface elements before any Update.
+    // last frame. Pointer events, and the keys that move and press the menus'
+    // focus, reach interface elements before any Update; Updates read the
+    // same keys, which is why a match keeps the navigation Off or Overlay.
     input_.BeginFrame();
     if (window_) {
         window_->PollEvents(input_, *this);

@@ -22,6 +22,9 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
     return State().IsReleased(key);
 }
+bool Input::GetBackKeyDown() {
+    return State().IsPressed(Key::Escape) || State().controllerBackPressed;
+}
 glm::vec2 Input::mousePosition() {
     return State().mousePosition;
 }

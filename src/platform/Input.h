@@ -10,8 +10,8 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
-    // Escape, and the back button of a phone.
-    static bool GetBackKeyDown() { return GetKeyDown(Key::Escape); }
+    // Escape, the back button of a phone, or a controller's B, this frame.
+    static bool GetBackKeyDown();
 
     // Window pixels, origin at the bottom left.
     static glm::vec2 mousePosition();

@@ -10,6 +10,8 @@ void InputState::BeginFrame() {
     wheel = 0.0f;
     typedText.clear();
     controllerAttackPressed = false;
+    controllerBackPressed = false;
+    controllerDpadPressed = {};
     int kept = 0;
     for (int i = 0; i < pointerCount; ++i) {
         Pointer p = pointers[static_cast<std::size_t>(i)];

@@ -80,6 +80,9 @@ enum class Key : std::uint8_t {
     Count
 };
 
+// A controller's direction pad.
+enum class DpadButton : std::uint8_t { Up, Down, Left, Right, Count };
+
 // One finger on the screen, or the mouse acting as one (its id is kMouseId).
 // Positions are window pixels with the origin at the bottom left, y up.
 struct Pointer {
@@ -120,10 +123,15 @@ struct InputState {
     std::string composition;
 
     // Game controllers: the left stick of any of them (-1..1, y up, dead zone
-    // applied) and the attack button (A).
+    // applied) and the attack button (A), which also presses in menus.
     glm::vec2 controllerStick{0.0f};
     bool controllerAttackHeld = false;
     bool controllerAttackPressed = false;
+    // B went down this frame: the back key, as Escape is.
+    bool controllerBackPressed = false;
+    // The D-pad's buttons that went down this frame: menus move their focus
+    // with them. Indexed by DpadButton.
+    std::array<bool, static_cast<std::size_t>(DpadButton::Count)> controllerDpadPressed{};
     int controllerCount = 0;
 
     // Window size in pixels, for converting positions.
@@ -136,6 +144,9 @@ struct InputState {
     bool IsHeld(Key key) const { return keysHeld[static_cast<std::size_t>(key)]; }
     bool IsPressed(Key key) const { return keysPressed[static_cast<std::size_t>(key)]; }
     bool IsReleased(Key key) const { return keysReleased[static_cast<std::size_t>(key)]; }
+    bool IsDpadPressed(DpadButton button) const {
+        return controllerDpadPressed[static_cast<std::size_t>(button)];
+    }
 
     // Pointer bookkeeping for the event pump and tests.
     void PointerDown(int id, glm::vec2 position);

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -493,8 +494,15 @@ void SdlWindow::RemoveController(std::int32_t instanceId) {
 }
 
 void SdlWindow::ReadControllers(InputState& input) {
+    // The buttons read from every controller, in the bit order of the held
+    // masks: A, B, then the D-pad in DpadButton order.
+    static constexpr std::array<SDL_GameControllerButton, 6> kButtons = {
+        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    constexpr std::size_t kFirstDpad = 2;
     glm::vec2 strongest{0.0f};
-    bool attack = false;
+    std::uint32_t held = 0;
     int count = 0;
     for (SDL_GameController* controller : controllers_) {
         if (controller == nullptr) {
@@ -508,13 +516,23 @@ void SdlWindow::ReadControllers(InputState& input) {
             strongest.x * strongest.x + strongest.y * strongest.y) {
             strongest = stick;
         }
-        attack = attack || SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_A) != 0;
+        for (std::size_t i = 0; i < kButtons.size(); ++i) {
+            if (SDL_GameControllerGetButton(controller, kButtons[i]) != 0) {
+                held |= 1u << i;
+            }
+        }
     }
+    // Held on any controller now and on none at the last read.
+    const std::uint32_t pressed = held & ~buttonsWereHeld_;
+    buttonsWereHeld_ = held;
     input.controllerStick = strongest;
     input.controllerCount = count;
-    input.controllerAttackHeld = attack;
-    input.controllerAttackPressed = attack && !attackWasHeld_;
-    attackWasHeld_ = attack;
+    input.controllerAttackHeld = (held & 1u) != 0;
+    input.controllerAttackPressed = (pressed & 1u) != 0;
+    input.controllerBackPressed = (pressed & 2u) != 0;
+    for (std::size_t d = 0; d < input.controllerDpadPressed.size(); ++d) {
+        input.controllerDpadPressed[d] = (pressed & (1u << (kFirstDpad + d))) != 0;
+    }
 }
 
 void SdlWindow::Present() {

@@ -86,7 +86,8 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool textInputActive_ = false;
-    bool attackWasHeld_ = false;
+    // Controller buttons held at the last read, one bit each (ReadControllers).
+    std::uint32_t buttonsWereHeld_ = 0;
     std::int64_t presentedFrames_ = 0;
 };
 

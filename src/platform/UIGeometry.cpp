@@ -1,6 +1,18 @@
 #include "platform/UIGeometry.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace gemfall {
+
+glm::ivec4 UIGeometry::ToScissor(glm::vec4 clip) {
+    const int x0 = static_cast<int>(std::floor(clip.x));
+    const int y0 = static_cast<int>(std::floor(clip.y));
+    const int x1 = static_cast<int>(std::ceil(clip.z));
+    const int y1 = static_cast<int>(std::ceil(clip.w));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 std::uint32_t UIGeometry::Begin(const Texture* texture, UIMaterial material) {
     auto& batches = list_->batches;
@@ -44,6 +56,46 @@ void UIGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvLowerLeft,
     const std::uint32_t d = AddVertex({min.x, max.y}, {uvLowerLeft.x, uvUpperRight.y}, color);
     AddTriangle(a, b, c);
     AddTriangle(a, c, d);
+}
+
+void UIGeometry::AddRoundedOutline(glm::vec2 min, glm::vec2 max, float radius, float width,
+                                   glm::vec2 uv, const glm::vec4& color) {
+    constexpr float kHalfPi = 1.57079632679f;
+    const glm::vec2 size = max - min;
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    const int segments = std::clamp(static_cast<int>(std::ceil((radius + width) / 3.0f)), 2, 12);
+    const std::array<glm::vec2, 4> centres = {
+        glm::vec2{max.x - radius, min.y + radius}, glm::vec2{max.x - radius, max.y - radius},
+        glm::vec2{min.x + radius, max.y - radius}, glm::vec2{min.x + radius, min.y + radius}};
+    // Four loops from the inside out, clear, solid, solid, clear: the band
+    // fades to nothing over its inner and its outer pixel.
+    const std::array<float, 4> reach = {std::max(radius - 0.5f, 0.0f), radius + 0.5f,
+                                        radius + width - 0.5f, radius + width + 0.5f};
+    glm::vec4 clear = color;
+    clear.a = 0.0f;
+    const std::array<const glm::vec4*, 4> colors = {&clear, &color, &color, &clear};
+    const auto first = static_cast<std::uint32_t>(list_->vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int s = 0; s <= segments; ++s) {
+            // A quarter turn per corner, from pointing down at the lower right.
+            const float angle = kHalfPi * (static_cast<float>(corner) +
+                                           static_cast<float>(s) / static_cast<float>(segments));
+            const glm::vec2 dir{std::sin(angle), -std::cos(angle)};
+            for (std::size_t k = 0; k < reach.size(); ++k) {
+                AddVertex(centres[static_cast<std::size_t>(corner)] + dir * reach[k], uv,
+                          *colors[k]);
+            }
+        }
+    }
+    const auto loop = static_cast<std::uint32_t>(4 * (segments + 1));
+    for (std::uint32_t i = 0; i < loop; ++i) {
+        const std::uint32_t a = first + 4 * i;
+        const std::uint32_t b = first + 4 * ((i + 1) % loop);
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            AddTriangle(a + k, a + k + 1, b + k + 1);
+            AddTriangle(a + k, b + k + 1, b + k);
+        }
+    }
 }
 
 }  // namespace gemfall

@@ -24,6 +24,9 @@ public:
     }
     bool clipped() const { return clipped_; }
     glm::ivec4 clip() const { return clip_; }
+    // The scissor that covers a clip rectangle given as min x, min y, max x,
+    // max y in window pixels.
+    static glm::ivec4 ToScissor(glm::vec4 clip);
 
     // Starts (or continues) the batch for this texture and material; returns
     // the index the next vertex gets.
@@ -47,6 +50,11 @@ public:
     // An axis-aligned quad; uv given for the lower-left and upper-right corners.
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvLowerLeft, glm::vec2 uvUpperRight,
                  const glm::vec4& color);
+    // A band `width` pixels wide around the outside of a rectangle whose
+    // corners are rounded by `radius`, its edges antialiased over a pixel;
+    // every vertex samples `uv`. Add it after Begin.
+    void AddRoundedOutline(glm::vec2 min, glm::vec2 max, float radius, float width, glm::vec2 uv,
+                           const glm::vec4& color);
 
 private:
     UIDrawList* list_;

@@ -1,7 +1,6 @@
 #include "platform/UISystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/common.hpp>
 
 #include "platform/Canvas.h"
@@ -9,25 +8,11 @@
 #include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/InputField.h"
 #include "platform/RectTransform.h"
 #include "platform/UIGeometry.h"
 
 namespace gemfall {
-namespace {
-
-glm::ivec4 ToScissor(glm::vec4 clip) {
-    const int x0 = static_cast<int>(std::floor(clip.x));
-    const int y0 = static_cast<int>(std::floor(clip.y));
-    const int x1 = static_cast<int>(std::ceil(clip.z));
-    const int y1 = static_cast<int>(std::ceil(clip.w));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool Inside(glm::vec2 p, glm::vec2 min, glm::vec2 max) {
-    return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
-}
-
-}  // namespace
 
 UISystem::UISystem() = default;
 UISystem::~UISystem() = default;
@@ -86,11 +71,12 @@ void UISystem::SortCanvases() {
 }
 
 void UISystem::Walk(UIGeometry* geometry) {
-    hits_.clear();
     SortCanvases();
     const glm::ivec2 window = Engine::Current().input().windowSize;
+    hits_.Clear(glm::vec2(window));
     const float scale = Canvas::ComputeScale(window, userScale_);
     const UIRect canvasRect{glm::vec2(0.0f), glm::vec2(window) / scale};
+    const Canvas* ringCanvas = geometry != nullptr ? navigation_.BeginLayout() : nullptr;
     for (Canvas* canvas : canvases_) {
         const Transform* parent = canvas->transform().parent();
         if (parent != nullptr && parent->gameObject().GetComponentInParent<Canvas>() != nullptr) {
@@ -100,6 +86,13 @@ void UISystem::Walk(UIGeometry* geometry) {
         canvas->rectTransform().SetStretch();
         Visit(canvas->gameObject(), glm::vec2(0.0f), glm::vec2(scale), canvasRect, scale, false,
               glm::vec4(0.0f), geometry);
+        // After the canvas' content, so nothing of it hides the ring; later
+        // canvases still draw over it.
+        if (canvas == ringCanvas) {
+            glm::vec2 uv;
+            const Texture* white = whiteTexture(uv);
+            navigation_.AddRing(*geometry, hits_, white, uv);
+        }
     }
 }
 
@@ -123,7 +116,7 @@ void UISystem::Visit(GameObject& object, glm::vec2 mapOffset, glm::vec2 mapScale
             continue;
         }
         if (geometry != nullptr) {
-            geometry->SetClip(clipped, ToScissor(clip));
+            geometry->SetClip(clipped, UIGeometry::ToScissor(clip));
             graphic->Populate(*geometry, *rt);
         }
         if (graphic->raycastTarget) {
@@ -131,7 +124,7 @@ void UISystem::Visit(GameObject& object, glm::vec2 mapOffset, glm::vec2 mapScale
                 screen = rt->screenRect();
                 screenKnown = true;
             }
-            hits_.push_back({ObjectRef<Graphic>(graphic), screen.min, screen.max(), clip, clipped});
+            hits_.Add(*graphic, screen, clipped, clip);
         }
     }
     if (rt->clipsChildren) {
@@ -160,29 +153,14 @@ void UISystem::Layout() {
     UIGeometry geometry(drawList_);
     Walk(&geometry);
     geometry.Finish();
-}
-
-GameObject* UISystem::HitTest(glm::vec2 point) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        Graphic* graphic = it->graphic.Get();
-        if (graphic == nullptr || !graphic->isActiveAndEnabled() || !graphic->raycastTarget) {
-            continue;
-        }
-        if (!Inside(point, it->min, it->max)) {
-            continue;
-        }
-        if (it->clipped && !Inside(point, {it->clip.x, it->clip.y}, {it->clip.z, it->clip.w})) {
-            continue;
-        }
-        return &graphic->gameObject();
-    }
-    return nullptr;
+    // Against the whole layout: a canvas above may now cover the focus.
+    navigation_.Refresh(hits_);
 }
 
 bool UISystem::IsPointerOverUI(int pointerId) const {
     for (const PointerRecord& record : pointers_) {
         if (record.inUse && record.id == pointerId) {
-            return HitTest(record.position) != nullptr;
+            return hits_.HitTest(record.position) != nullptr;
         }
     }
     return false;
@@ -286,7 +264,8 @@ void UISystem::DispatchInput(const InputState& input) {
         mouseListed = mouseListed || p.id == Pointer::kMouseId;
         ProcessPointer(p.id, p.position, p.down, p.pressed);
     }
-    if (input.mousePosition != lastMouse_) {
+    const bool mouseMoved = input.mousePosition != lastMouse_;
+    if (mouseMoved) {
         mouseSeen_ = true;
         lastMouse_ = input.mousePosition;
     }
@@ -311,9 +290,31 @@ void UISystem::DispatchInput(const InputState& input) {
         data.pointerId = Pointer::kMouseId;
         data.position = input.mousePosition;
         data.scrollDelta = {0.0f, input.wheel};
-        Send(FindHandler(HitTest(input.mousePosition), PointerEventType::Scroll),
+        Send(FindHandler(hits_.HitTest(input.mousePosition), PointerEventType::Scroll),
              PointerEventType::Scroll, data);
     }
+    // Keys after pointers: a key in the same frame as a pointer leads.
+    if (navigation_.keysLead() && PointerUsed(input, mouseMoved)) {
+        navigation_.HideRing();
+    }
+    if (navigation_.mode() != UINavigationMode::Off && !IsEditingText()) {
+        navigation_.HandleKeys(input, hits_);
+    }
+}
+
+bool UISystem::PointerUsed(const InputState& input, bool mouseMoved) const {
+    for (int i = 0; i < input.pointerCount; ++i) {
+        if (input.pointers[static_cast<std::size_t>(i)].pressed) {
+            return true;
+        }
+    }
+    return mouseMoved && hits_.HitTest(input.mousePosition) != nullptr;
+}
+
+bool UISystem::IsEditingText() const {
+    const GameObject* selected = selected_.Get();
+    const InputField* field = selected != nullptr ? selected->GetComponent<InputField>() : nullptr;
+    return field != nullptr && field->isFocused();
 }
 
 void UISystem::ProcessPointer(int id, glm::vec2 position, bool down, bool pressed) {
@@ -325,7 +326,7 @@ void UISystem::ProcessPointer(int id, glm::vec2 position, bool down, bool presse
     const glm::vec2 delta = record->placed ? position - record->position : glm::vec2(0.0f);
     record->placed = true;
     record->position = position;
-    GameObject* hit = HitTest(position);
+    GameObject* hit = hits_.HitTest(position);
     const PointerEventData data = MakeData(*record, delta);
     const bool mouse = id == Pointer::kMouseId;
     // Pressed and released within one frame still makes a press and a release.

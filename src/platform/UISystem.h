@@ -10,9 +10,12 @@
 #include "platform/ObjectRef.h"
 #include "platform/PointerHandler.h"
 #include "platform/UIDrawList.h"
+#include "platform/UIHitList.h"
+#include "platform/UINavigation.h"
 
 namespace gemfall {
 
+class Button;
 class Canvas;
 class Component;
 class Font;
@@ -22,7 +25,8 @@ class UIGeometry;
 struct UIRect;
 
 // The interface toolkit's frame work: pointer events to the top-most element
-// under each pointer, then the layout of every rect before drawing.
+// under each pointer and the menus' keys to the focused button, then the
+// layout of every rect before drawing.
 class UISystem {
 public:
     // Distance in window pixels a pressed pointer moves before it drags.
@@ -34,7 +38,8 @@ public:
     ~UISystem();
 
     // Sends each pointer's events (down, up, click, drag, enter, exit, and the
-    // mouse wheel) to the elements of the last layout.
+    // mouse wheel) to the elements of the last layout, then moves or presses
+    // the focus by the frame's navigation keys.
     void DispatchInput(const InputState& input);
     // Lays out every rect and rebuilds the draw list.
     void Layout();
@@ -52,6 +57,23 @@ public:
     GameObject* selectedObject() const;
     void SetSelectedObject(GameObject* object);
 
+    // Which keys move and press the focus (UINavigationMode); Off, the
+    // default, reads none.
+    void SetNavigationMode(UINavigationMode mode) { navigation_.SetMode(mode); }
+    UINavigationMode navigationMode() const { return navigation_.mode(); }
+    // The button the keys move from and press, or null. It loses the focus
+    // when it is destroyed, deactivated, disabled, made not interactable or
+    // covered at its centre; the next key then focuses a button again.
+    Button* focusedButton() const { return navigation_.focused(); }
+    // Gives the focus to the object's Button (a pop-up preselecting its main
+    // button); an object without one, or null, clears it. It waits unshown
+    // until the button can be reached. The ring shows only while the keys
+    // lead: after a navigation key, until the pointer is used.
+    void SetFocus(GameObject* object) { navigation_.SetFocus(object); }
+    void ClearFocus() { navigation_.ClearFocus(); }
+    // The focus ring is in the last layout's draw list.
+    bool isFocusRingShown() const { return navigation_.isRingShown(); }
+
     // The interface font, regular or bold, opened on first use.
     Font& GetFont(bool bold);
     // Where untextured geometry samples white: the regular font's first page,
@@ -63,14 +85,6 @@ public:
     void RemoveCanvas(Canvas& canvas);
 
 private:
-    // A graphic that pointers can hit, in drawing order.
-    struct HitTarget {
-        ObjectRef<Graphic> graphic;
-        glm::vec2 min{0.0f};
-        glm::vec2 max{0.0f};
-        glm::vec4 clip{0.0f};
-        bool clipped = false;
-    };
     // What one pointer is doing: its capture and its hover.
     struct PointerRecord {
         int id = 0;
@@ -94,7 +108,11 @@ private:
                const UIRect& parentRect, float canvasScale, bool clipped, glm::vec4 clip,
                UIGeometry* geometry);
     void SortCanvases();
-    GameObject* HitTest(glm::vec2 point) const;
+    // Whether a pointer went down or the mouse moved over the interface this
+    // frame: the player is back on the pointer.
+    bool PointerUsed(const InputState& input, bool mouseMoved) const;
+    // A text field takes the keys while it is being edited.
+    bool IsEditingText() const;
     static Component* FindHandler(GameObject* start, PointerEventType type);
     static void Send(Component* target, PointerEventType type, const PointerEventData& data);
 
@@ -108,7 +126,8 @@ private:
 
     UIDrawList drawList_;
     std::vector<Canvas*> canvases_;
-    std::vector<HitTarget> hits_;
+    UIHitList hits_;
+    UINavigation navigation_;
     std::array<PointerRecord, InputState::kMaxPointers + 1> pointers_{};
     ObjectRef<GameObject> selected_;
     std::array<std::unique_ptr<Font>, 2> fonts_;

@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/UISystem.h"
 #include "ui/UIGlobal.h"
 #include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIMain.h"
@@ -85,6 +86,20 @@ void UIManager::Update() {
 }
 
 void UIManager::UpdateNavigation() {
+    const UIPopupManager* popups = UI_Popup.Get();
+    const UIPlay* hud = UI_Play.Get();
+    UINavigationMode mode = UINavigationMode::Off;
+    if (lobby_ || (popups != nullptr && popups->IsAnyOpen())) {
+        mode = UINavigationMode::Menus;
+    } else if (hud != nullptr && (hud->IsShowSelectSkill() || hud->IsGamePauseOpen())) {
+        // The fight goes on under the skill cards and the pause panel: only
+        // the keys the fighter does not use move among them.
+        mode = UINavigationMode::Overlay;
+    }
+    UISystem& ui = Engine::Current().ui();
+    if (ui.navigationMode() != mode) {
+        ui.SetNavigationMode(mode);
+    }
 }
 
 bool UIManager::GoToBack() {

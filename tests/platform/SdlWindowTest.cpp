@@ -204,6 +204,58 @@ TEST_F(SdlWindowTest, ControllersPlugInAnyTimeAndDriveTheStick) {
     EXPECT_FALSE(input.controllerAttackHeld);
 }
 
+TEST_F(SdlWindowTest, ControllerBAndTheDpadReadAsPressedOnceThenHeld) {
+    Frame();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    Frame();
+    const InputState& input = engine().input();
+    ASSERT_EQ(input.controllerCount, 1);
+
+    struct Case {
+        SDL_GameControllerButton button;
+        const char* label;
+        bool back;
+        int dpad;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_B, "B", true, -1},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "up", false, static_cast<int>(DpadButton::Up)},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down", false, static_cast<int>(DpadButton::Down)},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left", false, static_cast<int>(DpadButton::Left)},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right", false, static_cast<int>(DpadButton::Right)},
+    };
+    const auto pressedFlags = [&input] {
+        std::string flags = input.controllerBackPressed ? "B" : "";
+        for (int d = 0; d < static_cast<int>(DpadButton::Count); ++d) {
+            flags += input.IsDpadPressed(static_cast<DpadButton>(d)) ? "x" : ".";
+        }
+        return flags;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SDL_JoystickSetVirtualButton(joystick, c.button, SDL_PRESSED);
+        Frame();
+        std::string expected = c.back ? "B" : "";
+        for (int d = 0; d < static_cast<int>(DpadButton::Count); ++d) {
+            expected += d == c.dpad ? "x" : ".";
+        }
+        EXPECT_EQ(pressedFlags(), expected);
+        EXPECT_FALSE(input.controllerAttackPressed);
+        Frame();
+        EXPECT_EQ(pressedFlags(), "....") << "pressed once, then only held";
+        SDL_JoystickSetVirtualButton(joystick, c.button, SDL_RELEASED);
+        Frame();
+    }
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    Frame();
+}
+
 TEST_F(SdlWindowTest, AltEnterTogglesBorderlessFullscreen) {
     Frame();
     ASSERT_FALSE(window_->fullscreen());
