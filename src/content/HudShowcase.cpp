@@ -20,6 +20,7 @@
 #include "platform/Light.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall {
@@ -161,6 +162,8 @@ void BuildHudShowcase() {
     SkillIconBuilder::Attach(skills.AddComponent<SkillManager>());
 
     UIPlay& hud = HudBuilder::Build();
+    // The interface root brings the bus's messages (the skill picks) to it.
+    GameObject::Create("UIManager").AddComponent<UIManager>().UI_Play = &hud;
 
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");

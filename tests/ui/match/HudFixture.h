@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIIndicator.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::test {
@@ -25,6 +26,8 @@ protected:
         cameraObject.transform().SetPosition({0.0f, 14.0f, -10.0f});
         cameraObject.transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
         hud_ = &HudBuilder::Build();
+        // The interface root brings the bus's messages to the HUD.
+        GameObject::Create("UIManager").AddComponent<UIManager>().UI_Play = hud_;
         hud_->InitUI();
         hud_->InitPlay();
         // One frame lays the interface out.
