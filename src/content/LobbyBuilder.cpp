@@ -194,9 +194,10 @@ UIMainChestBox& BuildChestBox(Transform& layout) {
 
 void BuildLobby(Transform& root, UIManager& ui) {
     const UIPalette& colors = Palette();
-    const Layout layout = LayoutRoot(root, "UIMain", 0);
-    UIMain& main = layout.canvas.AddComponent<UIMain>();
-    Transform& at = layout.at;
+    // On the layout element, whose children the buttons are: the interface
+    // root shows and hides the lobby through this object.
+    Transform& at = LayoutRoot(root, "UIMain", 0).at;
+    UIMain& main = at.gameObject().AddComponent<UIMain>();
 
     Button& settings = RaisedButton(at, "ButtonSetting", {1.0f, 1.0f}, {-20.0f, -16.0f}, {80.0f, 80.0f},
                                     colors.popupBand, 24.0f);
@@ -285,6 +286,7 @@ UIGoldGem& BuildGoldCounter(Transform& layout) {
     RectTransform& notice = Element(root.transform(), "AddGold", {0.5f, 0.0f}, {10.0f, -40.0f}, {150.0f, 36.0f});
     Box(notice, colors.panel, 18.0f);
     gold.Text_AddGold = &Label(Filling(notice.transform(), "Text_AddGold"), "", 24.0f, colors.gold);
+    gold.AddGold = &notice.gameObject();
     notice.gameObject().SetActive(false);
     return gold;
 }
