@@ -87,14 +87,14 @@ glm::vec4 CardPicture(glm::vec2 p) {
 
 // One coin seen from the side, standing in a stack.
 float StackCoin(glm::vec2 p, glm::vec2 at) {
-    return Box(p, at, {0.22f, 0.05f}, 0.04f);
+    return Box(p, at, {0.27f, 0.06f}, 0.05f);
 }
 
 glm::vec4 CoinsOver(glm::vec2 p, glm::vec2 at, int count, glm::vec4 under) {
     const glm::vec3 gold{1.0f, 0.78f, 0.22f};
     glm::vec4 c = under;
     for (int i = 0; i < count; ++i) {
-        const glm::vec2 centre = at + glm::vec2(0.0f, 0.105f * static_cast<float>(i));
+        const glm::vec2 centre = at + glm::vec2(0.0f, 0.125f * static_cast<float>(i));
         const float coin = StackCoin(p, centre);
         c = Solid(coin, gold, glm::clamp(0.5f + (p.y - centre.y) * 6.0f, 0.0f, 1.0f), c);
     }
@@ -117,14 +117,14 @@ glm::vec4 GoldPicture(int size, glm::vec2 p) {
         glm::vec2 at;
         int count;
     };
-    const std::array<Stack, 3> small{{{{-0.28f, -0.62f}, 3}, {{0.24f, -0.62f}, 2}, {{0.0f, 0.0f}, 0}}};
-    const std::array<Stack, 3> large{{{{-0.46f, -0.62f}, 4}, {{0.46f, -0.62f}, 5}, {{0.0f, -0.62f}, 7}}};
+    const std::array<Stack, 3> small{{{{-0.3f, -0.6f}, 4}, {{0.3f, -0.6f}, 3}, {{0.0f, 0.0f}, 0}}};
+    const std::array<Stack, 3> large{{{{-0.52f, -0.6f}, 5}, {{0.52f, -0.6f}, 6}, {{0.0f, -0.6f}, 9}}};
     for (const Stack& stack : size == 1 ? small : large) {
         c = CoinsOver(p, stack.at, stack.count, c);
     }
     // A coin lying in front.
     const glm::vec2 q = (p - glm::vec2(size == 1 ? 0.0f : -0.1f, -0.72f)) / glm::vec2(1.0f, 0.5f);
-    const float lying = (glm::length(q) - 0.22f) * 0.5f;
+    const float lying = (glm::length(q) - 0.28f) * 0.5f;
     return Solid(lying, gold * 1.05f, 0.9f, c);
 }
 

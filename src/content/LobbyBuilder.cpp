@@ -181,7 +181,7 @@ UIMainChestBox& BuildChestBox(Transform& layout) {
     gauge.interactable = false;
     RectTransform& area = Filling(track.transform(), "FillArea", 4.0f);
     RectTransform& fill = Filling(area.transform(), "Fill");
-    Picture(fill, LobbyPictures::Get(Kind::Bar), colors.gold);
+    Picture(fill, LobbyPictures::Get(Kind::Bar), Darker(colors.gold, 0.85f));
     gauge.fillRect = &fill;
     box.gemFill = &gauge;
     box.gemAmount = &Label(Filling(track.transform(), "GemAmount"), "", 20.0f, colors.ink);
@@ -237,7 +237,8 @@ UIUserLv& BuildLevelBadge(Transform& layout) {
     Box(panel, colors.panel, 27.0f);
     RectTransform& track = Element(panel.transform(), "Gauge", {0.0f, 0.5f}, {48.0f, 0.0f}, {258.0f, 30.0f});
     Box(track, {0.0f, 0.0f, 0.0f, 0.5f}, 15.0f);
-    Image& fill = Picture(Filling(track.transform(), "Fill", 4.0f), LobbyPictures::Get(Kind::Bar), colors.green);
+    Image& fill =
+        Picture(Filling(track.transform(), "Fill", 4.0f), LobbyPictures::Get(Kind::Bar), Darker(colors.green, 0.78f));
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
@@ -276,7 +277,7 @@ UIGoldGem& BuildGoldCounter(Transform& layout) {
     auto& sparks = burst.gameObject().AddComponent<UISparkBurst>();
     for (int i = 0; i < kSparks; ++i) {
         RectTransform& spark =
-            Element(burst.transform(), "Spark", {0.5f, 0.5f}, {}, glm::vec2(i % 2 == 0 ? 26.0f : 18.0f));
+            Element(burst.transform(), "Spark", {0.5f, 0.5f}, {}, glm::vec2(i % 2 == 0 ? 38.0f : 26.0f));
         spark.gameObject().SetActive(false);
         sparks.sparks.emplace_back(&Picture(spark, LobbyPictures::Get(Kind::Sparkle), colors.gold));
     }

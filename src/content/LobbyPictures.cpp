@@ -201,20 +201,26 @@ constexpr std::array<glm::vec3, LobbyPictures::kGradeTiers> kTierMetal{{
     {1.0f, 0.45f, 0.15f},
 }};
 
-// A heater shield: two circles meeting in a point, cut flat at the top.
+// A heater shield: two circles meeting in a point, cut flat at the top,
+// drawn a little smaller than the picture so that wings fit beside it.
+constexpr float kShieldScale = 0.84f;
+
 float ShieldShape(glm::vec2 p) {
-    const float left = Disc(p, {0.6f, 0.38f}, 1.42f);
-    const float right = Disc(p, {-0.6f, 0.38f}, 1.42f);
-    return std::max({left, right, Box(p, {0.0f, 0.0f}, {1.0f, 0.78f}, 0.14f)});
+    const glm::vec2 q = p / kShieldScale;
+    const float left = Disc(q, {0.6f, 0.38f}, 1.42f);
+    const float right = Disc(q, {-0.6f, 0.38f}, 1.42f);
+    return std::max({left, right, Box(q, {0.0f, 0.0f}, {1.0f, 0.78f}, 0.14f)}) * kShieldScale;
 }
 
+// Three feathers on either side, sweeping up and out.
 float WingShape(glm::vec2 p) {
     const glm::vec2 side{std::abs(p.x), p.y};
     float wing = 1.0f;
     for (int i = 0; i < 3; ++i) {
         const float f = static_cast<float>(i);
-        wing = std::min(wing, Box(Turn(side, {0.72f, 0.35f - 0.22f * f}, 20.0f + 12.0f * f),
-                                  {0.84f - 0.04f * f, 0.35f - 0.22f * f}, {0.18f - 0.03f * f, 0.07f}, 0.06f));
+        const glm::vec2 at{0.74f + 0.02f * f, 0.42f - 0.24f * f};
+        const glm::vec2 q = Turn(side, at, -(28.0f + 14.0f * f));
+        wing = std::min(wing, Box(q, at, {0.24f - 0.04f * f, 0.075f}, 0.07f));
     }
     return wing;
 }
@@ -234,15 +240,15 @@ glm::vec4 ShieldPicture(int tier, glm::vec2 p) {
     c = Over(Ink(shield - 0.04f, kBadgePixel, outline), c);
     c = Over(Ink(shield, kBadgePixel, glm::vec4(trim * (0.8f + 0.3f * light), 1.0f)), c);
     const glm::vec3 face = glm::mix(metal * 0.62f, glm::mix(metal, glm::vec3(1.0f), 0.25f), light);
-    c = Over(Ink(shield + 0.08f, kBadgePixel, glm::vec4(face, 1.0f)), c);
+    c = Over(Ink(shield + 0.07f, kBadgePixel, glm::vec4(face, 1.0f)), c);
     // Dark enamel in the middle, where the grade's number stands.
     const glm::vec3 enamel = glm::mix(glm::vec3(0.07f, 0.08f, 0.18f), metal * 0.45f, 0.35f + 0.2f * light);
-    c = Over(Ink(shield + 0.22f, kBadgePixel, glm::vec4(enamel, 1.0f)), c);
+    c = Over(Ink(shield + 0.19f, kBadgePixel, glm::vec4(enamel, 1.0f)), c);
     // A gloss over the upper left half.
-    const float gloss = std::max(shield + 0.1f, p.x * 0.6f - p.y + 0.1f);
+    const float gloss = std::max(shield + 0.09f, p.x * 0.6f - p.y + 0.1f);
     c = Over(Ink(gloss, kBadgePixel, {1.0f, 1.0f, 1.0f, 0.16f}), c);
     if (tier >= 3) {
-        const float crest = Star(p, {0.0f, 0.8f}, 0.22f, 0.5f);
+        const float crest = Star(p, {0.0f, 0.7f}, 0.2f, 0.5f);
         c = Over(Ink(crest - 0.035f, kBadgePixel, outline), c);
         c = Over(Ink(crest, kBadgePixel, {1.0f, 0.88f, 0.4f, 1.0f}), c);
     }

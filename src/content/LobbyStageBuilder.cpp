@@ -29,9 +29,9 @@ namespace gemfall {
 namespace {
 
 // How tall the fighter stands on the podium, against its match size.
-constexpr float kCharacterSize = 1.32f;
+constexpr float kCharacterSize = 1.5f;
 // Where the camera stands, and how far in front of it the fighter is.
-constexpr glm::vec3 kCameraPosition{0.0f, 2.3f, -10.4f};
+constexpr glm::vec3 kCameraPosition{0.0f, 2.5f, -10.4f};
 constexpr float kCameraPitch = 8.0f;
 constexpr float kFocusDistance = 10.4f;
 
@@ -123,33 +123,24 @@ void BuildScenery(Transform& stage) {
          {-90.0f, 0.0f, 0.0f});
     Part(stage, "HaloInner", MeshBuilder::Ring(2.12f, 2.2f, 64), Glow({0.95f, 0.6f, 1.0f}), {0.0f, 1.9f, 3.3f},
          {-90.0f, 0.0f, 0.0f});
-    // Pillars either side, each with a gem floating over it.
+    // Pillars either side, rising out of view.
     const auto pillar = MeshBuilder::Cylinder(0.34f, 4.6f, 10);
     const auto cap = MeshBuilder::Cylinder(0.5f, 0.22f, 10);
     const auto pillarLook = Lit({0.32f, 0.3f, 0.55f});
-    const auto gem = MeshBuilder::Gem(0.3f, 0.7f);
+    const glm::vec3 pillars[] = {{-4.6f, 0.0f, 3.0f}, {4.6f, 0.0f, 3.0f}, {-7.4f, 0.0f, 6.5f}, {7.4f, 0.0f, 6.5f}};
+    for (const glm::vec3& at : pillars) {
+        Part(stage, "Pillar", pillar, pillarLook, at + glm::vec3(0.0f, 1.68f, 0.0f));
+        Part(stage, "PillarCap", cap, pillarLook, at + glm::vec3(0.0f, -0.5f, 0.0f));
+    }
+    // Gems drifting in the air around the stand.
     struct Place {
         glm::vec3 at;
         glm::vec3 glow;
     };
-    const Place pillars[] = {{{-4.6f, 0.0f, 3.0f}, {0.4f, 0.9f, 1.0f}},
-                             {{4.6f, 0.0f, 3.0f}, {1.0f, 0.5f, 0.8f}},
-                             {{-7.4f, 0.0f, 6.5f}, {1.0f, 0.75f, 0.3f}},
-                             {{7.4f, 0.0f, 6.5f}, {0.5f, 1.0f, 0.6f}}};
-    for (const Place& place : pillars) {
-        Part(stage, "Pillar", pillar, pillarLook, place.at + glm::vec3(0.0f, 1.68f, 0.0f));
-        Part(stage, "PillarCap", cap, pillarLook, place.at + glm::vec3(0.0f, 4.05f, 0.0f));
-        GameObject& top = Part(stage, "PillarGem", gem, Glow(place.glow), place.at + glm::vec3(0.0f, 4.75f, 0.0f));
-        auto& turn = top.AddComponent<UITurntable>();
-        turn.degreesPerSecond = 45.0f;
-        turn.floatHeight = 0.12f;
-        turn.floatPeriod = 2.6f + place.at.z * 0.1f;
-    }
-    // Gems drifting in the air around the stand.
-    const Place drifting[] = {{{-2.9f, 2.9f, 1.6f}, {0.45f, 0.95f, 1.0f}},
-                              {{3.1f, 3.3f, 2.0f}, {1.0f, 0.55f, 0.85f}},
-                              {{-2.3f, 0.9f, 2.6f}, {1.0f, 0.8f, 0.3f}},
-                              {{2.5f, 1.2f, 2.8f}, {0.6f, 1.0f, 0.6f}}};
+    const Place drifting[] = {{{-2.7f, 2.4f, 2.2f}, {0.45f, 0.95f, 1.0f}},
+                              {{2.9f, 2.8f, 2.6f}, {1.0f, 0.55f, 0.85f}},
+                              {{-2.2f, 0.9f, 2.6f}, {1.0f, 0.8f, 0.3f}},
+                              {{2.4f, 1.2f, 2.8f}, {0.6f, 1.0f, 0.6f}}};
     const auto small = MeshBuilder::Gem(0.2f, 0.46f);
     for (const Place& place : drifting) {
         GameObject& drift = Part(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
