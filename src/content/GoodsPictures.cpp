@@ -62,7 +62,8 @@ glm::vec4 ChestPicture(const ChestLook& look, glm::vec2 p) {
     c = Solid(Box(p, {0.0f, 0.06f}, {0.82f, 0.06f}, 0.03f), look.metal, light, c);
     const float plate = Box(p, {0.0f, -0.04f}, {0.17f, 0.2f}, 0.05f);
     c = Solid(plate, look.metal * 1.1f, light, c);
-    const float hole = std::min(Disc(p, {0.0f, 0.0f}, 0.05f), Box(p, {0.0f, -0.09f}, {0.02f, 0.06f}, 0.01f));
+    const float hole =
+        std::min(Disc(p, {0.0f, 0.0f}, 0.05f), Box(p, {0.0f, -0.09f}, {0.02f, 0.06f}, 0.01f));
     c = Over(Ink(hole, kPixel, kOutline), c);
     // A gleam on the lid.
     const float gleam = std::max(lid + 0.12f, std::abs(p.x + 0.28f) - 0.08f);
@@ -109,7 +110,8 @@ glm::vec4 GoldPicture(int size, glm::vec2 p) {
         const glm::vec2 q = (p - glm::vec2(0.0f, -0.62f)) / glm::vec2(0.9f, 0.62f);
         const float heap = std::max((glm::length(q) - 1.0f) * 0.6f, -0.62f - p.y);
         c = Solid(heap, gold * 0.92f, glm::clamp(0.5f + p.y, 0.0f, 1.0f), c);
-        for (const glm::vec2 at : {glm::vec2(-0.35f, -0.2f), glm::vec2(0.25f, -0.05f), glm::vec2(0.0f, -0.3f)}) {
+        for (const glm::vec2 at :
+             {glm::vec2(-0.35f, -0.2f), glm::vec2(0.25f, -0.05f), glm::vec2(0.0f, -0.3f)}) {
             c = Over(Ink(Star(p, at, 0.08f, 0.4f), kPixel, {1.0f, 1.0f, 0.9f, 0.85f}), c);
         }
     }
@@ -118,7 +120,8 @@ glm::vec4 GoldPicture(int size, glm::vec2 p) {
         int count;
     };
     const std::array<Stack, 3> small{{{{-0.3f, -0.6f}, 4}, {{0.3f, -0.6f}, 3}, {{0.0f, 0.0f}, 0}}};
-    const std::array<Stack, 3> large{{{{-0.52f, -0.6f}, 5}, {{0.52f, -0.6f}, 6}, {{0.0f, -0.6f}, 9}}};
+    const std::array<Stack, 3> large{
+        {{{-0.52f, -0.6f}, 5}, {{0.52f, -0.6f}, 6}, {{0.0f, -0.6f}, 9}}};
     for (const Stack& stack : size == 1 ? small : large) {
         c = CoinsOver(p, stack.at, stack.count, c);
     }

@@ -12,8 +12,8 @@
 #include "content/UIElements.h"
 #include "data/WordID.h"
 #include "match/GamePlayManager.h"
-#include "platform/Canvas.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -73,9 +73,11 @@ glm::vec4 Darker(glm::vec4 color, float share) {
 }
 
 // A fixed caption with a soft shadow under it.
-void Caption(RectTransform& rect, int word, float size, TextAnchor alignment = TextAnchor::MiddleCenter) {
+void Caption(RectTransform& rect, int word, float size,
+             TextAnchor alignment = TextAnchor::MiddleCenter) {
     const UIPalette& colors = Palette();
-    RectTransform& shadow = Element(rect.transform(), "Shadow", {0.5f, 0.5f}, {1.5f, -2.5f}, {0.0f, 0.0f});
+    RectTransform& shadow =
+        Element(rect.transform(), "Shadow", {0.5f, 0.5f}, {1.5f, -2.5f}, {0.0f, 0.0f});
     shadow.anchorMin = glm::vec2(0.0f);
     shadow.anchorMax = glm::vec2(1.0f);
     Word(shadow, word, size, colors.shadow, alignment);
@@ -90,8 +92,8 @@ Button& RaisedButton(Transform& parent, std::string name, glm::vec2 anchor, glm:
     RectTransform& lip = Element(root.transform(), "Lip", {0.5f, 0.5f}, {0.0f, -6.0f}, size);
     Box(lip, Darker(face, 0.62f), radius);
     Image& image = Box(Filling(root.transform(), "Face"), face, radius, true);
-    RectTransform& gloss =
-        Element(root.transform(), "Gloss", {0.5f, 1.0f}, {0.0f, -5.0f}, {size.x - 14.0f, size.y * 0.4f});
+    RectTransform& gloss = Element(root.transform(), "Gloss", {0.5f, 1.0f}, {0.0f, -5.0f},
+                                   {size.x - 14.0f, size.y * 0.4f});
     Box(gloss, {1.0f, 1.0f, 1.0f, 0.16f}, radius - 6.0f);
     auto& button = root.gameObject().AddComponent<Button>();
     button.targetGraphic = ObjectRef<Graphic>(&image);
@@ -103,15 +105,18 @@ Button& TileButton(Transform& parent, const char* name, glm::vec2 anchor, glm::v
                    glm::vec4 face, Kind sign, int word) {
     Button& button = RaisedButton(parent, name, anchor, position, kTileSize, face, 26.0f);
     Transform& root = button.transform();
-    Picture(Element(root, "Sign", {0.5f, 1.0f}, {0.0f, -10.0f}, {74.0f, 74.0f}), LobbyPictures::Get(sign));
-    Caption(Element(root, "Caption", {0.5f, 0.0f}, {0.0f, 8.0f}, {kTileSize.x - 6.0f, 32.0f}), word, 22.0f);
+    Picture(Element(root, "Sign", {0.5f, 1.0f}, {0.0f, -10.0f}, {74.0f, 74.0f}),
+            LobbyPictures::Get(sign));
+    Caption(Element(root, "Caption", {0.5f, 0.0f}, {0.0f, 8.0f}, {kTileSize.x - 6.0f, 32.0f}), word,
+            22.0f);
     return button;
 }
 
 // A red dot with "!" at a button's top right corner.
 GameObject& Marker(Transform& button) {
     const UIPalette& colors = Palette();
-    RectTransform& dot = Element(button, "UpgradeEnable", {1.0f, 1.0f}, {10.0f, 10.0f}, {38.0f, 38.0f});
+    RectTransform& dot =
+        Element(button, "UpgradeEnable", {1.0f, 1.0f}, {10.0f, 10.0f}, {38.0f, 38.0f});
     Box(dot, Darker(colors.red, 0.55f), 19.0f);
     Box(Filling(dot.transform(), "Dot", 2.5f), colors.red, 17.0f);
     Label(Filling(dot.transform(), "Mark"), "!", 26.0f, colors.ink);
@@ -132,24 +137,28 @@ Button& BattleButton(Transform& parent, UIMain& main) {
     breathe.From = {1.0f, 1.0f, 1.0f};
     breathe.To = {1.04f, 1.04f, 1.0f};
     breathe.curveSpeed = 0.9f;
-    breathe.animationCurve =
-        AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}, CurveWrapMode::PingPong);
+    breathe.animationCurve = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}},
+                                            CurveWrapMode::PingPong);
     breathe.autoPlay = true;
     Transform& root = button.transform();
-    Picture(Element(root, "Sign", {0.0f, 0.5f}, {22.0f, 2.0f}, {96.0f, 96.0f}), LobbyPictures::Get(Kind::Swords));
-    Caption(Element(root, "Caption", {1.0f, 0.5f}, {-22.0f, 2.0f}, {214.0f, 90.0f}), WordID::Battle, 44.0f);
+    Picture(Element(root, "Sign", {0.0f, 0.5f}, {22.0f, 2.0f}, {96.0f, 96.0f}),
+            LobbyPictures::Get(Kind::Swords));
+    Caption(Element(root, "Caption", {1.0f, 0.5f}, {-22.0f, 2.0f}, {214.0f, 90.0f}), WordID::Battle,
+            44.0f);
     OnClick(button, main, [](UIMain& shown) { shown.OnSelectStage(); });
     return button;
 }
 
 void BuildNickName(Transform& layout, UIMain& main) {
     const UIPalette& colors = Palette();
-    RectTransform& pill = Element(layout, "NickName", {0.0f, 1.0f}, {20.0f, -120.0f}, {270.0f, 48.0f});
+    RectTransform& pill =
+        Element(layout, "NickName", {0.0f, 1.0f}, {20.0f, -120.0f}, {270.0f, 48.0f});
     Image& face = Box(pill, colors.panel, 24.0f, true);
     auto& button = pill.gameObject().AddComponent<Button>();
     button.targetGraphic = ObjectRef<Graphic>(&face);
     OnClick(button, main, [](UIMain& shown) { shown.OpenChangeNickName(); });
-    RectTransform& name = Element(pill.transform(), "NickNameText", {0.0f, 0.5f}, {20.0f, 0.0f}, {200.0f, 40.0f});
+    RectTransform& name =
+        Element(pill.transform(), "NickNameText", {0.0f, 0.5f}, {20.0f, 0.0f}, {200.0f, 40.0f});
     main.NickNameText = &Label(name, "", 24.0f, colors.ink, TextAnchor::MiddleLeft);
     Picture(Element(pill.transform(), "Edit", {1.0f, 0.5f}, {-12.0f, 0.0f}, {30.0f, 30.0f}),
             LobbyPictures::Get(Kind::Pencil), {1.0f, 1.0f, 1.0f, 0.8f});
@@ -158,8 +167,10 @@ void BuildNickName(Transform& layout, UIMain& main) {
 
 UIMainChestBox& BuildChestBox(Transform& layout) {
     const UIPalette& colors = Palette();
-    RectTransform& root = Element(layout, "ChestBox", {0.0f, 0.0f}, {20.0f, 24.0f}, {340.0f, 124.0f});
-    RectTransform& lip = Element(root.transform(), "Lip", {0.5f, 0.5f}, {0.0f, -6.0f}, {340.0f, 124.0f});
+    RectTransform& root =
+        Element(layout, "ChestBox", {0.0f, 0.0f}, {20.0f, 24.0f}, {340.0f, 124.0f});
+    RectTransform& lip =
+        Element(root.transform(), "Lip", {0.5f, 0.5f}, {0.0f, -6.0f}, {340.0f, 124.0f});
     Box(lip, {0.02f, 0.02f, 0.06f, 0.6f}, 26.0f);
     Image& face = Box(Filling(root.transform(), "Face"), colors.popupFace, 26.0f, true);
     Box(Filling(root.transform(), "Trim", 3.0f), {1.0f, 0.78f, 0.3f, 0.12f}, 23.0f);
@@ -168,12 +179,14 @@ UIMainChestBox& BuildChestBox(Transform& layout) {
     button.targetGraphic = ObjectRef<Graphic>(&face);
     OnClick(button, box, [](UIMainChestBox& shown) { shown.OnOpenBox(); });
 
-    RectTransform& goods = Element(root.transform(), "Goods", {0.0f, 0.5f}, {4.0f, 8.0f}, {132.0f, 132.0f});
+    RectTransform& goods =
+        Element(root.transform(), "Goods", {0.0f, 0.5f}, {4.0f, 8.0f}, {132.0f, 132.0f});
     box.goods = &goods.gameObject();
     Caption(Element(root.transform(), "Title", {0.0f, 1.0f}, {142.0f, -12.0f}, {180.0f, 36.0f}),
             WordID::Chest, 24.0f, TextAnchor::MiddleLeft);
 
-    RectTransform& track = Element(root.transform(), "GemFill", {0.0f, 0.0f}, {160.0f, 24.0f}, {160.0f, 32.0f});
+    RectTransform& track =
+        Element(root.transform(), "GemFill", {0.0f, 0.0f}, {160.0f, 24.0f}, {160.0f, 32.0f});
     Box(track, {0.0f, 0.0f, 0.0f, 0.5f}, 16.0f);
     auto& gauge = track.gameObject().AddComponent<Slider>();
     gauge.minValue = 0.0f;
@@ -185,7 +198,8 @@ UIMainChestBox& BuildChestBox(Transform& layout) {
     gauge.fillRect = &fill;
     box.gemFill = &gauge;
     box.gemAmount = &Label(Filling(track.transform(), "GemAmount"), "", 20.0f, colors.ink);
-    RectTransform& key = Element(root.transform(), "KeyIcon", {0.0f, 0.0f}, {134.0f, 18.0f}, {44.0f, 44.0f});
+    RectTransform& key =
+        Element(root.transform(), "KeyIcon", {0.0f, 0.0f}, {134.0f, 18.0f}, {44.0f, 44.0f});
     Picture(key, LobbyPictures::Get(Kind::Key), colors.gold);
     box.keyIcon = &key.gameObject();
     box.addGemClip = SoundBuilder::Shared().getGem;
@@ -199,15 +213,15 @@ void BuildLobby(Transform& root, UIManager& ui) {
     Transform& at = LayoutRoot(root, "UIMain", 0).at;
     UIMain& main = at.gameObject().AddComponent<UIMain>();
 
-    Button& settings = RaisedButton(at, "ButtonSetting", {1.0f, 1.0f}, {-20.0f, -16.0f}, {80.0f, 80.0f},
-                                    colors.popupBand, 24.0f);
+    Button& settings = RaisedButton(at, "ButtonSetting", {1.0f, 1.0f}, {-20.0f, -16.0f},
+                                    {80.0f, 80.0f}, colors.popupBand, 24.0f);
     Picture(Filling(settings.transform(), "Sign", 10.0f), LobbyPictures::Get(Kind::Gear));
     OnClick(settings, main, [](UIMain& shown) { shown.OnSetting(); });
 
     BuildNickName(at, main);
 
-    Button& fighters = TileButton(at, "ButtonCharacter", {0.0f, 1.0f}, {20.0f, -184.0f}, colors.blue,
-                                  Kind::People, WordID::Fighters);
+    Button& fighters = TileButton(at, "ButtonCharacter", {0.0f, 1.0f}, {20.0f, -184.0f},
+                                  colors.blue, Kind::People, WordID::Fighters);
     OnClick(fighters, main, [](UIMain& shown) { shown.OnCharacterList(); });
     main.buttonCharacter = &fighters;
     main.UpgradeEnable = &Marker(fighters.transform());
@@ -216,8 +230,8 @@ void BuildLobby(Transform& root, UIManager& ui) {
     OnClick(cards, main, [](UIMain& shown) { shown.OnCardShop(); });
     main.buttonCardShop = &cards;
 
-    Button& shop = TileButton(at, "ButtonShop", {1.0f, 1.0f}, {-20.0f, -128.0f}, colors.green, Kind::Bag,
-                              WordID::Shop);
+    Button& shop = TileButton(at, "ButtonShop", {1.0f, 1.0f}, {-20.0f, -128.0f}, colors.green,
+                              Kind::Bag, WordID::Shop);
     OnClick(shop, main, [](UIMain& shown) { shown.OnShop(); });
     Button& ranking = TileButton(at, "ButtonRanking", {1.0f, 1.0f}, {-20.0f, -128.0f - kTileStep},
                                  colors.gold, Kind::Trophy, WordID::Ranking);
@@ -233,58 +247,66 @@ UIUserLv& BuildLevelBadge(Transform& layout) {
     const UIPalette& colors = Palette();
     RectTransform& root = Element(layout, "LvExp", {0.0f, 1.0f}, {16.0f, -10.0f}, {400.0f, 104.0f});
     auto& level = root.gameObject().AddComponent<UIUserLv>();
-    RectTransform& panel = Element(root.transform(), "ExpPanel", {0.0f, 0.5f}, {62.0f, 0.0f}, {322.0f, 54.0f});
+    RectTransform& panel =
+        Element(root.transform(), "ExpPanel", {0.0f, 0.5f}, {62.0f, 0.0f}, {322.0f, 54.0f});
     Box(panel, colors.panel, 27.0f);
-    RectTransform& track = Element(panel.transform(), "Gauge", {0.0f, 0.5f}, {48.0f, 0.0f}, {258.0f, 30.0f});
+    RectTransform& track =
+        Element(panel.transform(), "Gauge", {0.0f, 0.5f}, {48.0f, 0.0f}, {258.0f, 30.0f});
     Box(track, {0.0f, 0.0f, 0.0f, 0.5f}, 15.0f);
-    Image& fill =
-        Picture(Filling(track.transform(), "Fill", 4.0f), LobbyPictures::Get(Kind::Bar), Darker(colors.green, 0.78f));
+    Image& fill = Picture(Filling(track.transform(), "Fill", 4.0f), LobbyPictures::Get(Kind::Bar),
+                          Darker(colors.green, 0.78f));
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
     level.expGauge = &fill;
     level.expText = &Label(Filling(track.transform(), "ExpText"), "", 20.0f, colors.ink);
 
-    RectTransform& badge = Element(root.transform(), "LevelGrade", {0.0f, 0.5f}, {0.0f, 0.0f}, {104.0f, 104.0f});
+    RectTransform& badge =
+        Element(root.transform(), "LevelGrade", {0.0f, 0.5f}, {0.0f, 0.0f}, {104.0f, 104.0f});
     level.LevelGrade = &Picture(badge, LobbyPictures::GradeShield(0));
     level.gradeText =
-        &Label(Element(badge.transform(), "GradeText", {0.5f, 0.5f}, {0.0f, 6.0f}, {80.0f, 50.0f}), "", 34.0f,
-               colors.ink);
-    level.LevelGradeSub =
-        &Picture(Element(badge.transform(), "LevelGradeSub", {0.5f, 0.0f}, {0.0f, 14.0f}, {60.0f, 12.0f}),
-                 LobbyPictures::GradeStars(1));
+        &Label(Element(badge.transform(), "GradeText", {0.5f, 0.5f}, {0.0f, 6.0f}, {80.0f, 50.0f}),
+               "", 34.0f, colors.ink);
+    level.LevelGradeSub = &Picture(
+        Element(badge.transform(), "LevelGradeSub", {0.5f, 0.0f}, {0.0f, 14.0f}, {60.0f, 12.0f}),
+        LobbyPictures::GradeStars(1));
     level.clipExpUp = SoundBuilder::Shared().expUp;
     return level;
 }
 
 UIGoldGem& BuildGoldCounter(Transform& layout) {
     const UIPalette& colors = Palette();
-    RectTransform& root = Element(layout, "GoldGem", {1.0f, 1.0f}, {-112.0f, -28.0f}, {236.0f, 58.0f});
+    RectTransform& root =
+        Element(layout, "GoldGem", {1.0f, 1.0f}, {-112.0f, -28.0f}, {236.0f, 58.0f});
     auto& gold = root.gameObject().AddComponent<UIGoldGem>();
     RectTransform& panel = Filling(root.transform(), "Gold");
     Box(panel, colors.panel, 29.0f);
     gold.Gold = &panel.gameObject();
-    RectTransform& count = Element(panel.transform(), "Text_Gold", {1.0f, 0.5f}, {-24.0f, 0.0f}, {160.0f, 48.0f});
+    RectTransform& count =
+        Element(panel.transform(), "Text_Gold", {1.0f, 0.5f}, {-24.0f, 0.0f}, {160.0f, 48.0f});
     Text& number = Label(count, "0", 30.0f, colors.ink, TextAnchor::MiddleRight);
     auto& counter = count.gameObject().AddComponent<UINumericChange>();
     counter.textField = &number;
     gold.Text_Gold = &counter;
-    RectTransform& coin = Element(panel.transform(), "Icon_Gold", {0.0f, 0.5f}, {-16.0f, 0.0f}, {70.0f, 70.0f});
+    RectTransform& coin =
+        Element(panel.transform(), "Icon_Gold", {0.0f, 0.5f}, {-16.0f, 0.0f}, {70.0f, 70.0f});
     Picture(coin, LobbyPictures::Get(Kind::Coin));
     gold.Icon_Gold = &coin.gameObject();
 
-    RectTransform& burst = Element(coin.transform(), "Get_GoldEffect", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
+    RectTransform& burst =
+        Element(coin.transform(), "Get_GoldEffect", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
     auto& sparks = burst.gameObject().AddComponent<UISparkBurst>();
     for (int i = 0; i < kSparks; ++i) {
-        RectTransform& spark =
-            Element(burst.transform(), "Spark", {0.5f, 0.5f}, {}, glm::vec2(i % 2 == 0 ? 38.0f : 26.0f));
+        RectTransform& spark = Element(burst.transform(), "Spark", {0.5f, 0.5f}, {},
+                                       glm::vec2(i % 2 == 0 ? 38.0f : 26.0f));
         spark.gameObject().SetActive(false);
         sparks.sparks.emplace_back(&Picture(spark, LobbyPictures::Get(Kind::Sparkle), colors.gold));
     }
     gold.Get_GoldEffect = &sparks;
     gold.GetGoldSound = SoundBuilder::Shared().getGold;
 
-    RectTransform& notice = Element(root.transform(), "AddGold", {0.5f, 0.0f}, {10.0f, -40.0f}, {150.0f, 36.0f});
+    RectTransform& notice =
+        Element(root.transform(), "AddGold", {0.5f, 0.0f}, {10.0f, -40.0f}, {150.0f, 36.0f});
     Box(notice, colors.panel, 18.0f);
     gold.Text_AddGold = &Label(Filling(notice.transform(), "Text_AddGold"), "", 24.0f, colors.gold);
     gold.AddGold = &notice.gameObject();
@@ -310,7 +332,8 @@ void BuildGoodsList(Transform& root) {
     for (const std::string_view name : GoodsPictures::kNames) {
         RectTransform& picture = Filling(templates.transform(), std::string(name));
         Picture(picture, *GoodsPictures::ForGoods(name));
-        goods.goodsTemplates.emplace(std::string(name), ObjectRef<GameObject>(&picture.gameObject()));
+        goods.goodsTemplates.emplace(std::string(name),
+                                     ObjectRef<GameObject>(&picture.gameObject()));
     }
 }
 
@@ -325,9 +348,10 @@ void FillConfig(UIConfig& config, GameObject& stage) {
     for (int count = 1; count <= LobbyPictures::kGradeSteps; ++count) {
         config.gradeSubIcon.push_back(LobbyPictures::GradeStars(count));
     }
-    FighterFactory* factory = GamePlayManager::IsInstance()
-                                  ? GamePlayManager::instance()->gameObject().GetComponent<FighterFactory>()
-                                  : nullptr;
+    FighterFactory* factory =
+        GamePlayManager::IsInstance()
+            ? GamePlayManager::instance()->gameObject().GetComponent<FighterFactory>()
+            : nullptr;
     if (factory == nullptr) {
         factory = &stage.AddComponent<FighterFactory>();
     }

@@ -55,7 +55,8 @@ constexpr float kSignPixel = 2.0f / kSignSize;
 // A white sign over a soft shadow a little below it, so that it reads on any
 // face colour.
 glm::vec4 WhiteSign(float (*shape)(glm::vec2), glm::vec2 p) {
-    const glm::vec4 shadow = Ink(shape(p + glm::vec2(0.02f, 0.07f)), 0.1f, {0.04f, 0.05f, 0.12f, 0.4f});
+    const glm::vec4 shadow =
+        Ink(shape(p + glm::vec2(0.02f, 0.07f)), 0.1f, {0.04f, 0.05f, 0.12f, 0.4f});
     return Over(Ink(shape(p), kSignPixel), shadow);
 }
 
@@ -158,7 +159,8 @@ glm::vec4 CoinPicture(glm::vec2 p) {
     c = Over(Ink(Ring(p, {0.0f, 0.0f}, 0.64f, 0.035f), kSignPixel, {0.72f, 0.4f, 0.06f, 1.0f}), c);
     const float star = Star(p, {0.0f, -0.03f}, 0.42f, 0.48f);
     c = Over(Ink(star, kSignPixel, {0.75f, 0.42f, 0.05f, 1.0f}), c);
-    c = Over(Ink(star + 0.05f, kSignPixel, glm::vec4(glm::mix(bright, glm::vec3(1.0f), 0.3f), 1.0f)), c);
+    c = Over(
+        Ink(star + 0.05f, kSignPixel, glm::vec4(glm::mix(bright, glm::vec3(1.0f), 0.3f), 1.0f)), c);
     // A gleam on the upper left.
     const float gleam = Disc(p, {-0.38f, 0.42f}, 0.16f);
     return Over(Ink(gleam, 0.2f, {1.0f, 1.0f, 0.95f, 0.55f * c.a}), c);
@@ -175,7 +177,8 @@ glm::vec4 BarPicture(glm::vec2 p) {
 }
 
 glm::vec4 SparklePicture(glm::vec2 p) {
-    const float along = std::min(std::abs(p.x) * 0.18f + std::abs(p.y), std::abs(p.x) + std::abs(p.y) * 0.18f);
+    const float along =
+        std::min(std::abs(p.x) * 0.18f + std::abs(p.y), std::abs(p.x) + std::abs(p.y) * 0.18f);
     const float twinkle = along - 0.2f;
     const float core = glm::length(p) - 0.28f;
     return Ink(std::min(twinkle, core), 0.08f, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -233,7 +236,8 @@ glm::vec4 ShieldPicture(int tier, glm::vec2 p) {
     if (tier >= 6) {
         const float wings = WingShape(p);
         c = Over(Ink(wings - 0.035f, kBadgePixel, outline), c);
-        c = Over(Ink(wings, kBadgePixel, glm::vec4(glm::mix(trim, glm::vec3(1.0f), 0.35f), 1.0f)), c);
+        c = Over(Ink(wings, kBadgePixel, glm::vec4(glm::mix(trim, glm::vec3(1.0f), 0.35f), 1.0f)),
+                 c);
     }
     const float shield = ShieldShape(p);
     const float light = glm::clamp(0.55f + 0.45f * p.y, 0.0f, 1.0f);
@@ -242,7 +246,8 @@ glm::vec4 ShieldPicture(int tier, glm::vec2 p) {
     const glm::vec3 face = glm::mix(metal * 0.62f, glm::mix(metal, glm::vec3(1.0f), 0.25f), light);
     c = Over(Ink(shield + 0.07f, kBadgePixel, glm::vec4(face, 1.0f)), c);
     // Dark enamel in the middle, where the grade's number stands.
-    const glm::vec3 enamel = glm::mix(glm::vec3(0.07f, 0.08f, 0.18f), metal * 0.45f, 0.35f + 0.2f * light);
+    const glm::vec3 enamel =
+        glm::mix(glm::vec3(0.07f, 0.08f, 0.18f), metal * 0.45f, 0.35f + 0.2f * light);
     c = Over(Ink(shield + 0.19f, kBadgePixel, glm::vec4(enamel, 1.0f)), c);
     // A gloss over the upper left half.
     const float gloss = std::max(shield + 0.09f, p.x * 0.6f - p.y + 0.1f);
@@ -266,7 +271,9 @@ glm::vec4 StarsPicture(int count, glm::vec2 p) {
         c = Over(Ink(star - 0.12f, kPixelInHeights, {0.1f, 0.08f, 0.12f, 0.9f}), c);
         const float light = glm::clamp(0.6f + 0.4f * q.y, 0.0f, 1.0f);
         c = Over(Ink(star, kPixelInHeights,
-                     glm::vec4(glm::mix(glm::vec3(0.95f, 0.6f, 0.1f), glm::vec3(1.0f, 0.95f, 0.6f), light), 1.0f)),
+                     glm::vec4(glm::mix(glm::vec3(0.95f, 0.6f, 0.1f), glm::vec3(1.0f, 0.95f, 0.6f),
+                                        light),
+                               1.0f)),
                  c);
     }
     return c;
@@ -281,16 +288,23 @@ struct StageLook {
 };
 
 constexpr std::array kStageLooks{
-    StageLook{{0.35f, 0.62f, 0.95f}, {0.75f, 0.88f, 1.0f}, {0.4f, 0.62f, 0.45f}, {0.62f, 0.78f, 0.4f}},
+    StageLook{
+        {0.35f, 0.62f, 0.95f}, {0.75f, 0.88f, 1.0f}, {0.4f, 0.62f, 0.45f}, {0.62f, 0.78f, 0.4f}},
     StageLook{{0.3f, 0.6f, 0.9f}, {0.7f, 0.9f, 0.95f}, {0.25f, 0.55f, 0.3f}, {0.4f, 0.75f, 0.3f}},
-    StageLook{{0.45f, 0.55f, 0.7f}, {0.8f, 0.8f, 0.8f}, {0.5f, 0.48f, 0.45f}, {0.68f, 0.64f, 0.58f}},
-    StageLook{{0.95f, 0.6f, 0.3f}, {1.0f, 0.85f, 0.55f}, {0.75f, 0.55f, 0.3f}, {0.92f, 0.78f, 0.5f}},
-    StageLook{{0.55f, 0.75f, 0.95f}, {0.88f, 0.95f, 1.0f}, {0.7f, 0.82f, 0.92f}, {0.9f, 0.96f, 1.0f}},
+    StageLook{
+        {0.45f, 0.55f, 0.7f}, {0.8f, 0.8f, 0.8f}, {0.5f, 0.48f, 0.45f}, {0.68f, 0.64f, 0.58f}},
+    StageLook{
+        {0.95f, 0.6f, 0.3f}, {1.0f, 0.85f, 0.55f}, {0.75f, 0.55f, 0.3f}, {0.92f, 0.78f, 0.5f}},
+    StageLook{
+        {0.55f, 0.75f, 0.95f}, {0.88f, 0.95f, 1.0f}, {0.7f, 0.82f, 0.92f}, {0.9f, 0.96f, 1.0f}},
     StageLook{{0.3f, 0.08f, 0.05f}, {0.8f, 0.3f, 0.1f}, {0.25f, 0.12f, 0.1f}, {0.95f, 0.4f, 0.1f}},
     StageLook{{0.2f, 0.35f, 0.8f}, {0.65f, 0.8f, 1.0f}, {0.95f, 0.97f, 1.0f}, {0.6f, 0.62f, 0.7f}},
-    StageLook{{0.12f, 0.1f, 0.25f}, {0.35f, 0.3f, 0.5f}, {0.12f, 0.25f, 0.18f}, {0.2f, 0.35f, 0.22f}},
-    StageLook{{0.2f, 0.22f, 0.3f}, {0.5f, 0.52f, 0.6f}, {0.35f, 0.37f, 0.45f}, {0.55f, 0.57f, 0.62f}},
-    StageLook{{0.25f, 0.05f, 0.12f}, {0.6f, 0.2f, 0.25f}, {0.3f, 0.1f, 0.12f}, {0.45f, 0.15f, 0.12f}},
+    StageLook{
+        {0.12f, 0.1f, 0.25f}, {0.35f, 0.3f, 0.5f}, {0.12f, 0.25f, 0.18f}, {0.2f, 0.35f, 0.22f}},
+    StageLook{
+        {0.2f, 0.22f, 0.3f}, {0.5f, 0.52f, 0.6f}, {0.35f, 0.37f, 0.45f}, {0.55f, 0.57f, 0.62f}},
+    StageLook{
+        {0.25f, 0.05f, 0.12f}, {0.6f, 0.2f, 0.25f}, {0.3f, 0.1f, 0.12f}, {0.45f, 0.15f, 0.12f}},
 };
 
 std::shared_ptr<Sprite> PaintStage(int number) {

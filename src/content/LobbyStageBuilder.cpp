@@ -49,7 +49,8 @@ std::shared_ptr<Material> Glow(glm::vec3 color) {
 }
 
 GameObject& Part(Transform& parent, const char* name, std::shared_ptr<const Mesh> mesh,
-                 std::shared_ptr<Material> look, glm::vec3 position, glm::vec3 angles = glm::vec3(0.0f)) {
+                 std::shared_ptr<Material> look, glm::vec3 position,
+                 glm::vec3 angles = glm::vec3(0.0f)) {
     GameObject& part = GameObject::Create(name, &parent);
     part.transform().SetLocalPosition(position);
     part.transform().SetLocalEulerAngles(angles);
@@ -63,15 +64,18 @@ std::shared_ptr<Sprite> PaintBackdrop() {
     using namespace PictureShapes;
     return Paint(256, [](glm::vec2 p) {
         const float height = (p.y + 1.0f) * 0.5f;
-        glm::vec3 color = glm::mix(glm::vec3(0.3f, 0.17f, 0.45f), glm::vec3(0.06f, 0.08f, 0.22f), height);
+        glm::vec3 color =
+            glm::mix(glm::vec3(0.3f, 0.17f, 0.45f), glm::vec3(0.06f, 0.08f, 0.22f), height);
         // A wide glow behind the fighter.
-        const float glow = std::exp(-glm::dot(p - glm::vec2(0.0f, -0.2f), p - glm::vec2(0.0f, -0.2f)) * 2.2f);
+        const float glow =
+            std::exp(-glm::dot(p - glm::vec2(0.0f, -0.2f), p - glm::vec2(0.0f, -0.2f)) * 2.2f);
         color += glm::vec3(0.28f, 0.2f, 0.5f) * glow;
         // Beams fanning down from above the middle.
         const float angle = std::atan2(p.x, 1.4f - p.y);
         const float beams = std::pow(std::max(0.0f, std::cos(angle * 9.0f)), 6.0f);
-        color += glm::vec3(0.1f, 0.12f, 0.22f) * beams * glm::clamp(height * 1.3f - 0.1f, 0.0f, 1.0f);
-        const glm::vec2 motes[] = {{-0.7f, 0.55f}, {0.62f, 0.7f}, {-0.35f, 0.82f}, {0.8f, 0.15f},
+        color +=
+            glm::vec3(0.1f, 0.12f, 0.22f) * beams * glm::clamp(height * 1.3f - 0.1f, 0.0f, 1.0f);
+        const glm::vec2 motes[] = {{-0.7f, 0.55f},   {0.62f, 0.7f},  {-0.35f, 0.82f}, {0.8f, 0.15f},
                                    {-0.85f, -0.05f}, {0.35f, 0.45f}, {0.05f, 0.9f}};
         for (const glm::vec2 mote : motes) {
             const float d = glm::length(p - mote);
@@ -93,18 +97,21 @@ std::shared_ptr<const Mesh> FacingQuad(glm::vec2 size) {
         {{w, h, 0.0f}, normal, glm::vec4(1.0f), {1.0f, 0.0f}},
         {{w, -h, 0.0f}, normal, glm::vec4(1.0f), {1.0f, 1.0f}},
     };
-    return std::make_shared<const Mesh>(std::move(vertices), std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    return std::make_shared<const Mesh>(std::move(vertices),
+                                        std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
 }
 
 void BuildPodium(Transform& stage) {
-    Part(stage, "Floor", MeshBuilder::Disc(16.0f, 48), Lit({0.17f, 0.16f, 0.32f}), {0.0f, -0.62f, 0.0f});
-    Part(stage, "PodiumBase", MeshBuilder::Frustum(2.55f, 2.4f, 0.32f, 40), Lit({0.27f, 0.28f, 0.5f}),
-         {0.0f, -0.46f, 0.0f});
+    Part(stage, "Floor", MeshBuilder::Disc(16.0f, 48), Lit({0.17f, 0.16f, 0.32f}),
+         {0.0f, -0.62f, 0.0f});
+    Part(stage, "PodiumBase", MeshBuilder::Frustum(2.55f, 2.4f, 0.32f, 40),
+         Lit({0.27f, 0.28f, 0.5f}), {0.0f, -0.46f, 0.0f});
     Part(stage, "PodiumBaseTrim", MeshBuilder::Ring(2.28f, 2.42f, 48), Glow({1.0f, 0.72f, 0.28f}),
          {0.0f, -0.295f, 0.0f});
     Part(stage, "Podium", MeshBuilder::Frustum(2.0f, 1.9f, 0.3f, 40), Lit({0.36f, 0.38f, 0.62f}),
          {0.0f, -0.15f, 0.0f});
-    Part(stage, "PodiumTop", MeshBuilder::Disc(1.9f, 40), Lit({0.46f, 0.5f, 0.78f}), {0.0f, 0.002f, 0.0f});
+    Part(stage, "PodiumTop", MeshBuilder::Disc(1.9f, 40), Lit({0.46f, 0.5f, 0.78f}),
+         {0.0f, 0.002f, 0.0f});
     Part(stage, "PodiumRing", MeshBuilder::Ring(1.5f, 1.64f, 48), Glow({0.45f, 0.9f, 1.0f}),
          {0.0f, 0.006f, 0.0f});
     // Lamps around the podium's side.
@@ -119,15 +126,16 @@ void BuildPodium(Transform& stage) {
 
 void BuildScenery(Transform& stage) {
     // A great ring standing behind the fighter, and a thinner one inside it.
-    Part(stage, "Halo", MeshBuilder::Ring(2.45f, 2.65f, 64), Glow({0.62f, 0.42f, 1.0f}), {0.0f, 1.9f, 3.4f},
-         {-90.0f, 0.0f, 0.0f});
-    Part(stage, "HaloInner", MeshBuilder::Ring(2.12f, 2.2f, 64), Glow({0.95f, 0.6f, 1.0f}), {0.0f, 1.9f, 3.3f},
-         {-90.0f, 0.0f, 0.0f});
+    Part(stage, "Halo", MeshBuilder::Ring(2.45f, 2.65f, 64), Glow({0.62f, 0.42f, 1.0f}),
+         {0.0f, 1.9f, 3.4f}, {-90.0f, 0.0f, 0.0f});
+    Part(stage, "HaloInner", MeshBuilder::Ring(2.12f, 2.2f, 64), Glow({0.95f, 0.6f, 1.0f}),
+         {0.0f, 1.9f, 3.3f}, {-90.0f, 0.0f, 0.0f});
     // Pillars either side, rising out of view.
     const auto pillar = MeshBuilder::Cylinder(0.34f, 4.6f, 10);
     const auto cap = MeshBuilder::Cylinder(0.5f, 0.22f, 10);
     const auto pillarLook = Lit({0.32f, 0.3f, 0.55f});
-    const glm::vec3 pillars[] = {{-4.6f, 0.0f, 3.0f}, {4.6f, 0.0f, 3.0f}, {-7.4f, 0.0f, 6.5f}, {7.4f, 0.0f, 6.5f}};
+    const glm::vec3 pillars[] = {
+        {-4.6f, 0.0f, 3.0f}, {4.6f, 0.0f, 3.0f}, {-7.4f, 0.0f, 6.5f}, {7.4f, 0.0f, 6.5f}};
     for (const glm::vec3& at : pillars) {
         Part(stage, "Pillar", pillar, pillarLook, at + glm::vec3(0.0f, 1.68f, 0.0f));
         Part(stage, "PillarCap", cap, pillarLook, at + glm::vec3(0.0f, -0.5f, 0.0f));
@@ -143,7 +151,8 @@ void BuildScenery(Transform& stage) {
                               {{2.4f, 1.2f, 2.8f}, {0.6f, 1.0f, 0.6f}}};
     const auto small = MeshBuilder::Gem(0.2f, 0.46f);
     for (const Place& place : drifting) {
-        GameObject& drift = Part(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
+        GameObject& drift =
+            Part(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
         auto& turn = drift.AddComponent<UITurntable>();
         turn.degreesPerSecond = 30.0f + 10.0f * place.at.y;
         turn.floatHeight = 0.18f;

@@ -94,7 +94,8 @@ float Star(glm::vec2 p, glm::vec2 c, float r, float inner) {
 glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
     const float a = glm::radians(degrees);
     const glm::vec2 d = p - c;
-    return c + glm::vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+    return c +
+           glm::vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
 }
 
 glm::vec4 Ink(float distance, float pixel, glm::vec4 color) {

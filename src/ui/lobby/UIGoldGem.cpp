@@ -68,15 +68,16 @@ void UIGoldGem::RefreshGold(int addAmount) {
     }
     at = std::to_chars(at, buffer.data() + buffer.size(), addAmount).ptr;
     if (Text* text = Text_AddGold.Get()) {
-        text->SetText(std::string_view(buffer.data(), static_cast<std::size_t>(at - buffer.data())));
+        text->SetText(
+            std::string_view(buffer.data(), static_cast<std::size_t>(at - buffer.data())));
     }
     if (addAmount >= 0) {
         if (UISparkBurst* sparks = Get_GoldEffect.Get()) {
             sparks->gameObject().SetActive(true);
             sparks->Play();
         }
-        if (AudioSource* player = sound.Get(); player != nullptr && GetGoldSound &&
-                                                player->isActiveAndEnabled()) {
+        if (AudioSource* player = sound.Get();
+            player != nullptr && GetGoldSound && player->isActiveAndEnabled()) {
             player->PlayOneShot(GetGoldSound);
         }
     }

@@ -40,9 +40,7 @@ public:
     // Set while the lobby layout is on.
     bool enable = false;
 
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<UIGoldGem>(*this);
-    }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UIGoldGem>(*this); }
 
     // Counts to `amount` while the counter is on screen, else writes it.
     void SetGold(int amount);

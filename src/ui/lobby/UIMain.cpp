@@ -3,12 +3,12 @@
 #include <glm/vec3.hpp>
 
 #include "audio/SoundManager.h"
-#include "platform/Button.h"
 #include "controls/PlayController.h"
 #include "core/SceneObjectPool.h"
 #include "data/WordID.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/CharacterAnimation.h"
+#include "platform/Button.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -108,7 +108,8 @@ void UIMain::SetLobbyCharacter() {
     }
     currentCreateCharacterNo = characterNo;
     const UIConfig* config = UIConfig::IsInstance() ? UIConfig::instance() : nullptr;
-    const GameObject* source = config != nullptr ? config->GetCharacterTemplate(characterNo) : nullptr;
+    const GameObject* source =
+        config != nullptr ? config->GetCharacterTemplate(characterNo) : nullptr;
     GameObject* stand = Character3DPos.Get();
     SceneObjectPool* pool = SceneObjectPool::instance();
     if (source == nullptr || stand == nullptr || pool == nullptr) {
@@ -201,8 +202,8 @@ void UIMain::OnSelectStage() {
         popups->OpenPopup_SelectStage();
     }
     // Analytics hears of the first tap ever through this flag.
-    if (UserDataManager* profile = Profile(); profile != nullptr &&
-                                               !profile->GetTraceState(kTraceFirstBattleButton)) {
+    if (UserDataManager* profile = Profile();
+        profile != nullptr && !profile->GetTraceState(kTraceFirstBattleButton)) {
         profile->SetTraceState(kTraceFirstBattleButton);
     }
 }

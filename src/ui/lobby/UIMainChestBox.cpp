@@ -38,16 +38,18 @@ void UIMainChestBox::SetInfo(int amount) {
         pictures->ReturnGoodsItem(*shown);
     }
     createGoods = {};
-    const int step = UserDataManager::CheckInstance() ? UserDataManager::instance()->GetChestStep() : 0;
+    const int step =
+        UserDataManager::CheckInstance() ? UserDataManager::instance()->GetChestStep() : 0;
     if (const TableChestInfo* chest = TableManager::instance().GetChestInfo(step)) {
         if (GameObject* frame = goods.Get(); frame != nullptr && pictures != nullptr) {
-            createGoods = ObjectRef<GameObject>(pictures->SetGoodsItem(frame->transform(), chest->goods));
+            createGoods =
+                ObjectRef<GameObject>(pictures->SetGoodsItem(frame->transform(), chest->goods));
             frame->SetActive(true);
         }
         needKey = chest->needKey;
         if (Slider* gauge = gemFill.Get()) {
-            const float share = needKey > 0 ? static_cast<float>(amount) / static_cast<float>(needKey)
-                                            : 1.0f;
+            const float share =
+                needKey > 0 ? static_cast<float>(amount) / static_cast<float>(needKey) : 1.0f;
             gauge->SetValueWithoutNotify(std::min(share * 100.0f, 100.0f));
         }
         if (Text* text = gemAmount.Get()) {

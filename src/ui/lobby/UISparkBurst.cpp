@@ -71,8 +71,8 @@ void UISparkBurst::Place(float age) {
         if (rect == nullptr) {
             continue;
         }
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
-                            static_cast<float>(count);
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
         const glm::vec2 velocity =
             glm::vec2(std::cos(angle), std::sin(angle)) * speed * SpeedShare(i);
         rect->anchoredPosition = velocity * age + glm::vec2(0.0f, -0.5f * gravity * age * age);

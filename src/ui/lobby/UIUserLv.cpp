@@ -148,7 +148,8 @@ void UIUserLv::ShowGrade(int grade) {
     if (Text* text = gradeText.Get()) {
         std::array<char, 16> digits{};
         const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), grade).ptr;
-        text->SetText(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+        text->SetText(
+            std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
     }
     if (const UIConfig* config = UIConfig::IsInstance() ? UIConfig::instance() : nullptr) {
         config->SetGradeBadge(LevelGrade.Get(), LevelGradeSub.Get(), grade);

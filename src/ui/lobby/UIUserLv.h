@@ -39,9 +39,7 @@ public:
     // Added to the badge's own object when it wakes, if the scene gave none.
     ObjectRef<AudioSource> sound;
 
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<UIUserLv>(*this);
-    }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UIUserLv>(*this); }
 
     // Shows `grade` (0 as 1) and how far `exp` is into it: "35/120", or the
     // experience past the top grade's start and "/MAX" with a full gauge.

@@ -12,8 +12,10 @@ namespace {
 class UIGoldGemTest : public LobbyTest {
 protected:
     std::string Counter() const { return gold_->Text_Gold->textField->text(); }
-    bool Sparks() const { return gold_->Get_GoldEffect->gameObject().activeInHierarchy() &&
-                                 gold_->Get_GoldEffect->isPlaying(); }
+    bool Sparks() const {
+        return gold_->Get_GoldEffect->gameObject().activeInHierarchy() &&
+               gold_->Get_GoldEffect->isPlaying();
+    }
     bool Sounds() const { return gold_->sound->isPlaying(); }
 };
 

@@ -8,7 +8,9 @@ namespace {
 
 class UIGoodsListTest : public LobbyTest {
 protected:
-    Transform& Frame(const char* name) { return GameObject::Create(name, &main_->transform()).transform(); }
+    Transform& Frame(const char* name) {
+        return GameObject::Create(name, &main_->transform()).transform();
+    }
 };
 
 TEST_F(UIGoodsListTest, AFrameKeepsThePictureItShowsAndGivesBackAnyOther) {

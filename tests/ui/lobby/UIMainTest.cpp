@@ -82,7 +82,8 @@ TEST_F(UIMainTest, TheChestBoxShowsItsKeysAgainstTheCurrentChest) {
         bool openable;
     };
     // The first chest needs 5 keys.
-    const Case cases[] = {{3, "3/5", 60.0f, false}, {5, "5/5", 100.0f, true}, {7, "7/5", 100.0f, true}};
+    const Case cases[] = {
+        {3, "3/5", 60.0f, false}, {5, "5/5", 100.0f, true}, {7, "7/5", 100.0f, true}};
     UIMainChestBox& chest = *main_->chestBox;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -157,7 +158,8 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         Click(c.button);
         EXPECT_EQ(ClickSounds(), c.click);
         ASSERT_EQ(popups_->TopPopup(), popups_->Pop_Notice.Get());
-        EXPECT_EQ(TextOf(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice), Word(c.word));
+        EXPECT_EQ(TextOf(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice),
+                  Word(c.word));
     }
 
     CloseAllPopups();
@@ -196,9 +198,11 @@ TEST_F(UIMainTest, TheLayoutFitsWideTallAndLargeScaledWindows) {
         glm::ivec2 window;
         float uiScale;
     };
-    const Case cases[] = {{{1280, 720}, 1.0f}, {{720, 1280}, 1.0f}, {{2560, 1440}, 2.0f}, {{1024, 768}, 1.0f}};
-    const char* lobbyParts[] = {"ButtonSetting", "NickName",   "ButtonCharacter", "ButtonCardShop",
-                                "ButtonShop",    "ButtonRanking", "ChestBox",     "ButtonGameStart"};
+    const Case cases[] = {
+        {{1280, 720}, 1.0f}, {{720, 1280}, 1.0f}, {{2560, 1440}, 2.0f}, {{1024, 768}, 1.0f}};
+    const char* lobbyParts[] = {"ButtonSetting",  "NickName",       "ButtonCharacter",
+                                "ButtonCardShop", "ButtonShop",     "ButtonRanking",
+                                "ChestBox",       "ButtonGameStart"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
         engine().input().windowSize = c.window;
@@ -209,8 +213,10 @@ TEST_F(UIMainTest, TheLayoutFitsWideTallAndLargeScaledWindows) {
         for (const char* part : lobbyParts) {
             rects.emplace_back(part, Named(part).GetComponent<RectTransform>()->screenRect());
         }
-        rects.emplace_back("LvExp", level_->gameObject().GetComponent<RectTransform>()->screenRect());
-        rects.emplace_back("GoldGem", gold_->gameObject().GetComponent<RectTransform>()->screenRect());
+        rects.emplace_back("LvExp",
+                           level_->gameObject().GetComponent<RectTransform>()->screenRect());
+        rects.emplace_back("GoldGem",
+                           gold_->gameObject().GetComponent<RectTransform>()->screenRect());
         const glm::vec2 screen(c.window);
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const auto& [name, rect] = rects[i];
