@@ -18,6 +18,7 @@
 #include "ui/UIConfig.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"
+#include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIMainChestBox.h"
 #include "ui/lobby/UIUserLv.h"
 #include "ui/popups/UIPopupManager.h"
@@ -87,6 +88,10 @@ void UIMain::SetMain() {
     UIGlobal* global = UIManager::IsInstance() ? UIManager::instance()->GetGlobalUI() : nullptr;
     if (UIUserLv* level = global != nullptr ? global->GetLvExp() : nullptr) {
         level->SetInfo(profile->GetGrade(), profile->GetExp());
+    }
+    // Gold won in a match reaches the counter, which was off screen then.
+    if (UIGoldGem* gold = global != nullptr ? global->GetGoldGem() : nullptr) {
+        gold->SetGold(profile->GetGold());
     }
 }
 

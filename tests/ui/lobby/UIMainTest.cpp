@@ -17,6 +17,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Slider.h"
 #include "ui/lobby/UIMainChestBox.h"
+#include "ui/match/UINumericChange.h"
 #include "ui/popups/UIPopup_Notice.h"
 
 namespace gemfall::test {
@@ -58,6 +59,12 @@ TEST_F(UIMainTest, TheLobbyTurnsTheControlsOffAndShowsTheProfilesFighterNameAndC
     // The first chest of the table needs 5 keys; a new player has none.
     EXPECT_EQ(TextOf(main_->chestBox->gemAmount), "0/5");
     EXPECT_FALSE(main_->chestBox->IsOpenEnable());
+
+    // Fighter 2 reaches level 2 with 2 cards.
+    EXPECT_FALSE(Shown(main_->UpgradeEnable));
+    Profile().AddCharacterCardAmount(2, 2);
+    Post(UIMessageDefine::UpgradeCharacterState);
+    EXPECT_TRUE(Shown(main_->UpgradeEnable));
 
     struct Case {
         std::string nickName;
@@ -185,9 +192,12 @@ TEST_F(UIMainTest, TheStandIsDrawnByTheLobbysCameraAloneAndOnlyInTheLobby) {
     ui_->InitPlay();
     EXPECT_FALSE(main_->lobbyStage->activeInHierarchy());
     EXPECT_FALSE(lobbyCamera.isActiveAndEnabled());
+    // Gold won in the match shows when the lobby is back.
+    Profile().AddGold(300);
     ui_->SetMain();
     EXPECT_TRUE(main_->lobbyStage->activeInHierarchy());
     EXPECT_TRUE(lobbyCamera.isActiveAndEnabled());
+    EXPECT_EQ(gold_->Text_Gold->textField->text(), std::to_string(Profile().GetGold()));
 }
 
 // Every corner and column of the lobby and of the global bar stays on the
