@@ -5,7 +5,6 @@
 #include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "content/SceneBuilders.h"
-#include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "platform/Engine.h"
 #include "profile/UserDataManager.h"
@@ -27,24 +26,11 @@ void StartLobby(Engine& engine) {
     }
 }
 
-// The lobby at rest: the fighter turning on its stand, the gems floating, the
-// battle button breathing and the layout fitted to the canvas every frame.
-// What a frame costs, and what it allocates once warm.
-void BM_LobbyAtRest(benchmark::State& state) {
-    Engine engine(HeadlessOptions());
-    StartLobby(engine);
-    const AllocationProbe probe;
-    for (auto _ : state) {
-        engine.RunFrame();
-    }
-    probe.Report(state);
-}
-BENCHMARK(BM_LobbyAtRest)->Unit(benchmark::kMicrosecond);
-
-// The lobby while its counters run: every two seconds gold is won and the
-// level badge's gauge fills for a second. Each change starts its timers (a
-// routine each); the frames between them are what the figure is about.
-void BM_LobbyCounting(benchmark::State& state) {
+// The lobby while its counters run: every two seconds gold is won (the
+// counter counts, the notice and its sparks show) and the level badge's gauge
+// fills for a second. Each change starts its timers (a routine each); the
+// frames between them are what the figure is about.
+void BM_LobbyCountersRunning(benchmark::State& state) {
     Engine engine(HeadlessOptions());
     StartLobby(engine);
     UIGlobal& global = *UIManager::instance()->GetGlobalUI();
@@ -61,7 +47,7 @@ void BM_LobbyCounting(benchmark::State& state) {
     }
     probe.Report(state);
 }
-BENCHMARK(BM_LobbyCounting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyCountersRunning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gemfall::bench
