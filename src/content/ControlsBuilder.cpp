@@ -18,6 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/LayerMask.h"
 #include "platform/RectTransform.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -270,6 +271,9 @@ PlayCameraController& ControlsBuilder::BuildCamera() {
     auto& view = cameraObject.AddComponent<Camera>();
     view.fieldOfView = kCameraFieldOfView;
     view.clearColor = {0.55f, 0.75f, 0.92f, 1.0f};
+    // The interface's 3D things (the lobby's stand and fighter) have cameras
+    // of their own.
+    view.cullingMask = LayerMask::kAll & ~LayerMask::Bit(LayerMask::NameToLayer("UI"));
     auto& follow = cameraObject.AddComponent<PlayCameraController>();
     follow.cameraBase = ObjectRef<GameObject>(&base);
     follow.DistanceZ = kCameraDistanceZ;

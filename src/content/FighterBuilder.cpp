@@ -37,6 +37,22 @@ void SetAttribute(PlayCharacterAttribute& attribute, int characterNo) {
     }
 }
 
+// The model's clips in CharacterAnimType order, taken from its player.
+void AddClipList(GameObject& model) {
+    auto& clips = model.AddComponent<CharacterAnimation>();
+    clips.animation.assign(static_cast<std::size_t>(CharacterAnimType::attack3) + 1, nullptr);
+    if (Animation* player = model.GetComponent<Animation>()) {
+        const auto take = [&](CharacterAnimType type, std::string_view name) {
+            if (AnimationState* state = player->GetState(name)) {
+                clips.animation[static_cast<std::size_t>(type)] = state->clip;
+            }
+        };
+        take(CharacterAnimType::stand, FighterModels::kStand);
+        take(CharacterAnimType::move, FighterModels::kMove);
+        take(CharacterAnimType::attack, FighterModels::kAttack);
+    }
+}
+
 }  // namespace
 
 GameObject& FighterBuilder::ModelTemplate(int characterNo) {
@@ -57,21 +73,22 @@ GameObject& FighterBuilder::ModelTemplate(int characterNo) {
         attribute.WeaponBoundaryGuide = ObjectRef<GameObject>(&weapons_.GuideTemplate());
     }
 
-    auto& clips = model.AddComponent<CharacterAnimation>();
-    clips.animation.assign(static_cast<std::size_t>(CharacterAnimType::attack3) + 1, nullptr);
-    if (Animation* player = model.GetComponent<Animation>()) {
-        const auto take = [&](CharacterAnimType type, std::string_view name) {
-            if (AnimationState* state = player->GetState(name)) {
-                clips.animation[static_cast<std::size_t>(type)] = state->clip;
-            }
-        };
-        take(CharacterAnimType::stand, FighterModels::kStand);
-        take(CharacterAnimType::move, FighterModels::kMove);
-        take(CharacterAnimType::attack, FighterModels::kAttack);
-    }
+    AddClipList(model);
     model.AddComponent<CharacterRenderer>();
 
     modelTemplates_[characterNo] = ObjectRef<GameObject>(&model);
+    return model;
+}
+
+GameObject& FighterBuilder::DisplayTemplate(int characterNo) {
+    if (GameObject* made = displayTemplates_[characterNo].Get()) {
+        return *made;
+    }
+    GameObject& model = models_.Build(characterNo);
+    model.SetActive(false);
+    model.SetName(std::string("UICharacter_") + std::to_string(characterNo));
+    AddClipList(model);
+    displayTemplates_[characterNo] = ObjectRef<GameObject>(&model);
     return model;
 }
 

@@ -28,6 +28,9 @@ public:
     // An active model for the number under `parent`, with its
     // PlayCharacterAttribute, CharacterAnimation and CharacterRenderer.
     GameObject& BuildModel(int characterNo, Transform& parent);
+    // An inactive model for showing the fighter in the interface: its look
+    // and its clips (a CharacterAnimation), nothing of a fight. Made once.
+    GameObject& DisplayTemplate(int characterNo);
     WeaponBuilder& GetWeapons() { return weapons_; }
 
 private:
@@ -36,6 +39,7 @@ private:
     FighterModels models_;
     WeaponBuilder weapons_;
     std::map<int, ObjectRef<GameObject>> modelTemplates_;
+    std::map<int, ObjectRef<GameObject>> displayTemplates_;
 };
 
 }  // namespace gemfall

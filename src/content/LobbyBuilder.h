@@ -6,8 +6,10 @@ class Transform;
 class UIManager;
 
 // Lays out the lobby and the global bar at the 1280×720 reference of the
-// canvas, and the lobby's 3D stand with its own camera; fills the
-// interface root's lobby references (UI_Main, UI_Global, lobbyStage, camera).
+// canvas, kept whole on smaller canvases, and builds the lobby's 3D stand with
+// its own camera, the goods pool with its pictures, and the interface's grade
+// badges and fighter display models; fills the interface root's lobby
+// references (UI_Main, UI_Global, lobbyStage, camera).
 class LobbyBuilder {
 public:
     static void Build(UIManager& ui, Transform& root);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Sprite.h"
@@ -71,6 +72,30 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     const float d2 = edge(b, c);
     const float d3 = edge(c, a);
     return std::min(std::max({d1, d2, d3}), std::max({-d1, -d2, -d3}));
+}
+
+float Star(glm::vec2 p, glm::vec2 c, float r, float inner) {
+    // Folded into one tenth of the star by its mirror lines, then the
+    // distance to one edge of a point.
+    const glm::vec2 k1{0.809017f, -0.587785f};
+    const glm::vec2 k2{-k1.x, k1.y};
+    glm::vec2 q = p - c;
+    q.x = std::abs(q.x);
+    q -= 2.0f * std::max(glm::dot(k1, q), 0.0f) * k1;
+    q -= 2.0f * std::max(glm::dot(k2, q), 0.0f) * k2;
+    q.x = std::abs(q.x);
+    q.y -= r;
+    const glm::vec2 ba = inner * glm::vec2(-k1.y, k1.x) - glm::vec2(0.0f, 1.0f);
+    const float h = glm::clamp(glm::dot(q, ba) / glm::dot(ba, ba), 0.0f, r);
+    const float side = q.y * ba.x - q.x * ba.y;
+    return glm::length(q - ba * h) * (side < 0.0f ? -1.0f : 1.0f);
+}
+
+glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
+    const float a = glm::radians(degrees);
+    const glm::vec2 d = p - c;
+    return c +
+           glm::vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
 }
 
 glm::vec4 Ink(float distance, float pixel, glm::vec4 color) {

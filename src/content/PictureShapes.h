@@ -30,6 +30,12 @@ float Ring(glm::vec2 p, glm::vec2 c, float r, float width);
 float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float round);
 float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width);
 float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c);
+// A five-pointed star, a point up: outer radius `r`, the notches at `inner`
+// (0..1) of the way out.
+float Star(glm::vec2 p, glm::vec2 c, float r, float inner);
+// `p` turned by `degrees` about `c`, counter-clockwise: a shape drawn at
+// Turn(p, c, a) shows turned clockwise by a.
+glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees);
 // A shape's colour where it covers, clear elsewhere.
 glm::vec4 Ink(float distance, float pixel, glm::vec4 color = glm::vec4(1.0f));
 // `top` blended over `bottom`.

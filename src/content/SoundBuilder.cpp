@@ -180,6 +180,14 @@ std::shared_ptr<AudioClip> MakeExpUp() {
     return MakeClip("ExpUp", blip, 0.6f);
 }
 
+std::shared_ptr<AudioClip> MakeGetGold() {
+    // Coins settling: three quick bright chimes, the last one ringing.
+    Signal coins = Chime(24, 0.09f, 0.55f);
+    Synth::MixInto(coins, Chime(28, 0.09f, 0.55f), 0.06f);
+    Synth::MixInto(coins, Chime(31, 0.3f, 0.7f), 0.12f);
+    return MakeClip("GetGold", coins, 0.7f);
+}
+
 // --- Music (long: notes are written straight into the mix) ---------------
 
 // One period of a sine, looked up instead of computed for every sample.
@@ -529,6 +537,7 @@ SoundSet SoundBuilder::Build() {
     set.buttonClick = MakeClick();
     set.startGame = MakeStartGame();
     set.expUp = MakeExpUp();
+    set.getGold = MakeGetGold();
     set.lobbyMusic = MakeLobbyMusic();
     set.matchMusic = MakeMatchMusic();
     return set;

@@ -22,6 +22,8 @@ struct SoundSet {
     std::shared_ptr<AudioClip> startGame;
     // The level badge filling up.
     std::shared_ptr<AudioClip> expUp;
+    // Gold reaching the lobby's counter.
+    std::shared_ptr<AudioClip> getGold;
     // Music loops: relaxed for the lobby, driving for a match.
     std::shared_ptr<AudioClip> lobbyMusic;
     std::shared_ptr<AudioClip> matchMusic;

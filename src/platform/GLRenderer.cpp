@@ -182,7 +182,7 @@ void GLRenderer::State::DrawCamera(const Camera& camera) {
     }
     const glm::mat4 viewProjection = camera.viewProjectionMatrix();
     DrawOpaque(camera, viewProjection);
-    DrawShadows(viewProjection);
+    DrawShadows(camera, viewProjection);
     DrawBlended(camera, viewProjection);
 }
 
@@ -317,12 +317,13 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end) {
     }
 }
 
-void GLRenderer::State::DrawShadows(const glm::mat4& viewProjection) {
+void GLRenderer::State::DrawShadows(const Camera& camera, const glm::mat4& viewProjection) {
     const Frustum frustum(viewProjection);
     instances.clear();
     for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         const Mesh* mesh = renderer->mesh().get();
-        if (!renderer->castShadow || mesh == nullptr) {
+        // Drawn only by the cameras that draw its renderer.
+        if (!renderer->castShadow || mesh == nullptr || !InMask(camera, renderer->gameObject())) {
             continue;
         }
         const Transform& t = renderer->transform();

@@ -149,7 +149,7 @@ struct GLRenderer::State {
     void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection);
     // Instanced draws of drawItems [first, end), one per material and mesh.
     void DrawItems(std::size_t first, std::size_t end);
-    void DrawShadows(const glm::mat4& viewProjection);
+    void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);
     void DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection);

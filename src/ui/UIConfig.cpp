@@ -1,6 +1,9 @@
 #include "ui/UIConfig.h"
 
+#include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/LayerMask.h"
+#include "platform/Transform.h"
 
 namespace gemfall {
 
@@ -16,6 +19,23 @@ void UIConfig::SetGradeBadge(Image* main, Image* sub, int grade) const {
     const auto subIndex = static_cast<std::size_t>(index % 5);
     if (sub != nullptr && subIndex < gradeSubIcon.size()) {
         sub->sprite = gradeSubIcon[subIndex];
+    }
+}
+
+GameObject* UIConfig::GetCharacterTemplate(int characterNo) const {
+    const int index = characterNo - 1;
+    if (index < 0 || index >= static_cast<int>(characterTemplates.size())) {
+        return nullptr;
+    }
+    return characterTemplates[static_cast<std::size_t>(index)].Get();
+}
+
+void UIConfig::MoveToUILayer(GameObject& node) {
+    static const int layer = LayerMask::NameToLayer("UI");
+    node.SetDrawLayer(layer);
+    const Transform& t = node.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        MoveToUILayer(t.GetChild(i).gameObject());
     }
 }
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "platform/ObjectRef.h"
 #include "platform/Sprite.h"
 #include "platform/UIDrawList.h"
 
 namespace gemfall {
 
+class GameObject;
 class Image;
 
 // The colours every screen of the interface is drawn in, so that the lobby,
@@ -36,6 +38,7 @@ struct UIPalette {
     glm::vec4 red{1.0f, 0.3f, 0.26f, 1.0f};
     glm::vec4 gold{1.0f, 0.78f, 0.22f, 1.0f};
     glm::vec4 green{0.55f, 0.9f, 0.35f, 1.0f};
+    glm::vec4 purple{0.62f, 0.42f, 0.95f, 1.0f};
     glm::vec4 locked{0.35f, 0.37f, 0.45f, 1.0f};
 };
 
@@ -62,6 +65,9 @@ public:
     // A fighter model shown in the interface: the lobby's stand and the
     // pop-ups' model nodes are sized for this scale.
     glm::vec3 uiCharacterScale{300.0f, 300.0f, 1.0f};
+    // The fighters' display models, entry n - 1 for fighter n: what the
+    // interface shows of a fighter, taken from the object pool.
+    std::vector<ObjectRef<GameObject>> characterTemplates;
     UIPalette palette;
 
     // The greyed-out material for type 1, the normal one otherwise.
@@ -71,6 +77,12 @@ public:
     // (grade - 1) / 5 of gradeIcon, left as it was when the list is too
     // short; the small one entry (grade - 1) mod 5 of gradeSubIcon.
     void SetGradeBadge(Image* main, Image* sub, int grade) const;
+    // The display model of fighter `characterNo`, or null when there is none.
+    GameObject* GetCharacterTemplate(int characterNo) const;
+    // Puts a 3D thing the interface shows (a model, the lobby's stand) and all
+    // its parts on the drawing layer "UI": drawn by the interface's cameras
+    // and by no other.
+    static void MoveToUILayer(GameObject& node);
 };
 
 }  // namespace gemfall

@@ -34,7 +34,8 @@ TEST(SoundBuilderTest, EveryClipIsAudibleCentredAndStartsAndEndsInSilence) {
         {"gem", sounds.getGem, 0.1f, 1.0f},        {"die", sounds.die, 0.3f, 1.5f},
         {"revive", sounds.revive, 0.2f, 1.5f},     {"click", sounds.buttonClick, 0.01f, 0.2f},
         {"start", sounds.startGame, 0.3f, 2.0f},   {"exp", sounds.expUp, 0.05f, 1.0f},
-        {"lobby", sounds.lobbyMusic, 8.0f, 40.0f}, {"match", sounds.matchMusic, 8.0f, 40.0f},
+        {"gold", sounds.getGold, 0.1f, 1.0f},      {"lobby", sounds.lobbyMusic, 8.0f, 40.0f},
+        {"match", sounds.matchMusic, 8.0f, 40.0f},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.what);

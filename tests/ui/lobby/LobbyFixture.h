@@ -1,0 +1,106 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "audio/SoundManager.h"
+#include "content/SceneBuilders.h"
+#include "core/GameManager.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "platform/WallClock.h"
+#include "profile/UserDataManager.h"
+#include "ui/UIGlobal.h"
+#include "ui/UIManager.h"
+#include "ui/lobby/UIGoldGem.h"
+#include "ui/lobby/UIMain.h"
+#include "ui/lobby/UIUserLv.h"
+#include "ui/popups/UIPopupManager.h"
+
+namespace gemfall::test {
+
+// The game's main scene as it starts, headless, on the shipped tables with a
+// new profile in a settings store of its own and a clock at noon of a fixed
+// day: the lobby up, as the player first sees it.
+class LobbyTest : public EngineTest {
+protected:
+    LobbyTest() : previousFolder_(CSVReader::GetDataFolder()) {
+        auto clock = std::make_unique<ManualWallClock>(0, 9 * 3600);
+        clock->SetLocal(CivilTime{2026, 12, 23, 12, 0, 0});
+        engine().SetWallClock(std::move(clock));
+        CSVReader::SetDataFolder(ShippedAssets());
+        EXPECT_TRUE(Prefs::Open(dir_.path()));
+        RegisterScenes(engine().scenes());
+        engine().scenes().LoadNow(1);
+        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
+            Step();
+        }
+        EXPECT_TRUE(GameManager::instance()->isLoaded());
+        ui_ = UIManager::instance();
+        main_ = ui_->GetMainUI();
+        level_ = ui_->GetGlobalUI()->GetLvExp();
+        gold_ = ui_->GetGlobalUI()->GetGoldGem();
+        popups_ = ui_->GetPopup();
+        // The interface laid out, and the start's sounds over.
+        Step(Frames(1.0f));
+    }
+    ~LobbyTest() override {
+        Prefs::Close();
+        CSVReader::SetDataFolder(previousFolder_);
+    }
+
+    static UserDataManager& Profile() { return *UserDataManager::instance(); }
+    // Frames of the fixed 1/60 s step in `seconds`.
+    static int Frames(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
+    static std::string TextOf(const ObjectRef<Text>& text) {
+        return text ? text->text() : std::string("<none>");
+    }
+    static bool Shown(const ObjectRef<GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
+
+    // An element of the lobby by its path under the lobby's own object.
+    GameObject& Named(const std::string& path) {
+        Transform* found = main_->transform().FindPath(path);
+        EXPECT_NE(found, nullptr) << path;
+        return found != nullptr ? found->gameObject() : main_->gameObject();
+    }
+    void Click(const std::string& path) {
+        if (auto* button = Named(path).GetComponent<Button>()) {
+            button->onClick.Invoke();
+        } else {
+            ADD_FAILURE() << path << " is no button";
+        }
+    }
+    bool ClickSounds() const {
+        const AudioSource* player = SoundManager::instance()->SoundPlayer01.Get();
+        return player != nullptr && player->isPlaying();
+    }
+    void CloseAllPopups() {
+        while (popups_->ClosePopup(false)) {
+        }
+    }
+
+    UIManager* ui_ = nullptr;
+    UIMain* main_ = nullptr;
+    UIUserLv* level_ = nullptr;
+    UIGoldGem* gold_ = nullptr;
+    UIPopupManager* popups_ = nullptr;
+
+private:
+    TempDir dir_{"lobby"};
+    std::filesystem::path previousFolder_;
+};
+
+}  // namespace gemfall::test
