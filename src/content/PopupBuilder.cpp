@@ -35,7 +35,8 @@ struct Frame {
     RectTransform& face;
 };
 
-Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord) {
+Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord,
+                glm::vec2 offset = {}) {
     const UIPalette& colors = Palette();
     RectTransform& popup = Filling(root, name);
     auto& grow = popup.gameObject().AddComponent<TweenCurveScale>();
@@ -45,7 +46,7 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
     // Quick off the mark, settling gently.
     grow.animationCurve = AnimationCurve({{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     // The face shrinks to fit a small canvas; its shadow lies under it.
-    RectTransform& face = Element(popup.transform(), "Face", {0.5f, 0.5f}, {}, size);
+    RectTransform& face = Element(popup.transform(), "Face", {0.5f, 0.5f}, offset, size);
     face.gameObject().AddComponent<UIFitInParent>();
     RectTransform& shadow =
         Element(face.transform(), "Shadow", {0.5f, 0.5f}, {6.0f, -10.0f}, size);
@@ -154,14 +155,16 @@ GameObject& BuildStageSlot(Transform& parent) {
 }
 
 void BuildStageSelect(Transform& root, UIPopupManager& manager) {
-    Frame frame = MakeFrame(root, "Pop_StageSelect", {1200.0f, 640.0f}, WordID::StageSelect);
+    // Below the global bar, whose gold counter stays on screen over it.
+    Frame frame = MakeFrame(root, "Pop_StageSelect", {1180.0f, 590.0f}, WordID::StageSelect,
+                            {0.0f, -50.0f});
     auto& popup = frame.popup.AddComponent<UIPopup_StageSelect>();
     RectTransform& contents =
-        Element(frame.face.transform(), "Contents", {0.5f, 0.5f}, {0.0f, -42.0f}, {1140.0f, 500.0f});
+        Element(frame.face.transform(), "Contents", {0.5f, 0.5f}, {0.0f, -44.0f}, {1140.0f, 490.0f});
     popup.contentsParent = &contents.gameObject();
     popup.item = &BuildStageSlot(frame.face.transform());
     popup.gridColumns = 5;
-    popup.gridSpacing = {220.0f, 250.0f};
+    popup.gridSpacing = {220.0f, 240.0f};
     Button& close = CloseButton(frame.face.transform());
     OnClick(close, popup, [](UIPopup_StageSelect& shown) { shown.OnClosePopup(); });
     popup.buttonClose = &close.gameObject();
