@@ -93,17 +93,20 @@ void BuildNotice(Transform& root, UIPopupManager& manager) {
     notice.notice = &text;
 
     RectTransform& one = Filling(frame.face.transform(), "OKOnly");
-    OnClick(ActionButton(one.transform(), "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true),
-            notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    Button& okOnly =
+        ActionButton(one.transform(), "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true);
+    OnClick(okOnly, notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    notice.okOnlyButton = &okOnly.gameObject();
     notice.OKOnly = &one.gameObject();
 
     RectTransform& two = Filling(frame.face.transform(), "OKCancel");
     OnClick(ActionButton(two.transform(), "ButtonCancel", {0.5f, 0.0f}, {-140.0f, 34.0f},
                          WordID::Cancel, false),
             notice, [](UIPopup_Notice& shown) { shown.OnCancel(); });
-    OnClick(ActionButton(two.transform(), "ButtonOK", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::Ok,
-                         true),
-            notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    Button& okCancel =
+        ActionButton(two.transform(), "ButtonOK", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::Ok, true);
+    OnClick(okCancel, notice, [](UIPopup_Notice& shown) { shown.OnOK(); });
+    notice.okCancelButton = &okCancel.gameObject();
     notice.OKCancel = &two.gameObject();
     two.gameObject().SetActive(false);
     manager.Pop_Notice = &frame.popup;

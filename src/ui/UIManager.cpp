@@ -21,6 +21,7 @@
 #include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIMain.h"
 #include "ui/match/UIPlay.h"
+#include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
@@ -85,7 +86,27 @@ void UIManager::Update() {
     UpdateNavigation();
 }
 
+void UIManager::UpdateFocus() {
+    UIPopupManager* popups = UI_Popup.Get();
+    GameObject* top = popups != nullptr ? popups->TopPopup() : nullptr;
+    if (top == topShown_.Get() && lobby_ == lobbyOnTop_) {
+        return;
+    }
+    topShown_ = ObjectRef<GameObject>(top);
+    lobbyOnTop_ = lobby_;
+    GameObject* focus = nullptr;
+    if (top != nullptr) {
+        if (const UIPopup* popup = top->GetComponent<UIPopup>()) {
+            focus = popup->GetDefaultFocus();
+        }
+    } else if (const UIMain* lobby = UI_Main.Get(); lobby_ && lobby != nullptr) {
+        focus = lobby->GetDefaultFocus();
+    }
+    Engine::Current().ui().SetFocus(focus);
+}
+
 void UIManager::UpdateNavigation() {
+    UpdateFocus();
     const UIPopupManager* popups = UI_Popup.Get();
     const UIPlay* hud = UI_Play.Get();
     UINavigationMode mode = UINavigationMode::Off;

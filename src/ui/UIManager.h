@@ -92,8 +92,16 @@ private:
     // only over the fight's own overlays in a match.
     void UpdateNavigation();
 
+    // Where the keys start when what is on top changes: the top pop-up's
+    // main action, or the lobby's battle button.
+    void UpdateFocus();
+
     bool listening_ = false;
     bool lobby_ = false;
+    // What was on top at the last look: a pop-up, the lobby (null), or the
+    // match (null, with lobbyOnTop_ false).
+    ObjectRef<GameObject> topShown_;
+    bool lobbyOnTop_ = false;
 };
 
 }  // namespace gemfall

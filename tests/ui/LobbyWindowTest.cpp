@@ -122,5 +122,20 @@ TEST_F(LobbyWindowTest, TheMouseOpensTheStagesEscapeClosesThemAndAStageStarts) {
     EXPECT_EQ(GamePlayManager::instance()->currentStageNo, 1);
 }
 
+// Without a mouse: the keys start on the battle button, the stage selection
+// comes up with the furthest stage ready, and Enter starts it.
+TEST_F(LobbyWindowTest, TheKeyboardAloneStartsAStageFromTheLobby) {
+    GameObject& stages = *popups_->Pop_StageSelect;
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(stages.activeSelf()) << "the first key only shows where the focus is";
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(stages.activeSelf()) << "Enter presses the battle button";
+    Frame(10);
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(stages.activeSelf());
+    EXPECT_FALSE(ui_->IsLobby());
+    EXPECT_EQ(GamePlayManager::instance()->currentStageNo, 1);
+}
+
 }  // namespace
 }  // namespace gemfall::test

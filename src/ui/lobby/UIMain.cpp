@@ -68,6 +68,11 @@ void UIMain::OnDisable() {
     ShowLobbyStage(false);
 }
 
+GameObject* UIMain::GetDefaultFocus() const {
+    const Button* battle = buttonGameStart.Get();
+    return battle != nullptr ? &battle->gameObject() : nullptr;
+}
+
 void UIMain::SetMain() {
     if (PlayController* controls = PlayController::Find()) {
         controls->SetEnable(false);

@@ -40,6 +40,8 @@ public:
     // The lobby layout is switched on: the controls off, and everything the
     // lobby shows filled from the profile.
     void SetMain();
+    // The battle button: where the keys start in the lobby.
+    GameObject* GetDefaultFocus() const;
     void InitUI() { SetLobbyCharacter(); }
     // Shows the profile's current fighter: the model shown stays when it is
     // that fighter's (its stand clip starts again), else the fighter's

@@ -6,6 +6,8 @@
 
 namespace gemfall {
 
+class GameObject;
+
 // The base of every pop-up of the pop-up stack. The pop-up manager alone
 // opens and hides pop-ups; a pop-up asks to be closed through OnClosePopup.
 class UIPopup : public Component {
@@ -21,6 +23,9 @@ public:
     // The back key closed the pop-up: one that waits for an answer gives it
     // here (as its Cancel, or its OK when it has only that), once.
     virtual void OnBackKeyClosed() {}
+    // The button the keys start from when the pop-up comes on top (its main
+    // action), or null.
+    virtual GameObject* GetDefaultFocus() const { return nullptr; }
 };
 
 }  // namespace gemfall

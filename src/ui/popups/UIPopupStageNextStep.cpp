@@ -31,6 +31,10 @@ void UIPopupStageNextStep::OnCloned(const CloneMap& map) {
     buttonNext = map.Remap(buttonNext);
 }
 
+GameObject* UIPopupStageNextStep::GetDefaultFocus() const {
+    return buttonNext.Get();
+}
+
 void UIPopupStageNextStep::Awake() {
     SetShown(buttonNext, false);
 }

@@ -41,6 +41,7 @@ public:
     // The match waits for Next: closing the pop-up any other way would leave
     // the player between steps for ever.
     bool RefusesBackKey() const override { return true; }
+    GameObject* GetDefaultFocus() const override;
 
 protected:
     void Awake() override;

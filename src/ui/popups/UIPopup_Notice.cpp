@@ -25,6 +25,12 @@ void UIPopup_Notice::OnCloned(const CloneMap& map) {
     notice = map.Remap(notice);
     OKOnly = map.Remap(OKOnly);
     OKCancel = map.Remap(OKCancel);
+    okOnlyButton = map.Remap(okOnlyButton);
+    okCancelButton = map.Remap(okCancelButton);
+}
+
+GameObject* UIPopup_Notice::GetDefaultFocus() const {
+    return type_ == UIPopupOKStype::OKCancel ? okCancelButton.Get() : okOnlyButton.Get();
 }
 
 void UIPopup_Notice::Open(UIPopupOKStype type, int stringCode, std::function<void(int)> callback) {

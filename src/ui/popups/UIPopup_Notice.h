@@ -20,6 +20,9 @@ public:
     ObjectRef<Text> notice;
     ObjectRef<GameObject> OKOnly;
     ObjectRef<GameObject> OKCancel;
+    // The OK button of each group, where the keys start.
+    ObjectRef<GameObject> okOnlyButton;
+    ObjectRef<GameObject> okCancelButton;
     std::function<void(int)> callbackResult;
 
     std::unique_ptr<Component> Clone() const override {
@@ -35,6 +38,7 @@ public:
     // The back key is the Cancel of a two-button notice and the OK of a
     // one-button one.
     void OnBackKeyClosed() override;
+    GameObject* GetDefaultFocus() const override;
 
     UIPopupOKStype type() const { return type_; }
 

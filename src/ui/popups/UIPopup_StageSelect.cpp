@@ -135,6 +135,16 @@ void UIPopup_StageSelect::Open() {
     }
 }
 
+GameObject* UIPopup_StageSelect::GetDefaultFocus() const {
+    GameObject* furthest = nullptr;
+    for (const ObjectRef<UIScrollItem_Stage>& slot : itemList) {
+        if (const UIScrollItem_Stage* shown = slot.Get(); shown != nullptr && shown->IsAvailable()) {
+            furthest = &shown->gameObject();
+        }
+    }
+    return furthest;
+}
+
 void UIPopup_StageSelect::ProcessMessage(const UIMessage& message) {
     if (message.messageID != UIMessageDefine::StartPlay || !gameObject().activeInHierarchy()) {
         return;

@@ -41,6 +41,8 @@ public:
     void OnSelect();
     void OnClosePopup() override;
     void ClosePopup() override;
+    // The furthest stage the player may play.
+    GameObject* GetDefaultFocus() const override;
 
 protected:
     void Awake() override;
