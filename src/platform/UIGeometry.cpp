@@ -6,7 +6,6 @@
 
 namespace gemfall {
 
-
 std::uint32_t UIGeometry::Begin(const Texture* texture, UIMaterial material) {
     auto& batches = list_->batches;
     const auto indexCount = static_cast<std::uint32_t>(list_->indices.size());
