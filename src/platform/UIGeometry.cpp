@@ -6,14 +6,6 @@
 
 namespace gemfall {
 
-glm::ivec4 UIGeometry::ToScissor(glm::vec4 clip) {
-    const int x0 = static_cast<int>(std::floor(clip.x));
-    const int y0 = static_cast<int>(std::floor(clip.y));
-    const int x1 = static_cast<int>(std::ceil(clip.z));
-    const int y1 = static_cast<int>(std::ceil(clip.w));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 std::uint32_t UIGeometry::Begin(const Texture* texture, UIMaterial material) {
     auto& batches = list_->batches;
     const auto indexCount = static_cast<std::uint32_t>(list_->indices.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -26,7 +28,13 @@ public:
     glm::ivec4 clip() const { return clip_; }
     // The scissor that covers a clip rectangle given as min x, min y, max x,
     // max y in window pixels.
-    static glm::ivec4 ToScissor(glm::vec4 clip);
+    static glm::ivec4 ToScissor(glm::vec4 clip) {
+        const int x0 = static_cast<int>(std::floor(clip.x));
+        const int y0 = static_cast<int>(std::floor(clip.y));
+        const int x1 = static_cast<int>(std::ceil(clip.z));
+        const int y1 = static_cast<int>(std::ceil(clip.w));
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
 
     // Starts (or continues) the batch for this texture and material; returns
     // the index the next vertex gets.
