@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "content/PictureShapes.h"
 #include "fighter/SkillManager.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -21,32 +22,7 @@ namespace {
 // Signed distance of a sign's shapes, in a square of -1..1 with y up.
 using Shape = std::function<float(glm::vec2)>;
 
-float Disc(glm::vec2 p, glm::vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Ring(glm::vec2 p, glm::vec2 c, float r, float width) {
-    return std::abs(glm::length(p - c) - r) - width;
-}
-
-float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
-    const glm::vec2 ab = b - a;
-    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - a - ab * t) - width;
-}
-
-float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    const auto edge = [&](glm::vec2 e0, glm::vec2 e1) {
-        const glm::vec2 d = e1 - e0;
-        const glm::vec2 n = glm::normalize(glm::vec2(d.y, -d.x));
-        return glm::dot(p - e0, n);
-    };
-    // Wound either way: inside is where every edge agrees.
-    const float d1 = edge(a, b);
-    const float d2 = edge(b, c);
-    const float d3 = edge(c, a);
-    return std::min(std::max({d1, d2, d3}), std::max({-d1, -d2, -d3}));
-}
+using namespace PictureShapes;
 
 float Arrow(glm::vec2 p, glm::vec2 from, glm::vec2 to, float width) {
     const glm::vec2 dir = glm::normalize(to - from);
@@ -151,10 +127,6 @@ glm::vec3 BadgeColour(int skillNo) {
     }
 }
 
-float Coverage(float distance, float pixel) {
-    return glm::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 std::shared_ptr<Sprite> SkillIconBuilder::Icon(const std::string& path) {
@@ -182,11 +154,11 @@ std::shared_ptr<Sprite> SkillIconBuilder::Icon(const std::string& path) {
             // Rounded square, lighter at the top, with a dark rim.
             const glm::vec2 q = glm::abs(p) - glm::vec2(0.7f);
             const float box = glm::length(glm::max(q, glm::vec2(0.0f))) - 0.26f;
-            const float inside = Coverage(box, pixel);
-            const float rim = Coverage(-(box + 0.08f), pixel);
+            const float inside = Cover(box, pixel);
+            const float rim = Cover(-(box + 0.08f), pixel);
             glm::vec3 colour = badge * (0.82f + 0.22f * p.y);
             colour = glm::mix(colour, badge * 0.55f, rim);
-            const float sign = Coverage(Sign(skillNo, p * 1.12f), pixel);
+            const float sign = Cover(Sign(skillNo, p * 1.12f), pixel);
             colour = glm::mix(colour, glm::vec3(1.0f), sign);
             std::uint8_t* px = out + (static_cast<std::size_t>(y) * kSize + x) * 4;
             px[0] =
