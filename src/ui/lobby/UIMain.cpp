@@ -9,6 +9,7 @@
 #include "fighter/CharacterAnimType.h"
 #include "fighter/CharacterAnimation.h"
 #include "platform/Button.h"
+#include "ui/widgets/ElementSteps.h"
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -25,6 +26,8 @@
 
 namespace gemfall {
 
+using namespace ElementSteps;
+
 namespace {
 
 // The profile's trace flag of the first tap on the battle button.
@@ -40,12 +43,6 @@ void ClickSound() {
 
 UserDataManager* Profile() {
     return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
-}
-
-void SetShown(const ObjectRef<GameObject>& object, bool show) {
-    if (GameObject* shown = object.Get()) {
-        shown->SetActive(show);
-    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "ui/match/HudElements.h"
+#include "ui/widgets/ElementSteps.h"
 #include "ui/match/HudPlacement.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIIndicator.h"
@@ -32,7 +32,7 @@
 
 namespace gemfall {
 
-using namespace HudElements;
+using namespace ElementSteps;
 
 void UIPlay::Attach(PlayCharacter& fighter) {
     const ObjectRef<UIPlay> self(this);

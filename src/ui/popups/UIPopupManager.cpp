@@ -12,19 +12,12 @@
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/widgets/ElementSteps.h"
 #include "ui/widgets/TweenCurveScale.h"
 
 namespace gemfall {
 
-namespace {
-
-void SetActive(const ObjectRef<GameObject>& object, bool active) {
-    if (GameObject* shown = object.Get()) {
-        shown->SetActive(active);
-    }
-}
-
-}  // namespace
+using namespace ElementSteps;
 
 UIPopupManager* UIPopupManager::Find() {
     return UIManager::IsInstance() ? UIManager::instance()->GetPopup() : nullptr;
@@ -33,14 +26,14 @@ UIPopupManager* UIPopupManager::Find() {
 void UIPopupManager::Init() {
     currentPopup.clear();
     gameObject().SetActive(true);
-    SetActive(PopupBG, false);
+    SetShown(PopupBG, false);
     // The notice and the nickname pop-up are left as the scene has them.
     for (const ObjectRef<GameObject>* popup :
          {&Pop_StageSelect, &Pop_CharacterSelect, &Pop_StageNextStep, &Pop_GameResult, &Pop_Rank,
           &Pop_LevelUp, &Popup_Rate, &Popup_ChestOpen, &Popup_ShopCard, &Popup_GetCharacter,
           &Popup_Setting, &Popup_Shop, &Popup_CharacterLvUpInfo, &Popup_GemRestore,
           &Popup_Respawn, &Popup_RewardAds}) {
-        SetActive(*popup, false);
+        SetShown(*popup, false);
     }
     if (GameObject* stages = Pop_StageSelect.Get()) {
         if (auto* list = stages->GetComponent<UIPopup_StageSelect>()) {
@@ -48,8 +41,8 @@ void UIPopupManager::Init() {
         }
     }
     loadingCo.Stop();
-    SetActive(Pop_Loading, false);
-    SetActive(Pop_Loading2, false);
+    SetShown(Pop_Loading, false);
+    SetShown(Pop_Loading2, false);
     currentPopup.reserve(8);
 }
 
@@ -159,7 +152,7 @@ void UIPopupManager::ShowLoadingUI(bool enable) {
     if (enable) {
         loadingCo = StartRoutine(HideLoadingLater());
     }
-    SetActive(Pop_Loading, enable);
+    SetShown(Pop_Loading, enable);
 }
 
 Routine UIPopupManager::HideLoadingLater() {
@@ -169,11 +162,11 @@ Routine UIPopupManager::HideLoadingLater() {
     while (isAdvertisementShowing && isAdvertisementShowing()) {
         co_await NextFrame();
     }
-    SetActive(Pop_Loading, false);
+    SetShown(Pop_Loading, false);
 }
 
 void UIPopupManager::ShowLoadingUI2(bool enable) {
-    SetActive(Pop_Loading2, enable);
+    SetShown(Pop_Loading2, enable);
 }
 
 RoutineHandle UIPopupManager::ShowWait(float time, std::function<void()> callback) {

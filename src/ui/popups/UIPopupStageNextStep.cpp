@@ -9,18 +9,11 @@
 #include "platform/CloneMap.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+#include "ui/widgets/ElementSteps.h"
 
 namespace gemfall {
 
-namespace {
-
-void SetShown(const ObjectRef<GameObject>& marker, bool shown) {
-    if (GameObject* object = marker.Get()) {
-        object->SetActive(shown);
-    }
-}
-
-}  // namespace
+using namespace ElementSteps;
 
 void UIPopupStageNextStep::OnCloned(const CloneMap& map) {
     for (auto* list : {&stageReady, &stageClear, &arrowIcon, &stepFrames}) {

@@ -12,30 +12,11 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "profile/UserDataManager.h"
+#include "ui/widgets/ElementSteps.h"
 
 namespace gemfall {
 
-namespace {
-
-void SetShown(const ObjectRef<GameObject>& marker, bool shown) {
-    if (GameObject* object = marker.Get()) {
-        object->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const ObjectRef<T>& part, bool shown) {
-    if (T* component = part.Get()) {
-        component->gameObject().SetActive(shown);
-    }
-}
-
-bool IsShown(const ObjectRef<GameObject>& marker) {
-    const GameObject* object = marker.Get();
-    return object != nullptr && object->activeSelf();
-}
-
-}  // namespace
+using namespace ElementSteps;
 
 void UIScrollItem_Stage::OnCloned(const CloneMap& map) {
     stageName = map.Remap(stageName);
@@ -100,7 +81,7 @@ void UIScrollItem_Stage::RefreshItem() {
 }
 
 bool UIScrollItem_Stage::IsAvailable() const {
-    return !IsShown(Lock) && !IsShown(comingSoon);
+    return !IsActive(Lock) && !IsActive(comingSoon);
 }
 
 void UIScrollItem_Stage::OnSelect() {

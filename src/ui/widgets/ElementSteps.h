@@ -10,8 +10,8 @@
 
 namespace gemfall {
 
-// Small steps the HUD repeats on its elements.
-namespace HudElements {
+// Small steps the interface repeats on its elements.
+namespace ElementSteps {
 
 inline void SetShown(const ObjectRef<GameObject>& element, bool shown) {
     if (GameObject* object = element.Get()) {
@@ -29,6 +29,12 @@ void SetShown(const ObjectRef<T>& element, bool shown) {
 inline bool IsActive(const ObjectRef<GameObject>& element) {
     const GameObject* object = element.Get();
     return object != nullptr && object->activeSelf();
+}
+
+template <class T>
+bool IsActive(const ObjectRef<T>& element) {
+    const T* component = element.Get();
+    return component != nullptr && component->gameObject().activeSelf();
 }
 
 inline void Write(const ObjectRef<Text>& field, const std::string& text) {
@@ -61,6 +67,6 @@ inline double UnscaledClock() {
 // Clocks are sums of frame times: a hair of slack keeps exact periods exact.
 inline constexpr double kClockSlack = 1e-4;
 
-}  // namespace HudElements
+}  // namespace ElementSteps
 
 }  // namespace gemfall
