@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "MainScene.h"
 #include "ai/AICharacter.h"
 #include "content/BrainBuilder.h"
 #include "content/SceneBuilders.h"
@@ -255,14 +256,7 @@ protected:
     static constexpr int kStepFrameLimit = 60 * 150;
 
     WholeStepTest() : EngineTest(SeededOptions(GetParam())) {
-        previousFolder_ = CSVReader::GetDataFolder();
-        CSVReader::SetDataFolder(ShippedAssets());
-        RegisterScenes(engine().scenes());
-        engine().scenes().LoadNow(1);
-        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
-            Step();
-        }
-        EXPECT_TRUE(GameManager::instance()->isLoaded());
+        LoadIntoLobby(engine());
 
         TableManager& tables = TableManager::instance();
         savedStages_ = tables.StageList;
@@ -320,7 +314,6 @@ protected:
         TableManager& tables = TableManager::instance();
         tables.StageList = savedStages_;
         tables.EnemyAllocList = savedEnemies_;
-        CSVReader::SetDataFolder(previousFolder_);
     }
 
     PlayCharacter& Player() { return *match_->GetMyCharacter(); }
@@ -421,7 +414,7 @@ protected:
     int stepPlayed_ = 1;
 
 private:
-    std::filesystem::path previousFolder_;
+    ShippedDataFolder data_;
     OrderedMap<int, std::vector<TableStageInfo>> savedStages_;
     OrderedMap<int, OrderedMap<int, std::vector<TableCharacterEnemyInfo>>> savedEnemies_;
 };

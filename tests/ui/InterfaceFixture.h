@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "MainScene.h"
 #include "content/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
@@ -27,21 +28,12 @@ protected:
     InterfaceTest() : InterfaceTest(new ScriptedInputWindow) {}
     explicit InterfaceTest(ScriptedInputWindow* window)
         : EngineTest(WithWindow(window)), window_(window) {
-        previousFolder_ = CSVReader::GetDataFolder();
-        CSVReader::SetDataFolder(ShippedAssets());
-        RegisterScenes(engine().scenes());
-        engine().scenes().LoadNow(1);
-        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
-            Step();
-        }
-        EXPECT_TRUE(GameManager::instance()->isLoaded());
+        LoadIntoLobby(engine());
         ui_ = UIManager::instance();
         popups_ = ui_->GetPopup();
         // One frame lays the lobby out.
         Step();
     }
-    ~InterfaceTest() override { CSVReader::SetDataFolder(previousFolder_); }
-
     UserDataManager& Profile() { return *UserDataManager::instance(); }
 
     static EngineOptions WithWindow(ScriptedInputWindow* window) {
@@ -89,7 +81,7 @@ protected:
     UIPopupManager* popups_ = nullptr;
 
 private:
-    std::filesystem::path previousFolder_;
+    ShippedDataFolder data_;
 };
 
 }  // namespace gemfall::test

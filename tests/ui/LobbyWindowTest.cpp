@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "MainScene.h"
 #include "content/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
@@ -33,23 +35,15 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        previousFolder_ = CSVReader::GetDataFolder();
-        CSVReader::SetDataFolder(ShippedAssets());
-        RegisterScenes(engine().scenes());
-        engine().scenes().LoadNow(1);
-        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
-            Frame();
-        }
-        ASSERT_TRUE(GameManager::instance()->isLoaded());
+        data_.emplace();
+        LoadIntoLobby(engine());
         ui_ = UIManager::instance();
         popups_ = ui_->GetPopup();
         Frame();
     }
     void TearDown() override {
-        if (!previousFolder_.empty()) {
-            CSVReader::SetDataFolder(previousFolder_);
-        }
         WindowedTest::TearDown();
+        data_.reset();
     }
 
     void Frame(int frames = 1) {
@@ -102,7 +96,7 @@ protected:
     UIPopupManager* popups_ = nullptr;
 
 private:
-    std::filesystem::path previousFolder_;
+    std::optional<ShippedDataFolder> data_;
 };
 
 TEST_F(LobbyWindowTest, TheMouseOpensTheStagesEscapeClosesThemAndAStageStarts) {

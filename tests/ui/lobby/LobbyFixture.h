@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "MainScene.h"
 #include "TempDir.h"
 #include "audio/SoundManager.h"
 #include "content/SceneBuilders.h"
@@ -35,18 +36,12 @@ namespace gemfall::test {
 // day: the lobby up, as the player first sees it.
 class LobbyTest : public EngineTest {
 protected:
-    LobbyTest() : previousFolder_(CSVReader::GetDataFolder()) {
+    LobbyTest() {
         auto clock = std::make_unique<ManualWallClock>(0, 9 * 3600);
         clock->SetLocal(CivilTime{2026, 12, 23, 12, 0, 0});
         engine().SetWallClock(std::move(clock));
-        CSVReader::SetDataFolder(ShippedAssets());
         EXPECT_TRUE(Prefs::Open(dir_.path()));
-        RegisterScenes(engine().scenes());
-        engine().scenes().LoadNow(1);
-        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
-            Step();
-        }
-        EXPECT_TRUE(GameManager::instance()->isLoaded());
+        LoadIntoLobby(engine());
         ui_ = UIManager::instance();
         main_ = ui_->GetMainUI();
         level_ = ui_->GetGlobalUI()->GetLvExp();
@@ -57,7 +52,6 @@ protected:
     }
     ~LobbyTest() override {
         Prefs::Close();
-        CSVReader::SetDataFolder(previousFolder_);
     }
 
     static UserDataManager& Profile() { return *UserDataManager::instance(); }
@@ -100,7 +94,7 @@ protected:
 
 private:
     TempDir dir_{"lobby"};
-    std::filesystem::path previousFolder_;
+    ShippedDataFolder data_;
 };
 
 }  // namespace gemfall::test
