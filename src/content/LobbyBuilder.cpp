@@ -22,7 +22,7 @@
 #include "ui/UIConfig.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"
-#include "ui/lobby/UICanvasFit.h"
+#include "ui/widgets/UICanvasFit.h"
 #include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIGoodsList.h"
 #include "ui/lobby/UIMain.h"

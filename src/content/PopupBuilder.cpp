@@ -1,5 +1,6 @@
 #include "content/PopupBuilder.h"
 
+#include <glm/common.hpp>
 #include <string>
 
 #include "content/LobbyPictures.h"
@@ -18,7 +19,7 @@
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveScale.h"
-#include "ui/widgets/UIFitInParent.h"
+#include "ui/widgets/UICanvasFit.h"
 
 namespace gemfall {
 
@@ -27,6 +28,9 @@ using namespace UIElements;
 namespace {
 
 using Kind = LobbyPictures::Kind;
+
+// Canvas units a pop-up keeps from the screen's edges on a small canvas.
+constexpr float kScreenMargin = 16.0f;
 
 // A pop-up: a full-window node that scales in from a little smaller when
 // opened, holding a rounded face with a title band.
@@ -45,9 +49,11 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
     grow.curveSpeed = 6.0f;
     // Quick off the mark, settling gently.
     grow.animationCurve = AnimationCurve({{0.0f, 0.0f, 2.2f, 2.2f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    // The face shrinks to fit a small canvas; its shadow lies under it.
-    RectTransform& face = Element(popup.transform(), "Face", {0.5f, 0.5f}, offset, size);
-    face.gameObject().AddComponent<UIFitInParent>();
+    // On a small canvas the face shrinks to fit, its shadow under it.
+    RectTransform& fit = Filling(popup.transform(), "Fit");
+    fit.gameObject().AddComponent<UICanvasFit>().minimumSize =
+        size + glm::abs(offset) * 2.0f + glm::vec2(2.0f * kScreenMargin);
+    RectTransform& face = Element(fit.transform(), "Face", {0.5f, 0.5f}, offset, size);
     RectTransform& shadow =
         Element(face.transform(), "Shadow", {0.5f, 0.5f}, {6.0f, -10.0f}, size);
     Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);

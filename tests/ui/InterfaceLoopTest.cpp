@@ -128,7 +128,7 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     }
     ASSERT_TRUE(notice.activeSelf()) << "the stage ended with its result";
     EXPECT_EQ(match.gameResultInfo.rank, 1);
-    Click(notice.transform().FindPath("Face/OKOnly/ButtonOK")->gameObject());
+    Click(notice.transform().FindPath("Fit/Face/OKOnly/ButtonOK")->gameObject());
     Step(2);
     EXPECT_TRUE(ui_->IsLobby());
     EXPECT_FALSE(notice.activeSelf());

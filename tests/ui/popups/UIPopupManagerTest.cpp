@@ -163,7 +163,7 @@ TEST_F(PopupStackTest, SwitchingTheLanguageRelabelsAnOpenScreenAtOnce) {
     popups_->OpenPopup_SelectStage();
     Step();
     const auto title = [&] {
-        return Stages().transform().FindPath("Face/Title/Text")->gameObject().GetComponent<Text>()->text();
+        return Stages().transform().FindPath("Fit/Face/Title/Text")->gameObject().GetComponent<Text>()->text();
     };
     LocalizeManager& words = *LocalizeManager::instance();
     words.ChangeLanguage(LanguageType::KOR);

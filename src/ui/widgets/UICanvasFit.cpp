@@ -1,4 +1,4 @@
-#include "ui/lobby/UICanvasFit.h"
+#include "ui/widgets/UICanvasFit.h"
 
 #include <algorithm>
 
