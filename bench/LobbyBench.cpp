@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/UIDrawList.h"
 #include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopupStageNextStep.h"
@@ -68,7 +69,8 @@ void ReportInterfaceFill(benchmark::State& state, const UIDrawList& list) {
         pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
     state.counters["ui_triangles"] = static_cast<double>(list.indices.size() / 3);
-    state.counters["ui_screens_filled"] = pixels / (1280.0 * 720.0);
+    state.counters["ui_screens_filled"] =
+        pixels / (static_cast<double>(Screen::width()) * static_cast<double>(Screen::height()));
 }
 
 // Frames of the lobby, with the stage selection open over it when the

@@ -24,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames the game runs before it quits: the lobby is up after about ten at
-// 60 frames a second, fewer when frames are slow.
-constexpr const char* kFrames = "30";
+// Frames the game runs before it quits, a second at 60 frames a second: the
+// lobby is up after about ten.
+constexpr const char* kFrames = "60";
 
 // The start-up figures the game logs, as "<text> N ms". The lobby's comes
 // first: a run without it has failed.
