@@ -126,8 +126,11 @@ void BM_LobbyFrameHeadless(benchmark::State& state) {
     Engine engine(HeadlessOptions());
     RunLobbyFrames(state, engine);
 }
-BENCHMARK(BM_LobbyFrameHeadless)->ArgName("stage_select")->Arg(0)->Arg(1)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyFrameHeadless)
+    ->ArgName("stage_select")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 enum class PopupKind { StageSelect, Notice, NextStep };
 

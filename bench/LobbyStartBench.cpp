@@ -35,14 +35,10 @@ struct Figure {
     std::string_view text;
 };
 constexpr Figure kFigures[] = {
-    {"lobby_ms", "Lobby shown "},
-    {"first_frame_ms", "First frame shown "},
-    {"audio_ms", "Audio set up in "},
-    {"window_ms", "Window and renderer set up in "},
-    {"main_scene_ms", "Scene 1 built in "},
-    {"profile_ms", "Profile loaded in "},
-    {"tables_ms", "Game tables read in "},
-    {"lobby_setup_ms", "Lobby set up in "},
+    {"lobby_ms", "Lobby shown "},           {"first_frame_ms", "First frame shown "},
+    {"audio_ms", "Audio set up in "},       {"window_ms", "Window and renderer set up in "},
+    {"main_scene_ms", "Scene 1 built in "}, {"profile_ms", "Profile loaded in "},
+    {"tables_ms", "Game tables read in "},  {"lobby_setup_ms", "Lobby set up in "},
 };
 
 // Runs the game windowed on this display with a new profile in `folder`;
@@ -50,8 +46,8 @@ constexpr Figure kFigures[] = {
 // not be started or failed.
 std::string RunGame(const fs::path& folder) {
     const std::string dataDir = folder.string();
-    std::vector<std::string> arguments{GEMFALL_EXECUTABLE, "--data-dir", dataDir, "--frames",
-                                       kFrames,            "--seed",     "1"};
+    std::vector<std::string> arguments{
+        GEMFALL_EXECUTABLE, "--data-dir", dataDir, "--frames", kFrames, "--seed", "1"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

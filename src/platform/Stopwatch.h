@@ -11,7 +11,7 @@ public:
     int Milliseconds() const {
         const auto elapsed = std::chrono::steady_clock::now() - start_;
         return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 1000);
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
 
 private:
