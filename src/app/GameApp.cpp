@@ -12,9 +12,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "content/SceneBuilders.h"
+#include "content/SoundBuilder.h"
+#include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/DataCheck.h"
 #include "platform/AppFolders.h"
@@ -27,7 +31,9 @@
 #include "platform/RealTimeClock.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlWindow.h"
+#include "platform/Stopwatch.h"
 #include "profile/ProfileTransfer.h"
+#include "ui/UIManager.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -67,6 +73,17 @@ double SecondsSinceProcessStart() {
     }
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     return ticksPerSecond > 0 ? uptime - static_cast<double>(startTicks) / ticksPerSecond : -1.0;
+}
+
+void LogSinceStart(std::string_view what) {
+    Log::Info(what, " ", static_cast<int>(SecondsSinceProcessStart() * 1000.0 + 0.5),
+              " ms after the start");
+}
+
+// The game has loaded and put the lobby up: the frame just run drew it.
+bool LobbyIsUp() {
+    return GameManager::IsInstance() && GameManager::instance()->isLoaded() &&
+           UIManager::IsInstance() && UIManager::instance()->IsLobby();
 }
 
 // A folder of the run's own, removed when the run ends: the simulator plays
@@ -143,13 +160,21 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     const DesktopOptions desktop = DesktopOptions::Load(folders.config);
     const float uiScale = DesktopOptions::NearestUiScale(options.uiScale.value_or(desktop.uiScale));
 
+    // The sounds are synthesised on a second core while the audio device and
+    // the window open, which is mostly waiting on the system; the main
+    // scene's builders find them made.
+    const std::jthread sounds([] { SoundBuilder::Shared(); });
+
     EngineOptions engineOptions;
     engineOptions.seed = seed;
+    const Stopwatch audioSetUp;
     engineOptions.audio = CreateAudioDevice(options.headless);
     SdlWindow* window = nullptr;
     if (options.headless) {
         engineOptions.clock = std::make_unique<FixedStepClock>();
     } else {
+        Log::Info("Audio set up in ", audioSetUp.Milliseconds(), " ms");
+        const Stopwatch windowSetUp;
         SdlWindowOptions windowOptions;
         windowOptions.fullscreen = options.fullscreen.value_or(desktop.fullscreen);
         windowOptions.size = options.windowSize.value_or(desktop.windowSize);
@@ -165,6 +190,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
             Log::CloseFile();
             return 1;
         }
+        Log::Info("Window and renderer set up in ", windowSetUp.Milliseconds(), " ms");
         // Where the driver paces presenting, the limiter would only fight it.
         auto clock = std::make_unique<RealTimeClock>(sdlWindow->vsync() ? 0 : desktop.frameLimit);
         window = sdlWindow.get();
@@ -193,6 +219,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     // A screenshot run needs a frame to show; by default the first.
     const std::int64_t limit = options.frames ? *options.frames : (screenshot ? 1 : -1);
     std::int64_t ran = 0;
+    bool lobbyShown = false;
     while (!engine.quitRequested() && (limit < 0 || ran < limit)) {
         if (quitSignalled.load()) {
             engine.RequestQuit();
@@ -200,10 +227,15 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         }
         engine.RunFrame();
         ++ran;
-        if (ran == 1 && window != nullptr) {
-            Log::Info("First frame shown ",
-                      static_cast<int>(SecondsSinceProcessStart() * 1000.0 + 0.5),
-                      " ms after the start");
+        if (window == nullptr) {
+            continue;
+        }
+        if (ran == 1) {
+            LogSinceStart("First frame shown");
+        }
+        if (!lobbyShown && LobbyIsUp()) {
+            lobbyShown = true;
+            LogSinceStart("Lobby shown");
         }
     }
     int exitCode = 0;

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
+#include "platform/Stopwatch.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
@@ -48,7 +49,9 @@ void GameManager::GameLoad() {
         if (const GameConfig* config = GameConfig::instance()) {
             profile->cardSlotAmount = config->GetCardSlotAmount();
         }
+        const Stopwatch profileLoad;
         profile->Load();
+        Log::Info("Profile loaded in ", profileLoad.Milliseconds(), " ms");
         SoundManager::ApplySoundState(profile->GetSoundState());
         // Labels speak the language the player chose; the chest draws know
         // the fighters the player owns.
@@ -62,7 +65,9 @@ void GameManager::GameLoad() {
             return player != nullptr ? player->GetUserCharacterNoList() : std::vector<int>();
         };
     }
-    TableManager::instance().LoadGameTable([self] {
+    const Stopwatch tables;
+    TableManager::instance().LoadGameTable([self, tables] {
+        Log::Info("Game tables read in ", tables.Milliseconds(), " ms");
         if (LocalizeManager* localize = LocalizeManager::instance()) {
             localize->ChangeLanguage(LocalizeManager::GetLanguageType());
         }
@@ -71,7 +76,9 @@ void GameManager::GameLoad() {
         }
         // The lobby goes up, then the fighters earned by grade join it.
         if (UIManager::IsInstance()) {
+            const Stopwatch lobby;
             UIManager::instance()->InitUI();
+            Log::Info("Lobby set up in ", lobby.Milliseconds(), " ms");
         }
         if (UserDataManager* player = UserDataManager::instance()) {
             CheckUnlockCharacter(*player);

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ObjectRef.h"
+#include "platform/Stopwatch.h"
 
 namespace gemfall {
 
@@ -66,9 +67,11 @@ void SceneManager::LoadNow(int index) {
 
     // Roots made by the builder stay out of the scene until it is complete.
     const std::size_t firstNew = roots_.size();
+    const Stopwatch build;
     building_ = true;
     found->second.builder();
     building_ = false;
+    Log::Info("Scene ", index, " built in ", build.Milliseconds(), " ms");
     std::vector<ObjectRef<GameObject>> built;
     for (std::size_t i = firstNew; i < roots_.size(); ++i) {
         built.emplace_back(roots_[i].get());

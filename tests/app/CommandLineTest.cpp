@@ -193,6 +193,7 @@ TEST(GemfallExecutableTest, HeadlessRunOfTheMainSceneExitsCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Loading scene 1 (Main)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Quitting after 600 frames"), std::string::npos);
+    EXPECT_EQ(run.output.find("Lobby shown"), std::string::npos) << "nothing is shown headless";
     EXPECT_TRUE(std::filesystem::exists(dataDir / "logs" / "gemfall.log"));
     std::filesystem::remove_all(dataDir);
 }
@@ -288,6 +289,28 @@ TEST(GemfallExecutableTest, ScreenshotRunWritesTheFrameOrFailsSaying) {
                     "--data-dir", dataDir.string()});
     EXPECT_NE(failed.exitCode, 0);
     EXPECT_NE(failed.output.find("not written"), std::string::npos) << failed.output;
+    std::filesystem::remove_all(dataDir);
+}
+
+// The start-up benchmark reads this line: once, when the first frame with
+// the loaded lobby has been presented.
+TEST(GemfallExecutableTest, AWindowedStartLogsTheFirstFrameOfTheLobbyOnce) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no DISPLAY: run under xvfb-run for the windowed tests";
+    }
+    const auto dataDir = std::filesystem::path(testing::TempDir()) /
+                         ("gemfall-lobby-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    const ProcessResult run = RunGemfall(
+        {"--frames", "60", "-s", "640x360", "--seed", "1", "--data-dir", dataDir.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto loaded = run.output.find("Game tables loaded");
+    const auto shown = run.output.find("Lobby shown ");
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("First frame shown"), shown);
+    EXPECT_LT(loaded, shown) << "the lobby goes up when the tables are in";
+    EXPECT_EQ(run.output.find("Lobby shown ", shown + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" ms after the start", shown), std::string::npos);
     std::filesystem::remove_all(dataDir);
 }
 

@@ -36,7 +36,9 @@ GameObject* UIPopup_Notice::GetDefaultFocus() const {
 void UIPopup_Notice::Open(UIPopupOKStype type, int stringCode, std::function<void(int)> callback) {
     const LanguageInfo* word =
         TableManager::instance().GetLanguageWord(stringCode, LocalizeManager::GetLanguageType());
-    OpenText(type, word != nullptr ? word->Text : std::string("no data"), std::move(callback));
+    // Both arms are references, so opening the same notice again copies no text.
+    static const std::string kNoWord = "no data";
+    OpenText(type, word != nullptr ? word->Text : kNoWord, std::move(callback));
     if (Text* label = notice.Get(); label != nullptr && word != nullptr && word->FontSize > 0) {
         label->SetFontSize(static_cast<float>(word->FontSize));
     }
