@@ -6,6 +6,7 @@
 #include "content/BrainBuilder.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
+#include "platform/InputState.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -137,6 +138,54 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     EXPECT_GT(Profile().GetExp(), exp);
     EXPECT_GE(Profile().GetKey(), keys);
     EXPECT_GE(Profile().GetCurrentStageNo(), 2) << "the cleared stage opens the next";
+}
+
+// A two-step stage with the keyboard alone: Enter takes the next-step
+// pop-up's Next into the town, the gate leads into the last step, and Enter
+// on the stage's result comes back to the lobby with the next stage open.
+TEST_F(InterfaceTest, ATwoStepStageIsPlayedThroughWithTheKeyboard) {
+    for (const ObjectRef<GameObject>& arena : StageList::instance()->stageList) {
+        if (StageInfo* info = arena ? arena->GetComponent<StageInfo>() : nullptr) {
+            info->battleAreaStartTime = 2.0f;
+            info->battleAreaSpeed = 8.0f;
+            info->finishBattleAreaSize = -1.0f;
+        }
+    }
+    Profile().SetCurrentStageNo(2);
+    Profile().SetCurrentStageStep(0);
+    ASSERT_EQ(TableManager::instance().GetStageStepCount(2), 2);
+    GamePlayManager& match = *GamePlayManager::instance();
+    GameManager::instance()->GamePlayStart(2);
+    PlayCharacter& player = *match.GetMyCharacter();
+    ASSERT_TRUE(BrainBuilder::AttachBrain(player, 1));
+    const auto fightUntil = [&](const GameObject& popup) {
+        for (int i = 0; i < 60 * 150 && !popup.activeSelf(); ++i) {
+            if (match.GetCurrentState() == GamePlayState::play) {
+                player.immortal = true;
+            }
+            Step();
+        }
+        return popup.activeSelf();
+    };
+
+    GameObject& nextStep = *popups_->Pop_StageNextStep;
+    ASSERT_TRUE(fightUntil(nextStep)) << "the first step was cleared";
+    Step(62);
+    Press(Key::Enter);
+    Press(Key::Enter);
+    EXPECT_FALSE(nextStep.activeSelf()) << "Enter took Next";
+    Step(60);
+    EXPECT_EQ(match.currentStageStep, 2);
+    match.EnterNextStep();
+
+    GameObject& notice = *popups_->Pop_Notice;
+    ASSERT_TRUE(fightUntil(notice)) << "the last step ended with the stage's result";
+    Press(Key::Enter);
+    Press(Key::Enter);
+    Step(2);
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_TRUE(ui_->IsLobby());
+    EXPECT_EQ(Profile().GetCurrentStageNo(), 3);
 }
 
 // The interface root is the one listener for the lobby and the HUD: a skill
