@@ -14,10 +14,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "content/SceneBuilders.h"
-#include "content/SoundBuilder.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/DataCheck.h"
@@ -159,11 +157,6 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     // The command line wins over the saved desktop options.
     const DesktopOptions desktop = DesktopOptions::Load(folders.config);
     const float uiScale = DesktopOptions::NearestUiScale(options.uiScale.value_or(desktop.uiScale));
-
-    // The sounds are synthesised on a second core while the audio device and
-    // the window open, which is mostly waiting on the system; the main
-    // scene's builders find them made.
-    const std::jthread sounds([] { SoundBuilder::Shared(); });
 
     EngineOptions engineOptions;
     engineOptions.seed = seed;

@@ -34,7 +34,6 @@ public:
     // Synthesises every clip afresh.
     static SoundSet Build();
     // The set of this process, built on first use and shared by every scene.
-    // Any thread may ask: one builds it, the others wait for it.
     static const SoundSet& Shared();
 
     // The SoundManager object with its music and click players, the shared
