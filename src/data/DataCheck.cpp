@@ -101,6 +101,38 @@ bool IsRewardType(int value) {
            value == static_cast<int>(RewardItemType::chest);
 }
 
+// Lines of a table that the reader leaves unread, cuts short or reads only
+// in part.
+void CheckLayout(std::string_view file, std::string_view text, Problems& problems) {
+    const CSVLayout layout = CSVReader::Layout(text);
+    if (layout.stopLine != 0) {
+        problems.Add(file, "line ", layout.stopLine, " is empty or starts with an empty cell, so ",
+                     layout.unreadLines == 1 ? std::string("the line")
+                                             : "the " + std::to_string(layout.unreadLines) +
+                                                   " lines",
+                     " after it ", layout.unreadLines == 1 ? "is" : "are", " not read");
+    }
+    // A handful of lines says where to look; the count says how many.
+    constexpr std::size_t kShown = 5;
+    if (!layout.longLines.empty()) {
+        std::string lines;
+        for (std::size_t i = 0; i < layout.longLines.size() && i < kShown; ++i) {
+            lines += (i == 0 ? "" : ", ") + std::to_string(layout.longLines[i]);
+        }
+        if (layout.longLines.size() > kShown) {
+            lines += " and " + std::to_string(layout.longLines.size() - kShown) + " more";
+        }
+        problems.Add(file, layout.longLines.size() == 1 ? "line " : "lines ", lines,
+                     layout.longLines.size() == 1 ? " has" : " have", " more cells than the ",
+                     layout.headerCount, " headers; the cells past the last header are dropped");
+    }
+    if (layout.cutLine != 0) {
+        problems.Add(file, "the file ends inside line ", layout.cutLine, ", which has ",
+                     layout.cutLineCells, " of the ", layout.headerCount,
+                     " cells: it looks cut off");
+    }
+}
+
 // Files and their header lines: present, marked UTF-8, every contract column.
 void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
     for (const TableContract& contract : Contracts()) {
@@ -111,8 +143,10 @@ void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
             continue;
         }
         if (!marked) {
-            problems.Add(contract.file, "no UTF-8 byte-order mark (it would be read as EUC-KR)");
+            problems.Add(contract.file,
+                         "no UTF-8 byte-order mark (it is read as Korean CP949, EUC-KR)");
         }
+        CheckLayout(contract.file, *text, problems);
         const std::vector<std::string> headers = CSVReader::ParseHeaders(*text);
         for (const std::string_view column : contract.columns) {
             const auto count = std::count(headers.begin(), headers.end(), column);

@@ -97,6 +97,45 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
     }
 }
 
+// Lines the reader leaves unread, cuts short or reads only in part: a blank
+// line in the middle, a file that ends inside a row, a row with more cells
+// than headers.
+TEST(DataCheckTest, LinesLeftUnreadOrCutAreFound) {
+    struct Case {
+        std::string name;
+        std::string (*edit)(const std::string& text);
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a blank line",
+         [](const std::string& text) {
+             const auto third = text.find("\r\n", text.find("\r\n", text.find("\r\n") + 2) + 2);
+             return text.substr(0, third + 2) + "\r\n" + text.substr(third + 2);
+         },
+         "Table_StageList.csv: line 4 is empty or starts with an empty cell, so the "},
+        {"a cut file",
+         [](const std::string& text) {
+             const auto lastLine = text.rfind("\r\n", text.size() - 3);
+             return text.substr(0, text.find(',', text.find(',', lastLine) + 1));
+         },
+         ", which has 2 of the 7 cells: it looks cut off"},
+        {"extra cells",
+         [](const std::string& text) {
+             const auto second = text.find("\r\n", text.find("\r\n") + 2);
+             return text.substr(0, second) + ",surplus" + text.substr(second);
+         },
+         "Table_StageList.csv: line 2 has more cells than the 7 headers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.CopyShipped();
+        folder.Write("Table/Table_StageList", c.edit(folder.Read("Table/Table_StageList")));
+        const std::vector<std::string> problems = CheckGameData(folder.path());
+        EXPECT_NE(Joined(problems).find(c.expected), std::string::npos) << Joined(problems);
+    }
+}
+
 TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
     TempFolder folder;
     folder.CopyShipped();
