@@ -206,7 +206,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
                       " ms after the start");
         }
     }
-    int exitCode = 0;
+    int exitCode = engine.exitCode();
     if (screenshot) {
         if (ran == 0) {
             Log::Error("No frame was drawn; ", options.screenshot.string(), " not written");

@@ -149,9 +149,13 @@ const CSVValue* TableRowReader::Cell(std::string_view column) {
 }
 
 int TableRowReader::Int(std::string_view column) {
+    return ReadInt(column).value_or(0);
+}
+
+std::optional<int> TableRowReader::ReadInt(std::string_view column) {
     const CSVValue* cell = Cell(column);
     if (cell == nullptr) {
-        return 0;
+        return std::nullopt;
     }
     if (const int* integer = std::get_if<int>(cell)) {
         return *integer;
@@ -168,7 +172,16 @@ int TableRowReader::Int(std::string_view column) {
     }
     Report(column, "\"" + text + "\" is not an integer" +
                        (why == Whole::outOfRange ? " from -2147483648 to 2147483647" : ""));
-    return 0;
+    return std::nullopt;
+}
+
+int TableRowReader::Int(std::string_view column, int least, int most) {
+    const std::optional<int> value = ReadInt(column);
+    if (value && (*value < least || *value > most)) {
+        Report(column, std::to_string(*value) + " is not from " + std::to_string(least) +
+                           " to " + std::to_string(most));
+    }
+    return value.value_or(0);
 }
 
 float TableRowReader::Float(std::string_view column) {

@@ -43,6 +43,12 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
         {"Table_StageList", "Training Grounds,UI/Stage/Stage_01,1,5,",
          "Training Grounds,UI/Stage/Stage_01,1,five,",
          "Table_StageList.csv line 2 column \"EnemyCount\": \"five\" is not an integer"},
+        {"Table_StageList", "Training Grounds,UI/Stage/Stage_01,1,5,6,",
+         "Training Grounds,UI/Stage/Stage_01,1,5,1000000000,",
+         "Table_StageList.csv line 2 column \"TotalEnemyCount\": 1000000000 is not from 1 to "
+         "1000"},
+        {"Table_ChestList", "\r\n1,1,5,60,3,", "\r\n1,1,5,60,999999999,",
+         "Table_ChestList.csv line 2 column \"SelectCount\": 999999999 is not from 1 to 32"},
         {"Table_ShopProductList", ",0.99,", ",cheap,",
          "column \"Price\": \"cheap\" is not a number"},
         {"Table_LvExp", "\r\n3,250\r\n", "\r\n3,90\r\n", "level 3: experience 90 does not rise"},
