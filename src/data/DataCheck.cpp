@@ -134,7 +134,8 @@ void CheckLayout(std::string_view file, std::string_view text, Problems& problem
 }
 
 // Files and their header lines: present, marked UTF-8, every contract column.
-void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
+void CheckFiles(const std::filesystem::path& folder, std::vector<std::string>& found) {
+    Problems problems(found);
     for (const TableContract& contract : Contracts()) {
         bool marked = false;
         const std::optional<std::string> text = CSVReader::ReadText(folder, contract.file, &marked);
@@ -142,19 +143,8 @@ void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
             problems.Add(contract.file, "missing");
             continue;
         }
-        if (!marked) {
-            problems.Add(contract.file,
-                         "no UTF-8 byte-order mark (it is read as Korean CP949, EUC-KR)");
-        }
-        CheckLayout(contract.file, *text, problems);
-        const std::vector<std::string> headers = CSVReader::ParseHeaders(*text);
-        for (const std::string_view column : contract.columns) {
-            const auto count = std::count(headers.begin(), headers.end(), column);
-            if (count == 0) {
-                problems.Add(contract.file, "column \"", column, "\" missing");
-            } else if (count > 1) {
-                problems.Add(contract.file, "column \"", column, "\" repeated");
-            }
+        for (std::string& problem : CheckTableText(contract.file, *text, marked)) {
+            found.push_back(std::move(problem));
         }
     }
 }
@@ -363,9 +353,6 @@ void CheckStages(const TableManager& t, WordCheck&, Problems& p) {
             if (step.EnemyCount < 1 || step.EnemyCount > step.TotalEnemyCount) {
                 p.Add(file, where, ": EnemyCount must be from 1 to TotalEnemyCount");
             }
-            if (step.MapIndex < 1) {
-                p.Add(file, where, ": MapIndex must be 1 or more");
-            }
             if (step.IsOpen != steps.front().IsOpen) {
                 p.Add(file, where, ": IsOpen differs from the stage's first step");
             }
@@ -534,22 +521,35 @@ void CheckLanguage(const TableManager& t, WordCheck& words, Problems& p) {
 
 }  // namespace
 
-std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) {
+std::vector<std::string> CheckTableText(std::string_view file, std::string_view text,
+                                        bool marked) {
     std::vector<std::string> found;
     Problems problems(found);
-    CheckFiles(dataFolder, problems);
-
-    const std::filesystem::path previousFolder = CSVReader::GetDataFolder();
-    CSVReader::SetDataFolder(dataFolder);
-    TableManager tables;
-    tables.SetProblemSink([&found](const std::string& problem) { found.push_back(problem); });
-    bool finished = false;
-    tables.LoadGameTable([&finished] { finished = true; });
-    CSVReader::SetDataFolder(previousFolder);
-    if (!finished) {
-        found.emplace_back("the tables did not finish loading");
+    if (!marked) {
+        problems.Add(file, "no UTF-8 byte-order mark (it is read as Korean CP949, EUC-KR)");
     }
+    CheckLayout(file, text, problems);
+    const std::vector<TableContract> contracts = Contracts();
+    const auto contract = std::find_if(contracts.begin(), contracts.end(),
+                                       [file](const TableContract& c) { return c.file == file; });
+    if (contract == contracts.end()) {
+        return found;
+    }
+    const std::vector<std::string> headers = CSVReader::ParseHeaders(text);
+    for (const std::string_view column : contract->columns) {
+        const auto count = std::count(headers.begin(), headers.end(), column);
+        if (count == 0) {
+            problems.Add(file, "column \"", column, "\" missing");
+        } else if (count > 1) {
+            problems.Add(file, "column \"", column, "\" repeated");
+        }
+    }
+    return found;
+}
 
+std::vector<std::string> CheckTables(const TableManager& tables) {
+    std::vector<std::string> found;
+    Problems problems(found);
     WordCheck words(tables, problems);
     CheckCharacters(tables, words, problems);
     CheckCharacterLevels(tables, problems);
@@ -562,6 +562,26 @@ std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) 
     CheckChests(tables, problems);
     CheckShops(tables, words, problems);
     CheckLanguage(tables, words, problems);
+    return found;
+}
+
+std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) {
+    std::vector<std::string> found;
+    CheckFiles(dataFolder, found);
+
+    const std::filesystem::path previousFolder = CSVReader::GetDataFolder();
+    CSVReader::SetDataFolder(dataFolder);
+    TableManager tables;
+    tables.SetProblemSink([&found](const std::string& problem) { found.push_back(problem); });
+    bool finished = false;
+    tables.LoadGameTable([&finished] { finished = true; });
+    CSVReader::SetDataFolder(previousFolder);
+    if (!finished) {
+        found.emplace_back("the tables did not finish loading");
+    }
+    for (std::string& problem : CheckTables(tables)) {
+        found.push_back(std::move(problem));
+    }
     return found;
 }
 

@@ -1,10 +1,7 @@
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "data/CSVReader.h"
 #include "data/DataCheck.h"
@@ -15,54 +12,58 @@ namespace gemfall::fuzz {
 
 namespace {
 
-constexpr std::string_view kTables[TableManager::kTableCount] = {
-    TableManager::kCharacterListFile,    TableManager::kCharacterAbilityFile,
-    TableManager::kCharacterAbilityPlayFile, TableManager::kSkillListFile,
-    TableManager::kSkillAbilityListFile, TableManager::kLvExpFile,
-    TableManager::kUserNameFile,         TableManager::kEnemyLvFile,
-    TableManager::kChestListFile,        TableManager::kChestRewardListFile,
-    TableManager::kShopProductListFile,  TableManager::kCardShopProductListFile,
-    TableManager::kStageListFile,        TableManager::kPlayLvExpFile,
-    TableManager::kLanguageFile,
+// What filing one table takes: emptying its lists, then filing the rows.
+struct TableStep {
+    std::string_view file;
+    void (*clear)(TableManager& tables);
+    void (TableManager::*fileRows)(const CSVRows* rows);
 };
 
-std::filesystem::path TableFile(const std::filesystem::path& folder, std::string_view table) {
-    return folder / (std::string(table) + ".csv");
+constexpr TableStep kTables[TableManager::kTableCount] = {
+    {TableManager::kCharacterListFile, [](TableManager& t) { t.CharacterList.clear(); },
+     &TableManager::FileCharacterList},
+    {TableManager::kCharacterAbilityFile, [](TableManager& t) { t.CharacterAbilityList.clear(); },
+     &TableManager::FileCharacterAbility},
+    {TableManager::kCharacterAbilityPlayFile,
+     [](TableManager& t) { t.CharacterAbilityPlayList.clear(); },
+     &TableManager::FileCharacterAbilityPlay},
+    {TableManager::kSkillListFile, [](TableManager& t) { t.SkillList.clear(); },
+     &TableManager::FileSkillList},
+    {TableManager::kSkillAbilityListFile, [](TableManager& t) { t.SkillAbilityList.clear(); },
+     &TableManager::FileSkillAbilityList},
+    {TableManager::kLvExpFile, [](TableManager& t) { t.LvExpList.clear(); },
+     &TableManager::FileLvExp},
+    {TableManager::kUserNameFile, [](TableManager& t) { t.UserNickNameList.clear(); },
+     &TableManager::FileUserName},
+    {TableManager::kEnemyLvFile, [](TableManager& t) { t.EnemyAllocList.clear(); },
+     &TableManager::FileEnemyLv},
+    {TableManager::kChestListFile, [](TableManager& t) { t.ChestList.clear(); },
+     &TableManager::FileChestList},
+    {TableManager::kChestRewardListFile, [](TableManager& t) { t.ChestRewardList.clear(); },
+     &TableManager::FileChestRewardList},
+    {TableManager::kShopProductListFile, [](TableManager& t) { t.ShopProductList.clear(); },
+     &TableManager::FileShopProductList},
+    {TableManager::kCardShopProductListFile,
+     [](TableManager& t) { t.ChestShopProductList.clear(); },
+     &TableManager::FileCardShopProductList},
+    {TableManager::kStageListFile, [](TableManager& t) { t.StageList.clear(); },
+     &TableManager::FileStageList},
+    {TableManager::kPlayLvExpFile, [](TableManager& t) { t.PlayLvExpList.clear(); },
+     &TableManager::FilePlayLvExp},
+    {TableManager::kLanguageFile, [](TableManager& t) { t.LanguageList.clear(); },
+     &TableManager::FileLanguage},
+};
+
+// The shipped tables, loaded once: each input replaces one of them.
+const TableManager& ShippedTables() {
+    static const TableManager tables = [] {
+        TableManager loaded;
+        CSVReader::SetDataFolder(ShippedData());
+        loaded.LoadGameTable([] {});
+        return loaded;
+    }();
+    return tables;
 }
-
-// A copy of the shipped tables in which one table at a time is replaced;
-// the one replaced last is put back first.
-class TableFolder {
-public:
-    TableFolder() : path_(ScratchFolder() / "tables") {
-        std::error_code error;
-        std::filesystem::create_directories(path_ / "Table", error);
-        for (const std::string_view table : kTables) {
-            Restore(table);
-        }
-    }
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void Replace(std::string_view table, std::string_view bytes) {
-        if (!replaced_.empty()) {
-            Restore(replaced_);
-        }
-        std::ofstream out(TableFile(path_, table), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        replaced_ = table;
-    }
-
-private:
-    void Restore(std::string_view table) const {
-        std::error_code error;
-        std::filesystem::copy_file(TableFile(ShippedData(), table), TableFile(path_, table),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-    }
-
-    std::filesystem::path path_;
-    std::string_view replaced_;
-};
 
 }  // namespace
 
@@ -84,10 +85,26 @@ void TableLoad(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return;
     }
-    static TableFolder folder;
-    const std::string_view table = kTables[data[0] % TableManager::kTableCount];
-    folder.Replace(table, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-    (void)CheckGameData(folder.path());
+    const TableStep& table = kTables[data[0] % TableManager::kTableCount];
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text = CSVReader::DecodeBytes(bytes, table.file);
+    const bool marked = CSVReader::GetFileEncoding(bytes) == FileEncoding::UTF8;
+    (void)CheckTableText(table.file, text, marked);
+    TableManager tables = ShippedTables();
+    tables.SetProblemSink([](const std::string&) {});
+    table.clear(tables);
+    const CSVRows rows = CSVReader::ParseData(text);
+    (tables.*table.fileRows)(&rows);
+    (void)CheckTables(tables);
+    // The lookups the game makes of what was filed.
+    for (int i = -1; i < 40; ++i) {
+        (void)tables.GetPlayLevel(i * 50);
+        (void)tables.GetStageInfo(i, 1);
+        (void)tables.GetLanguageText(i, LanguageType::ENG);
+        if (const TableChestInfo* chest = tables.GetChestInfo(i)) {
+            (void)tables.OpenChest(chest->chestNo, chest->selectCount, {1, 2, 3});
+        }
+    }
 }
 
 }  // namespace gemfall::fuzz
