@@ -109,8 +109,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         ->type_name("FILE")
         ->excludes(headlessOption);
     app.add_flag("--check-data", options.checkData,
-                 "Check the game tables in the data folder, print every problem found and exit "
-                 "(code 0 when they are sound, 1 otherwise)");
+                 "Check every file of the data folder the game reads (the tables, the stage "
+                 "files, the config files), print each problem found and exit (code 0 when all "
+                 "is sound, 1 otherwise)");
     std::string showcase;
     auto* showcaseOption =
         app.add_option("--showcase", showcase,

@@ -23,7 +23,8 @@ struct LaunchOptions {
     std::optional<float> uiScale;
     // Write the last frame run as PNG here, then quit.
     std::filesystem::path screenshot;
-    // Check the shipped game tables, report what is wrong, and exit.
+    // Check the data folder's tables, stage files and config files, report
+    // what is wrong, and exit.
     bool checkData = false;
     // Start in a developer's showcase instead of the game: "" the one that
     // shows every kind of thing drawn, "town", "arena" (the first) or

@@ -14,9 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "content/ContentCheck.h"
 #include "content/SceneBuilders.h"
 #include "data/CSVReader.h"
-#include "data/DataCheck.h"
 #include "platform/AppFolders.h"
 #include "platform/DesktopOptions.h"
 #include "platform/Engine.h"
@@ -120,7 +120,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
 
     CSVReader::SetDataFolder(folders.data);
     if (options.checkData) {
-        const int result = RunDataCheck(folders.data);
+        const int result = ContentCheck::Run(folders.data);
         Log::CloseFile();
         return result;
     }

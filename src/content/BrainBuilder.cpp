@@ -86,18 +86,30 @@ GameObject& MakeTemplate(AIConfig& config, const Node& entry, const std::string&
     return object;
 }
 
-template <class Brain>
-void BuildList(AIConfig& config, const Node& list, std::vector<ObjectRef<GameObject>>& out) {
+// Calls `brain` with each entry of a brain list and its name; the number of
+// brains.
+template <class BrainFn>
+int ForEachBrain(const Node& list, BrainFn&& brain) {
     const std::optional<std::size_t> count = list.List(kMostBrains, true);
+    int brains = 0;
     for (std::size_t i = 0; count && i < *count; ++i) {
         const Node entry = list[i];
         if (!entry.IsObject(true)) {
             continue;
         }
-        std::string name = std::to_string(out.size() + 1);
+        std::string name = std::to_string(brains + 1);
         entry["name"].Read(name, kLongestName);
-        out.emplace_back(&MakeTemplate<Brain>(config, entry, name));
+        brain(entry, name);
+        ++brains;
     }
+    return brains;
+}
+
+template <class Brain>
+void BuildList(AIConfig& config, const Node& list, std::vector<ObjectRef<GameObject>>& out) {
+    ForEachBrain(list, [&](const Node& entry, const std::string& name) {
+        out.emplace_back(&MakeTemplate<Brain>(config, entry, name));
+    });
 }
 
 }  // namespace
@@ -114,6 +126,19 @@ AIConfig& BrainBuilder::BuildAIConfig(const JsonReader::Sink& problems) {
 void BrainBuilder::BuildTemplates(AIConfig& config, const JsonReader::Node& root) {
     BuildList<AICharacterPlayer>(config, root["AIPlayerList"], config.AIPlayerList);
     BuildList<AICharacterNPC>(config, root["AINPCList"], config.AINPCList);
+}
+
+BrainBuilder::BrainCounts BrainBuilder::ReadTemplates(const JsonReader::Node& root) {
+    BrainCounts counts;
+    counts.bots = ForEachBrain(root["AIPlayerList"], [](const Node& entry, const std::string&) {
+        AICharacterPlayer brain;
+        ReadPlayerBrain(entry, brain);
+    });
+    counts.monsters = ForEachBrain(root["AINPCList"], [](const Node& entry, const std::string&) {
+        AICharacterNPC brain;
+        ReadNPCBrain(entry, brain);
+    });
+    return counts;
 }
 
 bool BrainBuilder::AttachBrain(PlayCharacter& fighter, int index) {

@@ -21,6 +21,13 @@ public:
     static AIConfig& BuildAIConfig(const JsonReader::Sink& problems = {});
     // Adds the templates the file's root lists to `config`.
     static void BuildTemplates(AIConfig& config, const JsonReader::Node& root);
+    // Reads every brain the file's root lists as BuildTemplates does, without
+    // making templates: how many bot and monster brains there are.
+    struct BrainCounts {
+        int bots = 0;
+        int monsters = 0;
+    };
+    static BrainCounts ReadTemplates(const JsonReader::Node& root);
     // Fills a brain from one entry of a list; values that are missing, of the
     // wrong type or out of bounds keep theirs.
     static void ReadPlayerBrain(const JsonReader::Node& json, AICharacterPlayer& brain);

@@ -1,7 +1,6 @@
 #include "data/DataCheck.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <string_view>
 
@@ -583,19 +582,6 @@ std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) 
         found.push_back(std::move(problem));
     }
     return found;
-}
-
-int RunDataCheck(const std::filesystem::path& dataFolder) {
-    const std::vector<std::string> problems = CheckGameData(dataFolder);
-    for (const std::string& problem : problems) {
-        std::cout << problem << '\n';
-    }
-    if (problems.empty()) {
-        std::cout << "The tables in " << dataFolder.string() << " are sound.\n";
-        return 0;
-    }
-    std::cout << problems.size() << " problems in the tables of " << dataFolder.string() << ".\n";
-    return 1;
 }
 
 }  // namespace gemfall

@@ -25,8 +25,4 @@ std::vector<std::string> CheckTableText(std::string_view file, std::string_view 
 // The part that the tables as loaded show: levels, orders, references.
 std::vector<std::string> CheckTables(const TableManager& tables);
 
-// CheckGameData with the problems printed one a line; 0 when the data is
-// sound, 1 otherwise. For `gemfall --check-data`.
-int RunDataCheck(const std::filesystem::path& dataFolder);
-
 }  // namespace gemfall

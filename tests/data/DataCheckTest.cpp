@@ -21,10 +21,6 @@ std::string Joined(const std::vector<std::string>& problems) {
 TEST(DataCheckTest, ShippedTablesAreSound) {
     const std::vector<std::string> problems = CheckGameData(ShippedAssets());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDataCheck(ShippedAssets()), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("sound"), std::string::npos);
 }
 
 // A copy of the shipped tables with one fault put in.
@@ -142,7 +138,7 @@ TEST(DataCheckTest, LinesLeftUnreadOrCutAreFound) {
     }
 }
 
-TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
+TEST(DataCheckTest, AnUnmarkedFileIsFound) {
     TempFolder folder;
     folder.CopyShipped();
     const std::string text = folder.Read("Table/Table_StageList");
@@ -151,10 +147,6 @@ TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
     EXPECT_NE(Joined(problems).find("Table_StageList.csv: no UTF-8 byte-order mark"),
               std::string::npos)
         << Joined(problems);
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDataCheck(folder.path()), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("byte-order mark"), std::string::npos);
 }
 
 }  // namespace
