@@ -56,6 +56,12 @@ struct CommandLine {
     int exitCode = 0;
 
     static CommandLine Parse(const std::vector<std::string>& arguments);
+    // What the options name that `dataFolder` must hold: the stage of
+    // --stage, the arena of --showcase arenaN, the brain of --autopilot. The
+    // reason, as a person would say it, when one is not there; empty when all
+    // are.
+    static std::string CheckAgainstData(const LaunchOptions& options,
+                                        const std::filesystem::path& dataFolder);
 };
 
 }  // namespace gemfall

@@ -109,6 +109,10 @@ inline constexpr int PickCard = 434;
 inline constexpr int PickOneMore = 435;
 inline constexpr int ChestHint = 436;
 inline constexpr int StageLockedHint = 437;
+// Told when the data folder cannot be used, and when a stage's files are
+// damaged.
+inline constexpr int DataFolderUnusable = 470;
+inline constexpr int StageCannotStart = 471;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -207,6 +211,8 @@ inline constexpr std::array kAll = {
     PickOneMore,
     ChestHint,
     StageLockedHint,
+    DataFolderUnusable,
+    StageCannotStart,
     HealerOffer,
     AbilityOffer,
 };

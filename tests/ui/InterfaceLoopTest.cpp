@@ -6,6 +6,8 @@
 #include "content/BrainBuilder.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
+#include "data/WordID.h"
+#include "data/Words.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -141,6 +143,20 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
 
 // The interface root is the one listener for the lobby and the HUD: a skill
 // picked on the HUD reaches the player once, not once per listener.
+// A stage whose arena was refused at the start stays in the lobby, and the
+// player is told it cannot be played.
+TEST_F(InterfaceTest, AStageThatCannotStartLeavesTheLobbyWithANotice) {
+    StageList& stages = *StageList::instance();
+    stages.stageList[0].Reset();
+    GameManager::instance()->GamePlayStart(1);
+    Step(2);
+    EXPECT_EQ(GamePlayManager::instance()->GetCurrentState(), GamePlayState::gameend);
+    ASSERT_TRUE(popups_->IsOpen(*popups_->Pop_Notice));
+    EXPECT_EQ(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice->text(),
+              Words::Get(WordID::StageCannotStart));
+    EXPECT_EQ(stages.transform().childCount(), 0) << "no arena was loaded";
+}
+
 TEST_F(InterfaceTest, ABusMessageReachesTheHudOnce) {
     GameManager::instance()->GamePlayStart(1);
     PlayCharacter& player = *GamePlayManager::instance()->GetMyCharacter();
