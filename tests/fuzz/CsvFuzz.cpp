@@ -79,6 +79,7 @@ void CsvReader(const std::uint8_t* data, std::size_t size) {
     }
     (void)characters;
     (void)CSVReader::ParseHeaders(text);
+    (void)CSVReader::Layout(text);
 }
 
 void TableLoad(const std::uint8_t* data, std::size_t size) {
