@@ -60,7 +60,10 @@ public:
         match_->gameInfo.startPlayerCount = count;
         AIConfig& config = *AIConfig::instance();
         config.AIPlayerList.clear();
-        BrainBuilder::BuildTemplates(config, nlohmann::ordered_json::parse(kBrain), "bench");
+        const nlohmann::ordered_json brains = nlohmann::ordered_json::parse(kBrain);
+        JsonReader reader("bench");
+        reader.Use(brains);
+        BrainBuilder::BuildTemplates(config, reader.Root());
 
         GameObject& arena = GameObject::Create("Arena");
         stage_ = &arena.AddComponent<StageInfo>();

@@ -52,5 +52,23 @@ void BM_ParseLanguageTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLanguageTable)->Unit(benchmark::kMicrosecond);
 
+// A header line of N distinct columns and one row: the repeat check of the
+// headers must stay near linear however wide a (broken) table is.
+void BM_ParseWideHeader(benchmark::State& state) {
+    const auto columns = static_cast<int>(state.range(0));
+    std::string header;
+    std::string row;
+    for (int i = 0; i < columns; ++i) {
+        header += (i == 0 ? "" : ",") + ("Column" + std::to_string(i));
+        row += (i == 0 ? "" : ",") + std::to_string(i);
+    }
+    const std::string text = header + "\r\n" + row + "\r\n";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CSVReader::ParseData(text));
+    }
+    state.SetComplexityN(columns);
+}
+BENCHMARK(BM_ParseWideHeader)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 }  // namespace gemfall::bench

@@ -21,7 +21,7 @@
 #include "content/StageBuilder.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
-#include "data/ConfigFile.h"
+#include "data/JsonReader.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
@@ -47,7 +47,9 @@ constexpr const char* kBenchArena = "bench_arena.json";
 // The first arena twice as wide, with a spawn grid of 64 points and twice the
 // gem points: room for 50 fighters at the shipped arenas' density or below.
 nlohmann::ordered_json BenchArena() {
-    nlohmann::ordered_json arena = *ConfigFile::Read("stages/arena_01.json");
+    JsonReader reader("stages/arena_01.json");
+    reader.ReadFile();
+    nlohmann::ordered_json arena = *reader.Root().json();
     const auto scale = [](nlohmann::ordered_json& pair) {
         pair[0] = pair[0].get<float>() * 2.0f;
         pair[1] = pair[1].get<float>() * 2.0f;

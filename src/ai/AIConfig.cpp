@@ -1,14 +1,15 @@
 #include "ai/AIConfig.h"
 
-#include "data/ConfigFile.h"
-#include "match/JsonField.h"
+#include <string>
+
 #include "platform/GameObject.h"
 
 namespace gemfall {
 
 namespace {
 
-constexpr std::string_view kFile = "config/AIConfig.json";
+// World units: no arena is wider.
+constexpr JsonReader::Range kBand{0, 1000};
 
 }  // namespace
 
@@ -19,19 +20,25 @@ void AIConfig::Awake() {
     }
 }
 
-void AIConfig::LoadValues() {
-    const auto json = ConfigFile::Read(kFile);
-    if (!json || !json->is_object()) {
+void AIConfig::LoadValues(const JsonReader::Sink& problems) {
+    JsonReader reader(std::string(kFile), problems);
+    if (reader.ReadFile()) {
+        ReadValues(reader.Root());
+    }
+}
+
+void AIConfig::ReadValues(const JsonReader::Node& root) {
+    if (!root.IsObject(true)) {
         return;
     }
-    ReadJsonField(*json, "SurroundingArea", SurroundingArea, kFile);
-    ReadJsonField(*json, "AlertArea", AlertArea, kFile);
-    ReadJsonField(*json, "StrikeArea", StrikeArea, kFile);
-    ReadJsonField(*json, "StrikeAreaMin", StrikeAreaMin, kFile);
+    root["SurroundingArea"].Read(SurroundingArea, kBand);
+    root["AlertArea"].Read(AlertArea, kBand);
+    root["StrikeArea"].Read(StrikeArea, kBand);
+    root["StrikeAreaMin"].Read(StrikeAreaMin, kBand);
     if (!(StrikeArea <= AlertArea && AlertArea <= SurroundingArea)) {
-        Log::Warning(kFile,
-                     ": the bands must nest, StrikeArea <= AlertArea <= SurroundingArea; "
-                     "the bots will misjudge distances");
+        root.Report(
+            "has bands that do not nest, StrikeArea <= AlertArea <= SurroundingArea; the bots "
+            "will misjudge distances");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "data/JsonReader.h"
 #include "platform/ObjectRef.h"
 
 namespace gemfall {
@@ -36,8 +37,14 @@ public:
     float GetStrikeArea() const { return StrikeArea; }
     float GetStrikeAreaMin() const { return StrikeAreaMin; }
 
-    // Reads the bands from config/AIConfig.json over the current values.
-    void LoadValues();
+    static constexpr std::string_view kFile = "config/AIConfig.json";
+
+    // Reads the bands from config/AIConfig.json over the current values; a
+    // band that is missing, of the wrong type or out of bounds keeps its
+    // value, and the problems go to `problems` (else the log).
+    void LoadValues(const JsonReader::Sink& problems = {});
+    // The same from the file's root as read.
+    void ReadValues(const JsonReader::Node& root);
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<AIConfig>(*this); }
 

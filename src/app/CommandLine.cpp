@@ -1,13 +1,21 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
+#include "ai/AIConfig.h"
+#include "content/BrainBuilder.h"
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperScreen.h"
 #include "content/HudShowcase.h"
 #include "content/SceneBuilders.h"
+#include "content/StageBuilder.h"
+#include "data/CSVReader.h"
+#include "data/JsonReader.h"
+#include "data/TableManager.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -42,7 +50,108 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
     return size;
 }
 
+// A whole number from `least` up that fits T; `what` names what it counts in
+// the message a bad value gets, which quotes the value and never the type's
+// limits.
+template <class T>
+CLI::Validator WholeNumber(const std::string& what, T least) {
+    return CLI::Validator(
+        [what, least](std::string& text) -> std::string {
+            T value{};
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc::result_out_of_range && !text.starts_with('-')) {
+                return "'" + text + "' is too large for " + what;
+            }
+            if (error != std::errc() || stop != end || value < least) {
+                return "expected " + what + ", a whole number " + std::to_string(least) +
+                       " or more, got '" + text + "'";
+            }
+            return {};
+        },
+        "N", what);
+}
+
+// "1 to 5", or "1, 2 and 5" when they do not run on.
+std::string Numbers(const std::vector<int>& numbers) {
+    if (numbers.empty()) {
+        return "none";
+    }
+    bool run = true;
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        run = run && numbers[i] == numbers[i - 1] + 1;
+    }
+    if (run && numbers.size() > 2) {
+        return std::to_string(numbers.front()) + " to " + std::to_string(numbers.back());
+    }
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") +
+                std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+std::vector<int> OneTo(int count) {
+    std::vector<int> numbers;
+    for (int n = 1; n <= count; ++n) {
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
 }  // namespace
+
+std::string CommandLine::CheckAgainstData(const LaunchOptions& options,
+                                          const std::filesystem::path& dataFolder) {
+    const std::filesystem::path previousFolder = CSVReader::GetDataFolder();
+    CSVReader::SetDataFolder(dataFolder);
+    const JsonReader::Sink quiet = [](const std::string&) {};
+    std::string why;
+    if (options.stage) {
+        TableManager tables;
+        int refused = 0;
+        tables.SetProblemSink([&refused](const std::string&) { ++refused; });
+        const std::optional<CSVRows> rows = CSVReader::ReadFile(TableManager::kStageListFile);
+        tables.FileStageList(rows ? &*rows : nullptr);
+        std::vector<int> stages;
+        for (const auto& [stageNo, steps] : tables.StageList) {
+            stages.push_back(stageNo);
+        }
+        std::sort(stages.begin(), stages.end());
+        if (!tables.StageList.Contains(*options.stage)) {
+            why = "--stage " + std::to_string(*options.stage) + ": there is no such stage; the " +
+                  "stage table has " + (stages.empty() ? "none" : "stages " + Numbers(stages));
+            if (refused > 0) {
+                why += " (and rows it cannot take: see gemfall --check-data)";
+            }
+        }
+    }
+    const std::optional<int> arena = options.showcase ? ShowcaseStage(*options.showcase)
+                                                      : std::nullopt;
+    if (why.empty() && arena && *arena > 0) {
+        const int arenas = static_cast<int>(StageBuilder::ReadStageFiles(quiet).arenas.size());
+        if (*arena > arenas) {
+            why = "--showcase " + *options.showcase + ": there is no arena " +
+                  std::to_string(*arena) + "; " + std::string(StageBuilder::kStageListFile) +
+                  " lists " + (arenas == 0 ? "none" : "arenas " + Numbers(OneTo(arenas)));
+        }
+    }
+    if (why.empty() && options.autopilot && *options.autopilot > 0) {
+        JsonReader reader(std::string(AIConfig::kFile), quiet);
+        const int brains = reader.ReadFile() && reader.Root().IsObject()
+                               ? BrainBuilder::ReadTemplates(reader.Root()).bots
+                               : 0;
+        if (*options.autopilot > brains) {
+            why = "--autopilot " + std::to_string(*options.autopilot) + ": there is no bot " +
+                  "brain " + std::to_string(*options.autopilot) + "; " +
+                  std::string(AIConfig::kFile) + " has " +
+                  (brains == 0 ? "none" : "brains " + Numbers(OneTo(brains))) + " (0: none)";
+        }
+    }
+    CSVReader::SetDataFolder(previousFolder);
+    return why;
+}
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CLI::App app{
@@ -64,11 +173,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                  "simulations)");
     auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit")
                              ->type_name("N")
-                             ->check(CLI::NonNegativeNumber);
+                             ->check(WholeNumber<std::int64_t>("a number of frames", 0));
     auto* seedOption = app.add_option("--seed", seed,
                                       "Seed of the random generator; the same seed plays the "
                                       "same headless run (default: a fresh seed, logged)")
-                           ->type_name("S");
+                           ->type_name("S")
+                           ->check(WholeNumber<std::uint64_t>("a seed", 0));
     app.add_option("--data-dir", dataDir,
                    "Keep saves, settings, screenshots and logs under DIR instead of the "
                    "usual XDG folders")
@@ -97,7 +207,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                     float value = 0.0f;
                     const auto [end, error] =
                         std::from_chars(text.data(), text.data() + text.size(), value);
-                    return error == std::errc() && end == text.data() + text.size() && value > 0.0f
+                    return error == std::errc() && end == text.data() + text.size() &&
+                                   std::isfinite(value) && value > 0.0f
                                ? std::string()
                                : "expected a positive number such as 1.5, got '" + text + "'";
                 },
@@ -109,8 +220,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         ->type_name("FILE")
         ->excludes(headlessOption);
     app.add_flag("--check-data", options.checkData,
-                 "Check the game tables in the data folder, print every problem found and exit "
-                 "(code 0 when they are sound, 1 otherwise)");
+                 "Check every file of the data folder the game reads (the tables, the stage "
+                 "files, the config files), print each problem found and exit (code 0 when all "
+                 "is sound, 1 otherwise)");
     std::string showcase;
     auto* showcaseOption =
         app.add_option("--showcase", showcase,
@@ -137,7 +249,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                        "Start stage N at once from the lobby with the profile's fighter (a "
                        "developer entry); the stage ends back in the lobby")
             ->type_name("N")
-            ->check(CLI::PositiveNumber)
+            ->check(WholeNumber<int>("a stage number", 1))
             ->excludes(showcaseOption);
     auto* simulateOption =
         app.add_flag("--simulate", options.simulate,
@@ -148,7 +260,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             ->needs(stageOption);
     app.add_option("--matches", options.matches, "With --simulate: stages to play (default 1)")
         ->type_name("M")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber<int>("a number of matches", 1))
         ->needs(simulateOption);
     app.add_option("--autopilot", options.autopilot,
                    "With --stage: the bot brain that fights for the player, by its number in "
@@ -156,7 +268,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                    "otherwise stands, and 0 in the window, where a brain fights the steps and "
                    "leaves the town to you)")
         ->type_name("BRAIN")
-        ->check(CLI::NonNegativeNumber)
+        ->check(WholeNumber<int>("a brain number", 0))
         ->needs(stageOption);
     app.add_flag("--json", options.json,
                  "With --simulate: print JSON, the same bytes for the same seed and options "

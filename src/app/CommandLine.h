@@ -23,7 +23,8 @@ struct LaunchOptions {
     std::optional<float> uiScale;
     // Write the last frame run as PNG here, then quit.
     std::filesystem::path screenshot;
-    // Check the shipped game tables, report what is wrong, and exit.
+    // Check the data folder's tables, stage files and config files, report
+    // what is wrong, and exit.
     bool checkData = false;
     // Start in a developer's showcase instead of the game: "" the one that
     // shows every kind of thing drawn, "town", "arena" (the first) or
@@ -55,6 +56,12 @@ struct CommandLine {
     int exitCode = 0;
 
     static CommandLine Parse(const std::vector<std::string>& arguments);
+    // What the options name that `dataFolder` must hold: the stage of
+    // --stage, the arena of --showcase arenaN, the brain of --autopilot. The
+    // reason, as a person would say it, when one is not there; empty when all
+    // are.
+    static std::string CheckAgainstData(const LaunchOptions& options,
+                                        const std::filesystem::path& dataFolder);
 };
 
 }  // namespace gemfall

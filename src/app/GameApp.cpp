@@ -15,10 +15,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "content/ContentCheck.h"
 #include "content/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
-#include "data/DataCheck.h"
 #include "platform/AppFolders.h"
 #include "platform/DesktopOptions.h"
 #include "platform/Engine.h"
@@ -128,6 +128,13 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         dataDir = scratch->path();
     }
     const AppFolders folders = AppFolders::Resolve(executable, dataDir);
+    // A value that names what the data folder lacks is a bad command line:
+    // refused before anything is made.
+    if (const std::string why = CommandLine::CheckAgainstData(options, folders.data);
+        !why.empty()) {
+        std::fprintf(stderr, "gemfall: %s\nRun 'gemfall --help' for the options.\n", why.c_str());
+        return 2;
+    }
     folders.CreateWritable();
     Log::OpenFile(folders.logs);
     Log::Info("Gemfall ", GEMFALL_VERSION, options.headless ? " (headless)" : "");
@@ -135,12 +142,14 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
 
     CSVReader::SetDataFolder(folders.data);
     if (options.checkData) {
-        const int result = RunDataCheck(folders.data);
+        const int result = ContentCheck::Run(folders.data);
         Log::CloseFile();
         return result;
     }
 
-    Prefs::Open(folders.userData);
+    // A folder that is a file, or cannot be written, still plays: in memory,
+    // with the player told on screen that nothing is saved.
+    const bool storeOpen = Prefs::Open(folders.userData);
     if (!options.exportProfile.empty() || !options.importProfile.empty()) {
         const int result = ProfileTransfer::Run(options.exportProfile, options.importProfile);
         // A screen asked for is shown on the imported profile.
@@ -201,6 +210,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.json = options.json;
     main.seed = seed;
     main.screen = options.screen;
+    main.dataFolderUnusable = !storeOpen;
     RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 
@@ -231,7 +241,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
             LogSinceStart("Lobby shown");
         }
     }
-    int exitCode = 0;
+    int exitCode = engine.exitCode();
     if (screenshot) {
         if (ran == 0) {
             Log::Error("No frame was drawn; ", options.screenshot.string(), " not written");

@@ -1,15 +1,15 @@
 #include "content/BrainBuilder.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "ai/AICharacterNPC.h"
 #include "ai/AICharacterPlayer.h"
 #include "ai/AIConfig.h"
-#include "data/ConfigFile.h"
 #include "fighter/PlayCharacter.h"
-#include "match/JsonField.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
@@ -17,117 +17,128 @@ namespace gemfall {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Node = JsonReader::Node;
 
-constexpr std::string_view kFile = "config/AIConfig.json";
 constexpr std::array<std::string_view, kAIActionCount> kActionNames = {"Stand", "Move", "Attack",
                                                                        "RunAway"};
 constexpr std::array<std::string_view, 3> kTargetStateNames = {"Attack", "Warning", "RunAway"};
+// Brains a list may hold, and how far a score may go.
+constexpr std::size_t kMostBrains = 64;
+constexpr std::size_t kMostScores = 16;
+constexpr JsonReader::Range kScore{-10000, 10000};
+constexpr JsonReader::Range kDistance{0, 1000};
+constexpr std::size_t kLongestName = 64;
 
-// Whole numbers of `json[key]`, or an empty list with a log line when it is
-// not a list of them.
-std::vector<int> ReadInts(const Json& json, std::string_view key, std::string_view file) {
+// Whole numbers of `list`; a value that is not one is read as 0.
+std::vector<int> ReadInts(const Node& list) {
     std::vector<int> out;
-    const auto found = json.find(key);
-    if (found == json.end()) {
-        return out;
-    }
-    if (!found->is_array()) {
-        Log::Warning(file, ": '", key, "' is not a list of whole numbers; read as zeros");
-        return out;
-    }
-    for (const Json& value : *found) {
-        if (value.is_number_integer()) {
-            out.push_back(value.get<int>());
-        } else {
-            Log::Warning(file, ": '", key, "' holds a value that is not a whole number; read as 0");
-            out.push_back(0);
-        }
+    const std::optional<std::size_t> count = list.List(kMostScores);
+    for (std::size_t i = 0; count && i < *count; ++i) {
+        int value = 0;
+        list[i].Read(value, kScore, true);
+        out.push_back(value);
     }
     return out;
 }
 
-// The rows of `json[key]`, each checked against its place: rows are used by
+// The rows of `key`, each checked against its place: rows are used by
 // position, so a row labelled for another decision is almost surely a slip.
-const Json* Rows(const Json& json, std::string_view key, std::string_view file,
-                 std::string_view brain) {
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_array()) {
-        Log::Warning(file, ": brain '", brain, "' has no '", key, "' list; it scores nothing");
-        return nullptr;
+std::optional<std::size_t> Rows(const Node& brain, std::string_view key) {
+    const Node rows = brain[key];
+    const std::optional<std::size_t> count = rows.List(kMostScores, true);
+    if (!count) {
+        return std::nullopt;
     }
-    std::size_t i = 0;
-    for (const Json& row : *found) {
+    for (std::size_t i = 0; i < *count && i < kActionNames.size(); ++i) {
         std::string type;
-        if (i < kActionNames.size() && ReadJsonField(row, "type", type, file) &&
+        if (rows[i].IsObject(true) && rows[i]["type"].Read(type, kLongestName) &&
             type != kActionNames[i]) {
-            Log::Warning(file, ": brain '", brain, "' row ", i, " of '", key, "' is labelled ",
-                         type, " but scores ", kActionNames[i]);
+            rows[i]["type"].Report("is " + type + " but the row scores " +
+                                   std::string(kActionNames[i]));
         }
-        ++i;
     }
-    if (found->size() != kActionNames.size()) {
-        Log::Warning(file, ": brain '", brain, "' '", key, "' should have ", kActionNames.size(),
-                     " rows, has ", found->size());
+    if (*count != kActionNames.size()) {
+        rows.Report("should have " + std::to_string(kActionNames.size()) + " rows, has " +
+                    std::to_string(*count));
     }
-    return &*found;
+    return count;
 }
 
-void ReadCommon(const Json& json, AICharacter& brain, std::string_view file) {
-    ReadJsonField(json, "DecisionTimeMin", brain.DecisionTimeMin, file);
-    ReadJsonField(json, "DecisionTimeMax", brain.DecisionTimeMax, file);
+void ReadCommon(const Node& json, AICharacter& brain) {
+    json["DecisionTimeMin"].Read(brain.DecisionTimeMin, {0, 60});
+    json["DecisionTimeMax"].Read(brain.DecisionTimeMax, {0, 60});
     if (brain.DecisionTimeMax < brain.DecisionTimeMin) {
-        Log::Warning(file, ": DecisionTimeMax is below DecisionTimeMin; swapped");
+        json["DecisionTimeMax"].Report("is below 'DecisionTimeMin'; swapped");
         std::swap(brain.DecisionTimeMin, brain.DecisionTimeMax);
     }
 }
 
 template <class Brain>
-GameObject& MakeTemplate(AIConfig& config, const Json& entry, std::string_view file,
-                         const std::string& name) {
+GameObject& MakeTemplate(AIConfig& config, const Node& entry, const std::string& name) {
     GameObject& object = GameObject::Create("Brain_" + name, &config.transform());
     object.SetActive(false);
     Brain& brain = object.AddComponent<Brain>();
     if constexpr (std::is_same_v<Brain, AICharacterPlayer>) {
-        BrainBuilder::ReadPlayerBrain(entry, brain, file);
+        BrainBuilder::ReadPlayerBrain(entry, brain);
     } else {
-        BrainBuilder::ReadNPCBrain(entry, brain, file);
+        BrainBuilder::ReadNPCBrain(entry, brain);
     }
     return object;
 }
 
-template <class Brain>
-void BuildList(AIConfig& config, const Json& json, std::string_view key, std::string_view file,
-               std::vector<ObjectRef<GameObject>>& out) {
-    const auto list = json.find(key);
-    if (list == json.end() || !list->is_array()) {
-        Log::Warning(file, ": no '", key, "' list; those fighters get no brain");
-        return;
-    }
-    for (const Json& entry : *list) {
-        if (!entry.is_object()) {
-            Log::Warning(file, ": an entry of '", key, "' is not an object; skipped");
+// Calls `brain` with each entry of a brain list and its name; the number of
+// brains.
+template <class BrainFn>
+int ForEachBrain(const Node& list, BrainFn&& brain) {
+    const std::optional<std::size_t> count = list.List(kMostBrains, true);
+    int brains = 0;
+    for (std::size_t i = 0; count && i < *count; ++i) {
+        const Node entry = list[i];
+        if (!entry.IsObject(true)) {
             continue;
         }
-        std::string name = std::to_string(out.size() + 1);
-        ReadJsonField(entry, "name", name, file);
-        out.emplace_back(&MakeTemplate<Brain>(config, entry, file, name));
+        std::string name = std::to_string(brains + 1);
+        entry["name"].Read(name, kLongestName);
+        brain(entry, name);
+        ++brains;
     }
+    return brains;
+}
+
+template <class Brain>
+void BuildList(AIConfig& config, const Node& list, std::vector<ObjectRef<GameObject>>& out) {
+    ForEachBrain(list, [&](const Node& entry, const std::string& name) {
+        out.emplace_back(&MakeTemplate<Brain>(config, entry, name));
+    });
 }
 
 }  // namespace
 
-AIConfig& BrainBuilder::BuildAIConfig() {
+AIConfig& BrainBuilder::BuildAIConfig(const JsonReader::Sink& problems) {
     AIConfig& config = GameObject::Create("AIConfig").AddComponent<AIConfig>();
-    if (const auto json = ConfigFile::Read(kFile); json && json->is_object()) {
-        BuildTemplates(config, *json, kFile);
+    JsonReader reader(std::string(AIConfig::kFile), problems);
+    if (reader.ReadFile() && reader.Root().IsObject(true)) {
+        BuildTemplates(config, reader.Root());
     }
     return config;
 }
 
-void BrainBuilder::BuildTemplates(AIConfig& config, const Json& json, std::string_view file) {
-    BuildList<AICharacterPlayer>(config, json, "AIPlayerList", file, config.AIPlayerList);
-    BuildList<AICharacterNPC>(config, json, "AINPCList", file, config.AINPCList);
+void BrainBuilder::BuildTemplates(AIConfig& config, const JsonReader::Node& root) {
+    BuildList<AICharacterPlayer>(config, root["AIPlayerList"], config.AIPlayerList);
+    BuildList<AICharacterNPC>(config, root["AINPCList"], config.AINPCList);
+}
+
+BrainBuilder::BrainCounts BrainBuilder::ReadTemplates(const JsonReader::Node& root) {
+    BrainCounts counts;
+    counts.bots = ForEachBrain(root["AIPlayerList"], [](const Node& entry, const std::string&) {
+        AICharacterPlayer brain;
+        ReadPlayerBrain(entry, brain);
+    });
+    counts.monsters = ForEachBrain(root["AINPCList"], [](const Node& entry, const std::string&) {
+        AICharacterNPC brain;
+        ReadNPCBrain(entry, brain);
+    });
+    return counts;
 }
 
 bool BrainBuilder::AttachBrain(PlayCharacter& fighter, int index) {
@@ -147,66 +158,60 @@ bool BrainBuilder::AttachBrain(PlayCharacter& fighter, int index) {
     return true;
 }
 
-void BrainBuilder::ReadPlayerBrain(const Json& json, AICharacterPlayer& brain,
-                                   std::string_view file) {
-    std::string name = "?";
-    ReadJsonField(json, "name", name, file);
-    ReadCommon(json, brain, file);
-    ReadJsonField(json, "TargetJudgeMin", brain.TargetJudgeMin, file);
-    ReadJsonField(json, "TargetJudgeMax", brain.TargetJudgeMax, file);
-    ReadJsonField(json, "RunAwayHP", brain.RunAwayHP, file);
-    if (const Json* rows = Rows(json, "actionList", file, name)) {
+void BrainBuilder::ReadPlayerBrain(const JsonReader::Node& json, AICharacterPlayer& brain) {
+    ReadCommon(json, brain);
+    json["TargetJudgeMin"].Read(brain.TargetJudgeMin, kScore);
+    json["TargetJudgeMax"].Read(brain.TargetJudgeMax, kScore);
+    json["RunAwayHP"].Read(brain.RunAwayHP, {0, 1});
+    if (const std::optional<std::size_t> count = Rows(json, "actionList")) {
         brain.actionList.clear();
-        std::size_t i = 0;
-        for (const Json& row : *rows) {
+        for (std::size_t i = 0; i < *count; ++i) {
+            const Node row = json["actionList"][i];
             AIActionPlayer action;
-            action.type = static_cast<AIActionType>(i++ % kAIActionCount);
-            ReadJsonField(row, "defalutScore", action.defalutScore, file);
-            const std::vector<int> states = ReadInts(row, "stateList", file);
+            action.type = static_cast<AIActionType>(i % kAIActionCount);
+            row["defalutScore"].Read(action.defalutScore, kScore);
+            const std::vector<int> states = ReadInts(row["stateList"]);
             for (std::size_t s = 0; s < states.size(); ++s) {
                 action.stateList.push_back({static_cast<AIStateType>(s), states[s]});
             }
             brain.actionList.push_back(std::move(action));
         }
     }
-    const auto states = json.find("targetState");
-    if (states == json.end() || !states->is_object()) {
-        Log::Warning(file, ": brain '", name, "' has no 'targetState' scores");
+    const Node states = json["targetState"];
+    if (!states.IsObject(true)) {
         return;
     }
     brain.targetState.clear();
     for (std::size_t i = 0; i < kTargetStateNames.size(); ++i) {
         AITargetAction row;
         row.type = static_cast<AITargetStateType>(i);
-        row.scoreList = ReadInts(*states, kTargetStateNames[i], file);
+        const Node scores = states[kTargetStateNames[i]];
+        row.scoreList = ReadInts(scores);
         if (row.scoreList.size() != static_cast<std::size_t>(kAIActionCount)) {
-            Log::Warning(file, ": brain '", name, "' target state ", kTargetStateNames[i],
-                         " should score ", kAIActionCount, " decisions");
+            scores.Report("should score " + std::to_string(kAIActionCount) + " decisions");
         }
         brain.targetState.push_back(std::move(row));
     }
 }
 
-void BrainBuilder::ReadNPCBrain(const Json& json, AICharacterNPC& brain, std::string_view file) {
-    std::string name = "?";
-    ReadJsonField(json, "name", name, file);
-    ReadCommon(json, brain, file);
-    ReadJsonField(json, "AttackRange", brain.AttackRange, file);
-    ReadJsonField(json, "TargetRange", brain.TargetRange, file);
-    ReadJsonField(json, "RunAwayHP", brain.RunAwayHP, file);
-    ReadJsonField(json, "TargetRangeWarning", brain.TargetRangeWarning, file);
-    if (const Json* rows = Rows(json, "actionList", file, name)) {
+void BrainBuilder::ReadNPCBrain(const JsonReader::Node& json, AICharacterNPC& brain) {
+    ReadCommon(json, brain);
+    json["AttackRange"].Read(brain.AttackRange, kDistance);
+    json["TargetRange"].Read(brain.TargetRange, kDistance);
+    json["RunAwayHP"].Read(brain.RunAwayHP, {0, 1});
+    json["TargetRangeWarning"].Read(brain.TargetRangeWarning, kDistance);
+    if (const std::optional<std::size_t> count = Rows(json, "actionList")) {
         brain.actionList.clear();
-        std::size_t i = 0;
-        for (const Json& row : *rows) {
+        for (std::size_t i = 0; i < *count; ++i) {
+            const Node row = json["actionList"][i];
             AIAction action;
-            action.type = static_cast<AIActionType>(i++ % kAIActionCount);
-            ReadJsonField(row, "defalutScore", action.defalutScore, file);
-            const std::vector<int> decisions = ReadInts(row, "decisionList", file);
+            action.type = static_cast<AIActionType>(i % kAIActionCount);
+            row["defalutScore"].Read(action.defalutScore, kScore);
+            const std::vector<int> decisions = ReadInts(row["decisionList"]);
             for (std::size_t d = 0; d < decisions.size(); ++d) {
                 action.decisionList.push_back({static_cast<AIDecisionType>(d), decisions[d]});
             }
-            const std::vector<int> states = ReadInts(row, "stateList", file);
+            const std::vector<int> states = ReadInts(row["stateList"]);
             for (std::size_t s = 0; s < states.size(); ++s) {
                 action.stateList.push_back({static_cast<AIStateType>(s), states[s]});
             }

@@ -113,7 +113,7 @@ Routine MatchSimulator::Run() {
         CountDeath(victim, enemyIndex);
     };
     wallStart_ = WallSeconds();
-    for (int m = 0; m < matches; ++m) {
+    for (int m = 0; m < matches && !failed_; ++m) {
         records.emplace_back();
         BeginMatch();
         while (!matchDone_) {
@@ -126,6 +126,12 @@ Routine MatchSimulator::Run() {
     }
     const double wall = WallSeconds() - wallStart_;
     std::cout << Report() << std::flush;
+    if (failed_) {
+        std::fprintf(stderr, "gemfall: stage %d could not be played to its end; see above\n",
+                     stageNo);
+        Application::Quit(1);
+        co_return;
+    }
     std::fprintf(stderr, "Simulated %d matches in %.2f s of wall-clock time\n", matches, wall);
     Application::Quit();
 }
@@ -137,7 +143,7 @@ void MatchSimulator::BeginMatch() {
     GameManager::instance()->GamePlayStart(stageNo);
     GamePlayManager* match = GamePlayManager::instance();
     if (match == nullptr || match->GetCurrentState() == GamePlayState::gameend) {
-        Log::Error("Stage ", stageNo, " could not be started");
+        failed_ = true;
         matchDone_ = true;
         return;
     }
@@ -295,6 +301,12 @@ void MatchSimulator::OpenRespawnOffer(int type, int amount, std::function<void(i
 void MatchSimulator::OpenRewardAdOffer(int type, std::function<void(int)> answer) {
     (void)type;
     answer(1);
+}
+
+void MatchSimulator::MatchCannotStart(const std::string& why) {
+    (void)why;
+    failed_ = true;
+    matchDone_ = true;
 }
 
 void MatchSimulator::OpenNextStep(int step, int stepCount) {

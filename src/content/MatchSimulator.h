@@ -20,7 +20,8 @@ class PlayCharacter;
 // also picks from its skill offers, respawns when offered and takes the
 // town's healer and ability. When the matches are played it prints what
 // happened (a table, or JSON that is the same for the same seed and options)
-// and quits. Our balance tool.
+// and quits (with exit code 1 when a step could not start). Our balance
+// tool.
 class MatchSimulator final : public Component, public GamePlayView {
 public:
     // A step that lasts longer than this (game time) is stopped as lost.
@@ -75,6 +76,7 @@ public:
     void OpenNextStep(int step, int stepCount) override;
     void OpenResult(const GameResultInfo& result) override;
     void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
+    void MatchCannotStart(const std::string& why) override;
 
 protected:
     void Start() override;
@@ -92,6 +94,8 @@ private:
     void CountDecisions();
 
     bool matchDone_ = false;
+    // A step could not start: the run stops there and exits with 1.
+    bool failed_ = false;
     bool stepRunning_ = false;
     double stepStart_ = 0.0;
     int killsAtStepStart_ = 0;

@@ -7,6 +7,7 @@
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/DeveloperScreen.h"
+#include "ui/popups/UIDataFolderNotice.h"
 #include "content/EffectBuilder.h"
 #include "content/HudShowcase.h"
 #include "content/InterfaceBuilder.h"
@@ -50,6 +51,9 @@ void BuildMainScene(const MainSceneOptions& options) {
     MatchBuilder::BuildView();
     if (!options.simulate) {
         InterfaceBuilder::Build();
+        if (options.dataFolderUnusable) {
+            GameObject::Create("DataFolderNotice").AddComponent<UIDataFolderNotice>();
+        }
     }
     if (options.stage && options.simulate) {
         auto& simulator = GameObject::Create("MatchSimulator").AddComponent<MatchSimulator>();

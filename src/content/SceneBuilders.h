@@ -23,6 +23,9 @@ struct MainSceneOptions {
     std::uint64_t seed = 0;
     // A screen put on top once the lobby is up (see DeveloperScreen).
     std::string screen;
+    // The user data folder could not be used: the player is told that
+    // nothing is saved (see UIDataFolderNotice).
+    bool dataFolderUnusable = false;
 };
 
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "data/ConfigFile.h"
+#include "data/JsonReader.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
@@ -513,18 +513,6 @@ std::shared_ptr<AudioClip> MakeMatchMusic() {
     return MakeClip("BGSoundPlay", mix, 0.7f, 0.004f);
 }
 
-float ReadFloat(const nlohmann::ordered_json& config, const char* key, float fallback) {
-    const auto found = config.find(key);
-    if (found == config.end()) {
-        return fallback;
-    }
-    if (!found->is_number()) {
-        Log::Warning("config/SoundManager.json: ", key, " is not a number; ", fallback, " is used");
-        return fallback;
-    }
-    return found->get<float>();
-}
-
 }  // namespace
 
 SoundSet SoundBuilder::Build() {
@@ -543,6 +531,22 @@ SoundSet SoundBuilder::Build() {
     return set;
 }
 
+void SoundBuilder::ReadConfig(const JsonReader::Node& root, SoundManager& manager,
+                              Volumes& volumes) {
+    if (!root.IsObject(true)) {
+        return;
+    }
+    // Written as a percentage; a fraction of one is as good.
+    float others = static_cast<float>(manager.ememySoundVolume);
+    if (root["ememySoundVolume"].Read(others, {0, 100})) {
+        manager.ememySoundVolume = static_cast<int>(std::lround(others));
+    }
+    root["EffectSoundCountMy"].Read(manager.EffectSoundCountMy, {0, kMostEffectPlayers});
+    root["EffectSoundCountOther"].Read(manager.EffectSoundCountOther, {0, kMostEffectPlayers});
+    root["BGVolume"].Read(volumes.music, {0, 1});
+    root["ButtonClickVolume"].Read(volumes.click, {0, 1});
+}
+
 const SoundSet& SoundBuilder::Shared() {
     static const SoundSet set = Build();
     return set;
@@ -553,18 +557,13 @@ GameObject& SoundBuilder::BuildSoundManager(Transform* parent) {
     GameObject& object = GameObject::Create("SoundManager", parent);
     SoundManager& manager = object.AddComponent<SoundManager>();
 
-    float musicVolume = 0.6f;
-    float clickVolume = 0.8f;
-    if (const auto config = ConfigFile::Read("config/SoundManager.json")) {
-        manager.ememySoundVolume = static_cast<int>(std::lround(
-            ReadFloat(*config, "ememySoundVolume", static_cast<float>(manager.ememySoundVolume))));
-        manager.EffectSoundCountMy = static_cast<int>(ReadFloat(
-            *config, "EffectSoundCountMy", static_cast<float>(manager.EffectSoundCountMy)));
-        manager.EffectSoundCountOther = static_cast<int>(ReadFloat(
-            *config, "EffectSoundCountOther", static_cast<float>(manager.EffectSoundCountOther)));
-        musicVolume = ReadFloat(*config, "BGVolume", musicVolume);
-        clickVolume = ReadFloat(*config, "ButtonClickVolume", clickVolume);
+    Volumes volumes;
+    JsonReader reader{std::string(kConfigFile)};
+    if (reader.ReadFile()) {
+        ReadConfig(reader.Root(), manager, volumes);
     }
+    const float musicVolume = volumes.music;
+    const float clickVolume = volumes.click;
 
     auto& music = GameObject::Create("BGPlayer", &object.transform()).AddComponent<AudioSource>();
     music.SetPlayOnAwake(false);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+
+#include "data/JsonReader.h"
 
 namespace gemfall {
 
 class AudioClip;
 class GameObject;
+class SoundManager;
 class Transform;
 
 // Every sound of the game, synthesised when first asked for.
@@ -36,9 +40,23 @@ public:
     // The set of this process, built on first use and shared by every scene.
     static const SoundSet& Shared();
 
+    static constexpr std::string_view kConfigFile = "config/SoundManager.json";
+    // Effect players a pool may hold.
+    static constexpr int kMostEffectPlayers = 32;
+
     // The SoundManager object with its music and click players, the shared
     // clips and the volumes of config/SoundManager.json.
     static GameObject& BuildSoundManager(Transform* parent = nullptr);
+
+    // The volumes of the music and click players, from 0 to 1.
+    struct Volumes {
+        float music = 0.6f;
+        float click = 0.8f;
+    };
+    // Reads the config file's root into the manager's numbers and the
+    // players' volumes; a value missing, of the wrong type or out of bounds
+    // keeps its own.
+    static void ReadConfig(const JsonReader::Node& root, SoundManager& manager, Volumes& volumes);
 };
 
 }  // namespace gemfall

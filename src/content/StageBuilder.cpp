@@ -7,17 +7,16 @@
 #include <glm/trigonometric.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <tuple>
 
 #include "content/FighterFactory.h"
 #include "core/SceneObjectPool.h"
-#include "data/ConfigFile.h"
+#include "data/JsonReader.h"
 #include "fighter/NPCCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
-#include "match/JsonField.h"
+#include "match/StageFile.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "match/StageTown.h"
@@ -39,8 +38,6 @@ namespace gemfall {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr float kFloorThickness = 1.0f;
 constexpr float kTileSize = 4.0f;
 // How far the ground reaches beyond the arena, so the camera never sees its
@@ -49,77 +46,6 @@ constexpr float kGroundMargin = 40.0f;
 // The weapons' collider sits just inside the wall's, so rays from outside
 // meet the wall first.
 constexpr float kWeaponWallShrink = 0.98f;
-
-glm::vec3 Rgb(const Json& value, glm::vec3 fallback) {
-    if (value.is_array() && value.size() == 3 &&
-        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); })) {
-        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-    }
-    return fallback;
-}
-
-// Reads one stage file; the first broken member ends the build with a log
-// line naming the file and the member.
-class StageReader {
-public:
-    StageReader(std::string_view file, const Json& json) : file_(file), json_(json) {}
-
-    bool ok() const { return ok_; }
-    const std::string& file() const { return file_; }
-
-    void Fail(std::string_view what) {
-        if (ok_) {
-            Log::Error("Stage file ", file_, " is broken: ", what, "; the stage is skipped");
-        }
-        ok_ = false;
-    }
-
-    std::optional<glm::vec2> Point(const Json& value, std::string_view what) {
-        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-            return glm::vec2(value[0].get<float>(), value[1].get<float>());
-        }
-        Fail(std::string(what) + " is not an [x, z] pair");
-        return std::nullopt;
-    }
-
-    // Member `key` as an array; a missing optional one is empty.
-    const Json& Array(const Json& object, std::string_view key, bool required) {
-        static const Json empty = Json::array();
-        const auto found = object.find(key);
-        if (found == object.end()) {
-            if (required) {
-                Fail("'" + std::string(key) + "' is missing");
-            }
-            return empty;
-        }
-        if (!found->is_array()) {
-            Fail("'" + std::string(key) + "' is not an array");
-            return empty;
-        }
-        return *found;
-    }
-
-    std::vector<glm::vec2> Points(std::string_view key, bool required) {
-        std::vector<glm::vec2> points;
-        for (const Json& value : Array(json_, key, required)) {
-            if (const auto p = Point(value, key)) {
-                points.push_back(*p);
-            }
-        }
-        return points;
-    }
-
-    float Number(const Json& object, std::string_view key, float fallback) {
-        float value = fallback;
-        ReadJsonField(object, key, value, file_);
-        return value;
-    }
-
-private:
-    std::string file_;
-    const Json& json_;
-    bool ok_ = true;
-};
 
 // Materials shared by colour, so the renderer draws alike pieces in one go.
 class Palette {
@@ -147,56 +73,30 @@ private:
         solids_;
 };
 
-struct Look {
-    glm::vec3 floor{0.80f, 0.72f, 0.56f};
-    glm::vec3 tile{0.75f, 0.66f, 0.50f};
-    glm::vec3 ground{0.42f, 0.62f, 0.36f};
-    glm::vec3 wall{0.40f, 0.46f, 0.58f};
-    glm::vec3 wallCap{0.62f, 0.68f, 0.78f};
-    glm::vec3 obstacle{0.64f, 0.58f, 0.52f};
-    glm::vec3 obstacleCap{0.93f, 0.60f, 0.32f};
-};
-
 class Builder {
 public:
-    Builder(StageReader& reader, const Json& json, FighterBuilder* fighters)
-        : reader_(reader), json_(json), fighters_(fighters) {
-        if (const auto colors = json.find("colors"); colors != json.end()) {
-            look_.floor = Rgb(colors->value("floor", Json()), look_.floor);
-            look_.tile = Rgb(colors->value("tile", Json()), look_.tile);
-            look_.ground = Rgb(colors->value("ground", Json()), look_.ground);
-            look_.wall = Rgb(colors->value("wall", Json()), look_.wall);
-            look_.wallCap = Rgb(colors->value("wallCap", Json()), look_.wallCap);
-            look_.obstacle = Rgb(colors->value("obstacle", Json()), look_.obstacle);
-            look_.obstacleCap = Rgb(colors->value("obstacleCap", Json()), look_.obstacleCap);
-        }
-    }
+    Builder(const StageFile& stage, FighterBuilder* fighters)
+        : stage_(stage), look_(stage.look), fighters_(fighters) {}
 
-    GameObject* Build(Transform* parent) {
-        std::string name = "Stage";
-        ReadJsonField(json_, "stageName", name, reader_.file());
-        GameObject& root = GameObject::Create(name, parent);
+    GameObject& Build(Transform* parent) {
+        GameObject& root = GameObject::Create(stage_.stageName, parent);
         // Inactive before anything is added, so nothing of a template wakes.
         root.SetActive(false);
         StageInfo& info = root.AddComponent<StageInfo>();
-        info.stageName = name;
-        ReadSettings(info);
+        info.stageName = stage_.stageName;
+        ApplySettings(info);
         BuildFloors(root);
         BuildWalls(root);
         BuildObstacles(root);
-        info.spawnZonePlayer = &BuildPoints(root, "SpawnZonePlayer", "playerSpawns", true);
-        info.spawnZoneNPC = &BuildPoints(root, "SpawnZoneNPC", "npcSpawns", false);
-        info.spawnZoneGem = &BuildPoints(root, "SpawnZoneGem", "gemPoints", false);
+        info.spawnZonePlayer = &BuildPoints(root, "SpawnZonePlayer", stage_.playerSpawns);
+        info.spawnZoneNPC = &BuildPoints(root, "SpawnZoneNPC", stage_.npcSpawns);
+        info.spawnZoneGem = &BuildPoints(root, "SpawnZoneGem", stage_.gemPoints);
         info.npcPlayer = &GameObject::Create("NPCPlayer", &root.transform());
-        BuildMonsters(*info.npcPlayer.Get(), info);
+        BuildMonsters(*info.npcPlayer.Get());
         BuildBattleArea(root, info);
         BuildTraps(root);
         BuildTown(root);
-        if (!reader_.ok()) {
-            Object::DestroyImmediate(root);
-            return nullptr;
-        }
-        return &root;
+        return root;
     }
 
 private:
@@ -206,24 +106,21 @@ private:
         return object;
     }
 
-    void ReadSettings(StageInfo& info) {
-        const std::string& file = reader_.file();
-        ReadJsonField(json_, "spawnZoneWidth", info.spawnZoneWidth, file);
-        ReadJsonField(json_, "PlayerCount", info.PlayerCount, file);
-        ReadJsonField(json_, "PlayTime", info.PlayTime, file);
-        ReadJsonField(json_, "respawnWaitTime", info.respawnWaitTime, file);
-        ReadJsonField(json_, "useCharacterScale", info.useCharacterScale, file);
-        ReadJsonField(json_, "gemRespawnTime", info.gemRespawnTime, file);
-        if (const auto bounds = json_.find("cameraBoundary"); bounds != json_.end()) {
-            if (bounds->is_array() && bounds->size() == 4 &&
-                std::all_of(bounds->begin(), bounds->end(),
-                            [](const Json& v) { return v.is_number(); })) {
-                info.cameraBoundary = {(*bounds)[0].get<float>(), (*bounds)[1].get<float>(),
-                                       (*bounds)[2].get<float>(), (*bounds)[3].get<float>()};
-            } else {
-                reader_.Fail("'cameraBoundary' is not [minX, maxX, minZ, maxZ]");
-            }
+    template <class T>
+    static void Apply(const std::optional<T>& value, T& field) {
+        if (value) {
+            field = *value;
         }
+    }
+
+    void ApplySettings(StageInfo& info) const {
+        Apply(stage_.spawnZoneWidth, info.spawnZoneWidth);
+        Apply(stage_.PlayerCount, info.PlayerCount);
+        Apply(stage_.PlayTime, info.PlayTime);
+        Apply(stage_.respawnWaitTime, info.respawnWaitTime);
+        Apply(stage_.useCharacterScale, info.useCharacterScale);
+        Apply(stage_.gemRespawnTime, info.gemRespawnTime);
+        Apply(stage_.cameraBoundary, info.cameraBoundary);
     }
 
     void Extend(glm::vec2 center, glm::vec2 half) {
@@ -236,22 +133,14 @@ private:
         const int floorLayer = LayerMask::NameToLayer("Floor");
         const auto floorMaterial = palette_.Solid(look_.floor);
         const auto tileMaterial = palette_.Solid(look_.tile);
-        const Json& floors = reader_.Array(json_, "floors", true);
-        if (floors.empty()) {
-            reader_.Fail("there is no floor");
-        }
         int index = 0;
-        for (const Json& floor : floors) {
-            const auto center = reader_.Point(floor.value("center", Json()), "a floor's centre");
-            if (!center) {
-                continue;
-            }
+        for (const StageFile::Floor& floor : stage_.floors) {
             GameObject& slab = Make("Floor" + std::to_string(index++), group.transform(),
-                                    {center->x, -kFloorThickness * 0.5f, center->y});
+                                    {floor.center.x, -kFloorThickness * 0.5f, floor.center.y});
             slab.SetTag("Floor");
             slab.SetLayer(floorLayer);
-            if (floor.value("shape", "box") == "disc") {
-                const float radius = reader_.Number(floor, "radius", 10.0f);
+            if (floor.disc) {
+                const float radius = floor.radius;
                 slab.AddComponent<MeshRenderer>(MeshBuilder::Cylinder(radius, kFloorThickness, 32),
                                                 floorMaterial);
                 slab.AddComponent<BoxCollider>().size = {radius * 2.0f, kFloorThickness,
@@ -263,18 +152,14 @@ private:
                     band.AddComponent<MeshRenderer>(
                         MeshBuilder::Ring(std::max(0.5f, r - kTileSize), r, 32), tileMaterial);
                 }
-                Extend(*center, glm::vec2(radius));
+                Extend(floor.center, glm::vec2(radius));
                 continue;
             }
-            const auto size = reader_.Point(floor.value("size", Json()), "a floor's size");
-            if (!size) {
-                continue;
-            }
-            slab.transform().SetLocalScale({size->x, kFloorThickness, size->y});
+            slab.transform().SetLocalScale({floor.size.x, kFloorThickness, floor.size.y});
             slab.AddComponent<MeshRenderer>(unitBox_, floorMaterial);
             slab.AddComponent<BoxCollider>();
-            BuildTiles(group, *center, *size, tileMaterial);
-            Extend(*center, *size * 0.5f);
+            BuildTiles(group, floor.center, floor.size, tileMaterial);
+            Extend(floor.center, floor.size * 0.5f);
         }
         // The ground beyond the walls, where thrown things come down.
         const glm::vec2 middle = (low_ + high_) * 0.5f;
@@ -337,21 +222,14 @@ private:
 
     void BuildWalls(GameObject& root) {
         GameObject& group = Make("Walls", root.transform(), glm::vec3(0.0f));
-        const float height = reader_.Number(json_, "wallHeight", 2.0f);
         const auto wall = palette_.Solid(look_.wall);
         const auto cap = palette_.Solid(look_.wallCap);
         int index = 0;
-        for (const Json& entry : reader_.Array(json_, "walls", true)) {
-            const auto center = reader_.Point(entry.value("center", Json()), "a wall's centre");
-            const auto size = reader_.Point(entry.value("size", Json()), "a wall's size");
-            if (!center || !size) {
-                continue;
-            }
-            const float yaw = reader_.Number(entry, "yaw", 0.0f);
-            const float h = reader_.Number(entry, "height", height);
-            Block("Wall" + std::to_string(index++), group.transform(), *center, *size, h, yaw,
-                  "Wall", wall);
-            Cap(group.transform(), *center, *size, h, yaw, cap);
+        for (const StageFile::Wall& entry : stage_.walls) {
+            const float h = entry.height.value_or(stage_.wallHeight);
+            Block("Wall" + std::to_string(index++), group.transform(), entry.center, entry.size, h,
+                  entry.yaw, "Wall", wall);
+            Cap(group.transform(), entry.center, entry.size, h, entry.yaw, cap);
         }
     }
 
@@ -360,59 +238,45 @@ private:
         const auto stone = palette_.Solid(look_.obstacle);
         const auto cap = palette_.Solid(look_.obstacleCap);
         int index = 0;
-        for (const Json& entry : reader_.Array(json_, "obstacles", false)) {
-            const auto center =
-                reader_.Point(entry.value("center", Json()), "an obstacle's centre");
-            if (!center) {
+        for (const StageFile::Obstacle& entry : stage_.obstacles) {
+            const std::string name = "Obstacle" + std::to_string(index++);
+            if (entry.shape == StageFile::Obstacle::Shape::box) {
+                Block(name, group.transform(), entry.center, entry.size, entry.height, entry.yaw,
+                      "Obstacle", stone);
+                Cap(group.transform(), entry.center, entry.size, entry.height, entry.yaw, cap);
                 continue;
             }
-            const std::string shape = entry.value("shape", "box");
-            const float height = reader_.Number(entry, "height", 2.0f);
-            const float yaw = reader_.Number(entry, "yaw", 0.0f);
-            const std::string name = "Obstacle" + std::to_string(index++);
-            if (shape == "box") {
-                const auto size = reader_.Point(entry.value("size", Json()), "an obstacle's size");
-                if (!size) {
-                    continue;
-                }
-                Block(name, group.transform(), *center, *size, height, yaw, "Obstacle", stone);
-                Cap(group.transform(), *center, *size, height, yaw, cap);
-            } else if (shape == "pillar" || shape == "round") {
-                const float radius = reader_.Number(entry, "radius", 0.7f);
-                const int segments = shape == "pillar" ? 10 : 16;
-                // Round to the eye; to the world a fan of boxes across it, each
-                // as wide as one face, so the rim is closed all round.
-                GameObject& body =
-                    Make(name, group.transform(), {center->x, height * 0.5f, center->y});
-                body.SetTag("Obstacle");
-                body.SetLayer(LayerMask::NameToLayer("Wall"));
-                body.AddComponent<MeshRenderer>(MeshBuilder::Cylinder(radius, height, segments),
-                                                stone);
-                const float apothem = radius * std::cos(glm::pi<float>() / segments);
-                const float face = 2.0f * radius * std::sin(glm::pi<float>() / segments) * 1.15f;
-                const int bars = segments / 2;
-                for (int i = 0; i < bars; ++i) {
-                    const float barYaw = 180.0f / static_cast<float>(bars) * static_cast<float>(i);
-                    Block("Rim", body.transform(), glm::vec2(0.0f), {apothem * 2.0f, face}, height,
-                          barYaw, "Obstacle", stone, false)
-                        .transform()
-                        .SetLocalPosition(glm::vec3(0.0f));
-                }
-                GameObject& top =
-                    Make("Cap", body.transform(), {0.0f, height * 0.5f + 0.08f, 0.0f});
-                top.AddComponent<MeshRenderer>(
-                    MeshBuilder::Cylinder(radius * 1.12f, 0.16f, segments), cap);
-            } else {
-                reader_.Fail("an obstacle has the unknown shape '" + shape + "'");
+            const float radius = entry.radius;
+            const float height = entry.height;
+            const int segments = entry.shape == StageFile::Obstacle::Shape::pillar ? 10 : 16;
+            // Round to the eye; to the world a fan of boxes across it, each
+            // as wide as one face, so the rim is closed all round.
+            GameObject& body =
+                Make(name, group.transform(), {entry.center.x, height * 0.5f, entry.center.y});
+            body.SetTag("Obstacle");
+            body.SetLayer(LayerMask::NameToLayer("Wall"));
+            body.AddComponent<MeshRenderer>(MeshBuilder::Cylinder(radius, height, segments), stone);
+            const float apothem = radius * std::cos(glm::pi<float>() / segments);
+            const float face = 2.0f * radius * std::sin(glm::pi<float>() / segments) * 1.15f;
+            const int bars = segments / 2;
+            for (int i = 0; i < bars; ++i) {
+                const float barYaw = 180.0f / static_cast<float>(bars) * static_cast<float>(i);
+                Block("Rim", body.transform(), glm::vec2(0.0f), {apothem * 2.0f, face}, height,
+                      barYaw, "Obstacle", stone, false)
+                    .transform()
+                    .SetLocalPosition(glm::vec3(0.0f));
             }
+            GameObject& top = Make("Cap", body.transform(), {0.0f, height * 0.5f + 0.08f, 0.0f});
+            top.AddComponent<MeshRenderer>(MeshBuilder::Cylinder(radius * 1.12f, 0.16f, segments),
+                                           cap);
         }
     }
 
-    GameObject& BuildPoints(GameObject& root, const char* name, std::string_view key,
-                            bool required) {
+    GameObject& BuildPoints(GameObject& root, const char* name,
+                            const std::vector<glm::vec2>& points) {
         GameObject& zone = Make(name, root.transform(), glm::vec3(0.0f));
         int index = 0;
-        for (const glm::vec2 point : reader_.Points(key, required)) {
+        for (const glm::vec2 point : points) {
             Make(std::string(name) + "_" + std::to_string(index++), zone.transform(),
                  {point.x, 0.0f, point.y});
         }
@@ -420,21 +284,16 @@ private:
     }
 
     void BuildBattleArea(GameObject& root, StageInfo& info) {
-        const auto found = json_.find("battleArea");
-        if (found == json_.end()) {
+        if (!stage_.battleArea) {
             return;
         }
-        const Json& area = *found;
-        const auto center = reader_.Point(area.value("center", Json()), "the battle area's centre");
-        if (!center) {
-            return;
-        }
-        info.startBattleAreaSize = reader_.Number(area, "startSize", info.startBattleAreaSize);
-        info.finishBattleAreaSize = reader_.Number(area, "finishSize", info.finishBattleAreaSize);
-        info.battleAreaStartTime = reader_.Number(area, "startTime", info.battleAreaStartTime);
-        info.battleAreaSpeed = reader_.Number(area, "speed", info.battleAreaSpeed);
+        const StageFile::BattleArea& area = *stage_.battleArea;
+        Apply(area.startSize, info.startBattleAreaSize);
+        Apply(area.finishSize, info.finishBattleAreaSize);
+        Apply(area.startTime, info.battleAreaStartTime);
+        Apply(area.speed, info.battleAreaSpeed);
         // Its scale is the radius: the meshes are of radius 1.
-        GameObject& disc = Make("BattleArea", root.transform(), {center->x, 0.02f, center->y});
+        GameObject& disc = Make("BattleArea", root.transform(), {area.center.x, 0.02f, area.center.y});
         GameObject& inside = Make("Inside", disc.transform(), glm::vec3(0.0f));
         inside.AddComponent<MeshRenderer>(MeshBuilder::Disc(1.0f, 48),
                                           palette_.Glass({0.45f, 0.85f, 1.0f, 0.10f}));
@@ -447,70 +306,48 @@ private:
 
     // The stage's monsters, each with its model, brain and numbers from its
     // entry; the match places them on the NPC points.
-    void BuildMonsters(GameObject& group, const StageInfo& info) {
-        const Json& monsters = reader_.Array(json_, "npcs", false);
-        if (monsters.empty()) {
+    void BuildMonsters(GameObject& group) {
+        if (stage_.monsters.empty()) {
             return;
         }
-        const std::string& file = reader_.file();
         if (fighters_ == nullptr) {
-            Log::Warning(file, ": no fighter builder at hand; its monsters are left out");
+            Log::Warning(stage_.stageName, ": no fighter builder at hand; its monsters are left out");
             return;
         }
-        const int points = info.spawnZoneNPC ? info.spawnZoneNPC->transform().childCount() : 0;
-        int made = 0;
-        for (const Json& entry : monsters) {
-            int characterNo = 0;
-            if (!ReadJsonField(entry, "CharacterNo", characterNo, file) || characterNo < 101) {
-                Log::Warning(file, ": a monster without a CharacterNo of 101 or more; skipped");
-                continue;
-            }
-            if (made >= points) {
-                Log::Warning(file, ": more monsters than NPC points; the rest are left out");
-                break;
-            }
-            GameObject& monster = fighters_->BuildTemplate(characterNo);
+        for (const StageFile::Monster& entry : stage_.monsters) {
+            GameObject& monster = fighters_->BuildTemplate(entry.CharacterNo);
             monster.transform().SetParent(&group.transform(), false);
             NPCCharacter& npc = *monster.GetComponent<NPCCharacter>();
-            ReadJsonField(entry, "AINo", npc.AINo, file);
-            ReadJsonField(entry, "NPC_hp", npc.NPC_hp, file);
-            ReadJsonField(entry, "NPC_damage", npc.NPC_damage, file);
-            ReadJsonField(entry, "NPC_speed", npc.NPC_speed, file);
-            ReadJsonField(entry, "NPC_dieDropAmount", npc.NPC_dieDropAmount, file);
-            ReadJsonField(entry, "NPC_dieHPBonus", npc.NPC_dieHPBonus, file);
-            ReadJsonField(entry, "NPC_dieDamageBonus", npc.NPC_dieDamageBonus, file);
+            Apply(entry.AINo, npc.AINo);
+            Apply(entry.NPC_hp, npc.NPC_hp);
+            Apply(entry.NPC_damage, npc.NPC_damage);
+            Apply(entry.NPC_speed, npc.NPC_speed);
+            Apply(entry.NPC_dieDropAmount, npc.NPC_dieDropAmount);
+            Apply(entry.NPC_dieHPBonus, npc.NPC_dieHPBonus);
+            Apply(entry.NPC_dieDamageBonus, npc.NPC_dieDamageBonus);
             // Awake only with the stage it stands on.
             monster.SetActive(true);
-            ++made;
         }
     }
 
     void BuildTraps(GameObject& root) {
-        const Json& traps = reader_.Array(json_, "traps", false);
-        if (traps.empty()) {
+        if (stage_.traps.empty()) {
             return;
         }
         GameObject& group = Make("Traps", root.transform(), glm::vec3(0.0f));
         int index = 0;
-        for (const Json& entry : traps) {
-            const auto center = reader_.Point(entry.value("center", Json()), "a trap's centre");
-            if (!center) {
-                continue;
-            }
-            const std::string type = entry.value("type", "cradle");
-            if (type == "cradle") {
-                BuildCradle(group, index++, *center, entry);
-            } else if (type == "spikes") {
-                BuildSpikes(group, index++, *center, entry);
+        for (const StageFile::Trap& entry : stage_.traps) {
+            if (entry.spikes) {
+                BuildSpikes(group, index++, entry);
             } else {
-                reader_.Fail("a trap has the unknown type '" + type + "'");
+                BuildCradle(group, index++, entry);
             }
         }
     }
 
-    void BuildCradle(GameObject& group, int index, glm::vec2 center, const Json& entry) {
+    void BuildCradle(GameObject& group, int index, const StageFile::Trap& entry) {
         GameObject& trap = Make("TrapCradle" + std::to_string(index), group.transform(),
-                                {center.x, 0.0f, center.y});
+                                {entry.center.x, 0.0f, entry.center.y});
         trap.SetTag("Trap");
         auto& trigger = trap.AddComponent<BoxCollider>();
         trigger.isTrigger = true;
@@ -535,18 +372,18 @@ private:
         cradle.EffectReady = &ready;
         cradle.Bullet = &bullet;
         cradle.weaponDamage = &base;
-        cradle.Distance = reader_.Number(entry, "distance", 6.0f);
-        cradle.ReadyTime = reader_.Number(entry, "readyTime", 1.0f);
-        cradle.damage = reader_.Number(entry, "damage", 10.0f);
+        cradle.Distance = entry.distance;
+        cradle.ReadyTime = entry.readyTime;
+        cradle.damage = entry.damage;
     }
 
-    void BuildSpikes(GameObject& group, int index, glm::vec2 center, const Json& entry) {
+    void BuildSpikes(GameObject& group, int index, const StageFile::Trap& entry) {
         GameObject& trap = Make("TrapSpikes" + std::to_string(index), group.transform(),
-                                {center.x, 0.0f, center.y});
+                                {entry.center.x, 0.0f, entry.center.y});
         trap.SetTag("Trap");
         auto& controller = trap.AddComponent<TrapController>();
-        controller.Damage = static_cast<int>(reader_.Number(entry, "damage", 10.0f));
-        const float length = reader_.Number(entry, "length", 4.0f);
+        controller.Damage = static_cast<int>(entry.damage);
+        const float length = entry.length;
         const auto plate = palette_.Solid({0.34f, 0.3f, 0.3f});
         const auto spike = palette_.Solid({0.82f, 0.82f, 0.86f});
         const auto spikeMesh = MeshBuilder::Cone(0.18f, 0.45f, 6);
@@ -575,7 +412,7 @@ private:
         GameObject& horizontal = makeLayout("TypeHorizontal", false);
         vertical.SetTag("Trap");
         horizontal.SetTag("Trap");
-        const bool alongZ = entry.value("orientation", "vertical") != "horizontal";
+        const bool alongZ = entry.alongZ;
         vertical.SetActive(alongZ);
         horizontal.SetActive(!alongZ);
         controller.TypeVertical = &vertical;
@@ -601,19 +438,11 @@ private:
     }
 
     void BuildTown(GameObject& root) {
-        const auto found = json_.find("town");
-        if (found == json_.end()) {
+        if (!stage_.town) {
             return;
         }
-        const Json& town = *found;
-        const auto healerAt = reader_.Point(town.value("healer", Json()), "the town's healer");
-        const auto abilityAt =
-            reader_.Point(town.value("ability", Json()), "the town's ability stand");
-        const auto gateAt = reader_.Point(town.value("gate", Json()), "the town's gate");
-        if (!healerAt || !abilityAt || !gateAt) {
-            return;
-        }
-        GameObject& healer = ServicePoint(root, "Healer", "TownHealer", *healerAt);
+        const StageFile::Town& town = *stage_.town;
+        GameObject& healer = ServicePoint(root, "Healer", "TownHealer", town.healer);
         const auto green = palette_.Solid({0.3f, 0.9f, 0.45f}, {0.1f, 0.45f, 0.15f});
         GameObject& cross = Make("Cross", healer.transform(), {0.0f, 1.6f, 0.0f});
         Make("Bar", cross.transform(), glm::vec3(0.0f))
@@ -621,13 +450,13 @@ private:
         Make("Bar", cross.transform(), glm::vec3(0.0f))
             .AddComponent<MeshRenderer>(MeshBuilder::Box({0.36f, 1.2f, 0.36f}), green);
 
-        GameObject& ability = ServicePoint(root, "AbilityHelper", "TownAbility", *abilityAt);
+        GameObject& ability = ServicePoint(root, "AbilityHelper", "TownAbility", town.ability);
         Make("Crystal", ability.transform(), {0.0f, 1.7f, 0.0f})
             .AddComponent<MeshRenderer>(MeshBuilder::Gem(0.45f, 1.3f),
                                         palette_.Solid({0.75f, 0.45f, 1.0f}, {0.35f, 0.15f, 0.5f}));
 
-        const float yaw = reader_.Number(town, "gateYaw", 0.0f);
-        GameObject& gate = Make("Gate", root.transform(), {gateAt->x, 0.0f, gateAt->y});
+        const float yaw = town.gateYaw;
+        GameObject& gate = Make("Gate", root.transform(), {town.gate.x, 0.0f, town.gate.y});
         gate.transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
         gate.SetTag("TownGate");
         auto& trigger = gate.AddComponent<BoxCollider>();
@@ -656,11 +485,10 @@ private:
         stageTown.abilityHelper = &ability;
     }
 
-    StageReader& reader_;
-    const Json& json_;
+    const StageFile& stage_;
+    const StageFile::Look& look_;
     // Makes the monsters; none leaves them out.
     FighterBuilder* fighters_ = nullptr;
-    Look look_;
     Palette palette_;
     std::shared_ptr<const Mesh> unitBox_ = MeshBuilder::Box();
     glm::vec2 low_{1e9f};
@@ -671,36 +499,40 @@ private:
 
 GameObject* StageBuilder::BuildTemplate(std::string_view fileName, Transform* parent,
                                         FighterBuilder* fighters) {
-    const std::string path = "stages/" + std::string(fileName);
-    const auto json = ConfigFile::Read(path);
-    if (!json) {
-        Log::Error("Stage file ", path, " could not be read; the stage is skipped");
+    JsonReader reader("stages/" + std::string(fileName));
+    const std::optional<StageFile> stage =
+        reader.ReadFile() ? StageFile::Read(reader) : std::nullopt;
+    if (!stage) {
+        Log::Error("Stage file ", reader.file(), " is refused (", reader.problems(),
+                   reader.problems() == 1 ? " problem" : " problems",
+                   " above); the game goes on without it");
         return nullptr;
     }
-    if (!json->is_object()) {
-        Log::Error("Stage file ", path, " is broken: not an object; the stage is skipped");
-        return nullptr;
-    }
-    StageReader reader(path, *json);
-    Builder builder(reader, *json, fighters);
-    return builder.Build(parent);
+    return &BuildTemplate(*stage, parent, fighters);
 }
 
-StageBuilder::StageFiles StageBuilder::ReadStageFiles() {
+GameObject& StageBuilder::BuildTemplate(const StageFile& stage, Transform* parent,
+                                        FighterBuilder* fighters) {
+    return Builder(stage, fighters).Build(parent);
+}
+
+StageBuilder::StageFiles StageBuilder::ReadStageFiles(const JsonReader::Sink& problems) {
     StageFiles files;
-    const auto json = ConfigFile::Read("stages/stages.json");
-    if (!json || !json->is_object()) {
-        Log::Error("No list of stages in stages/stages.json; there are no arenas");
+    JsonReader reader(std::string(kStageListFile), problems);
+    if (!reader.ReadFile() || !reader.Root().IsObject(true)) {
+        Log::Error("No list of stages in ", kStageListFile, "; there are no arenas");
         return files;
     }
-    if (const auto arenas = json->find("arenas"); arenas != json->end() && arenas->is_array()) {
-        for (const auto& name : *arenas) {
-            // A slot of a name that is no text stays, so later arenas keep
-            // their index.
-            files.arenas.push_back(name.is_string() ? name.get<std::string>() : std::string());
-        }
+    const JsonReader::Node arenas = reader.Root()["arenas"];
+    const std::optional<std::size_t> count = arenas.List(kMostArenas, true);
+    for (std::size_t i = 0; count && i < *count; ++i) {
+        // A slot of a name that is no text stays, so later arenas keep their
+        // index.
+        std::string name;
+        arenas[i].Read(name, kLongestFileName, true);
+        files.arenas.push_back(std::move(name));
     }
-    ReadJsonField(*json, "town", files.town, "stages/stages.json");
+    reader.Root()["town"].Read(files.town, kLongestFileName, true);
     return files;
 }
 

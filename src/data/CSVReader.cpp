@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/AppFolders.h"
 #include "platform/Log.h"
@@ -165,14 +166,16 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.push_back(line.substr(start));
 }
 
-std::string ConvertFromEucKr(std::string_view bytes, std::string_view name) {
-    iconv_t converter = iconv_open("UTF-8", "EUC-KR");
+// CP949 rather than plain EUC-KR: it is the same for every EUC-KR byte and
+// adds the syllables EUC-KR lacks, which Korean table editors save with it.
+std::string ConvertFromCp949(std::string_view bytes, std::string_view name) {
+    iconv_t converter = iconv_open("UTF-8", "CP949");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
-        Log::Error("EUC-KR conversion is not available; ", name, " read as it is");
+        Log::Error("CP949 conversion is not available; ", name, " read as it is");
         return std::string(bytes);
     }
     std::string out;
-    // Two-byte EUC-KR characters become three UTF-8 bytes.
+    // Two-byte characters become three UTF-8 bytes.
     out.resize(bytes.size() * 2 + 16);
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
@@ -190,8 +193,8 @@ std::string ConvertFromEucKr(std::string_view bytes, std::string_view name) {
             outLeft = out.size() - used;
             continue;
         }
-        // A byte that starts no EUC-KR character, or a character cut off at the
-        // end: a replacement mark, and go on after it.
+        // A byte that starts no character, or a character cut off at the end:
+        // a replacement mark, and go on after it.
         ++badBytes;
         ++in;
         --inLeft;
@@ -210,7 +213,8 @@ std::string ConvertFromEucKr(std::string_view bytes, std::string_view name) {
     iconv_close(converter);
     out.resize(static_cast<std::size_t>(write - out.data()));
     if (badBytes > 0) {
-        Log::Warning(name, ": ", badBytes, " bytes are not EUC-KR text");
+        Log::Warning(name, ": ", badBytes,
+                     " bytes are not Korean text (CP949, EUC-KR); they read as U+FFFD");
     }
     return out;
 }
@@ -255,14 +259,14 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
             SplitFields(line, fields);
             headers.assign(fields.begin(), fields.end());
             // A repeated header writes into the cell of its first appearance,
-            // so that the later column wins.
+            // so that the later column wins. Looked up, not searched: a
+            // header line of many thousand columns stays quick.
             slots.resize(headers.size());
-            std::size_t unique = 0;
+            std::unordered_map<std::string_view, std::size_t> firstSlot;
+            firstSlot.reserve(headers.size());
             for (std::size_t j = 0; j < headers.size(); ++j) {
-                const auto first = std::find(headers.begin(), headers.begin() + j, headers[j]);
-                slots[j] = first == headers.begin() + j
-                               ? unique++
-                               : slots[static_cast<std::size_t>(first - headers.begin())];
+                const auto [at, added] = firstSlot.try_emplace(headers[j], firstSlot.size());
+                slots[j] = at->second;
             }
             return true;
         }
@@ -276,10 +280,12 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
         row.Reserve(count);
         for (std::size_t j = 0; j < count; ++j) {
             CleanCell(fields[j], cleaned);
+            CSVValue value = TypeCell(cleaned);
+            std::string written = std::holds_alternative<float>(value) ? cleaned : std::string();
             if (slots[j] == row.size()) {
-                row.Append(headers[j], TypeCell(cleaned));
+                row.Append(headers[j], std::move(value), std::move(written));
             } else {
-                row.Replace(slots[j], TypeCell(cleaned));
+                row.Replace(slots[j], std::move(value), std::move(written));
             }
         }
         return true;
@@ -314,7 +320,7 @@ std::string CSVReader::DecodeBytes(std::string_view bytes, std::string_view name
     if (GetFileEncoding(bytes) == FileEncoding::UTF8) {
         return std::string(bytes.substr(3));
     }
-    return ConvertFromEucKr(bytes, name);
+    return ConvertFromCp949(bytes, name);
 }
 
 std::optional<std::string> CSVReader::ReadText(const std::filesystem::path& folder,
@@ -342,6 +348,50 @@ std::optional<CSVRows> CSVReader::ReadFile(std::string_view file) {
         return std::nullopt;
     }
     return ParseData(*text);
+}
+
+CSVLayout CSVReader::Layout(std::string_view fileContent) {
+    CSVLayout layout;
+    std::vector<std::string_view> fields;
+    int lineNumber = 0;
+    int lastRowLine = 0;
+    std::size_t lastRowCells = 0;
+    std::size_t headers = 0;
+    ForEachLine(fileContent, [&](std::string_view line) {
+        ++lineNumber;
+        SplitFields(line, fields);
+        if (lineNumber == 1) {
+            headers = fields.size();
+            layout.headerCount = static_cast<int>(headers);
+            return true;
+        }
+        if (layout.stopLine != 0) {
+            layout.unreadLines += TrimSpaces(line).empty() ? 0 : 1;
+            return true;
+        }
+        if (fields.front().empty()) {
+            layout.stopLine = lineNumber;
+            return true;
+        }
+        if (fields.size() > headers) {
+            layout.longLines.push_back(lineNumber);
+        }
+        lastRowLine = lineNumber;
+        lastRowCells = fields.size();
+        return true;
+    });
+    if (layout.unreadLines == 0) {
+        // Blank lines at the end are the file's own ending, not a cut.
+        layout.stopLine = 0;
+    }
+    const bool endsWithBreak =
+        !fileContent.empty() && (fileContent.back() == '\n' || fileContent.back() == '\r');
+    if (!endsWithBreak && lastRowLine != 0 && lastRowLine == lineNumber &&
+        lastRowCells < headers) {
+        layout.cutLine = lastRowLine;
+        layout.cutLineCells = static_cast<int>(lastRowCells);
+    }
+    return layout;
 }
 
 std::vector<std::string> CSVReader::ParseHeaders(std::string_view fileContent) {

@@ -1,7 +1,6 @@
 #include "data/DataCheck.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <string_view>
 
@@ -101,8 +100,41 @@ bool IsRewardType(int value) {
            value == static_cast<int>(RewardItemType::chest);
 }
 
+// Lines of a table that the reader leaves unread, cuts short or reads only
+// in part.
+void CheckLayout(std::string_view file, std::string_view text, Problems& problems) {
+    const CSVLayout layout = CSVReader::Layout(text);
+    if (layout.stopLine != 0) {
+        problems.Add(file, "line ", layout.stopLine, " is empty or starts with an empty cell, so ",
+                     layout.unreadLines == 1 ? std::string("the line")
+                                             : "the " + std::to_string(layout.unreadLines) +
+                                                   " lines",
+                     " after it ", layout.unreadLines == 1 ? "is" : "are", " not read");
+    }
+    // A handful of lines says where to look; the count says how many.
+    constexpr std::size_t kShown = 5;
+    if (!layout.longLines.empty()) {
+        std::string lines;
+        for (std::size_t i = 0; i < layout.longLines.size() && i < kShown; ++i) {
+            lines += (i == 0 ? "" : ", ") + std::to_string(layout.longLines[i]);
+        }
+        if (layout.longLines.size() > kShown) {
+            lines += " and " + std::to_string(layout.longLines.size() - kShown) + " more";
+        }
+        problems.Add(file, layout.longLines.size() == 1 ? "line " : "lines ", lines,
+                     layout.longLines.size() == 1 ? " has" : " have", " more cells than the ",
+                     layout.headerCount, " headers; the cells past the last header are dropped");
+    }
+    if (layout.cutLine != 0) {
+        problems.Add(file, "the file ends inside line ", layout.cutLine, ", which has ",
+                     layout.cutLineCells, " of the ", layout.headerCount,
+                     " cells: it looks cut off");
+    }
+}
+
 // Files and their header lines: present, marked UTF-8, every contract column.
-void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
+void CheckFiles(const std::filesystem::path& folder, std::vector<std::string>& found) {
+    Problems problems(found);
     for (const TableContract& contract : Contracts()) {
         bool marked = false;
         const std::optional<std::string> text = CSVReader::ReadText(folder, contract.file, &marked);
@@ -110,17 +142,8 @@ void CheckFiles(const std::filesystem::path& folder, Problems& problems) {
             problems.Add(contract.file, "missing");
             continue;
         }
-        if (!marked) {
-            problems.Add(contract.file, "no UTF-8 byte-order mark (it would be read as EUC-KR)");
-        }
-        const std::vector<std::string> headers = CSVReader::ParseHeaders(*text);
-        for (const std::string_view column : contract.columns) {
-            const auto count = std::count(headers.begin(), headers.end(), column);
-            if (count == 0) {
-                problems.Add(contract.file, "column \"", column, "\" missing");
-            } else if (count > 1) {
-                problems.Add(contract.file, "column \"", column, "\" repeated");
-            }
+        for (std::string& problem : CheckTableText(contract.file, *text, marked)) {
+            found.push_back(std::move(problem));
         }
     }
 }
@@ -329,9 +352,6 @@ void CheckStages(const TableManager& t, WordCheck&, Problems& p) {
             if (step.EnemyCount < 1 || step.EnemyCount > step.TotalEnemyCount) {
                 p.Add(file, where, ": EnemyCount must be from 1 to TotalEnemyCount");
             }
-            if (step.MapIndex < 1) {
-                p.Add(file, where, ": MapIndex must be 1 or more");
-            }
             if (step.IsOpen != steps.front().IsOpen) {
                 p.Add(file, where, ": IsOpen differs from the stage's first step");
             }
@@ -500,22 +520,35 @@ void CheckLanguage(const TableManager& t, WordCheck& words, Problems& p) {
 
 }  // namespace
 
-std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) {
+std::vector<std::string> CheckTableText(std::string_view file, std::string_view text,
+                                        bool marked) {
     std::vector<std::string> found;
     Problems problems(found);
-    CheckFiles(dataFolder, problems);
-
-    const std::filesystem::path previousFolder = CSVReader::GetDataFolder();
-    CSVReader::SetDataFolder(dataFolder);
-    TableManager tables;
-    tables.SetProblemSink([&found](const std::string& problem) { found.push_back(problem); });
-    bool finished = false;
-    tables.LoadGameTable([&finished] { finished = true; });
-    CSVReader::SetDataFolder(previousFolder);
-    if (!finished) {
-        found.emplace_back("the tables did not finish loading");
+    if (!marked) {
+        problems.Add(file, "no UTF-8 byte-order mark (it is read as Korean CP949, EUC-KR)");
     }
+    CheckLayout(file, text, problems);
+    const std::vector<TableContract> contracts = Contracts();
+    const auto contract = std::find_if(contracts.begin(), contracts.end(),
+                                       [file](const TableContract& c) { return c.file == file; });
+    if (contract == contracts.end()) {
+        return found;
+    }
+    const std::vector<std::string> headers = CSVReader::ParseHeaders(text);
+    for (const std::string_view column : contract->columns) {
+        const auto count = std::count(headers.begin(), headers.end(), column);
+        if (count == 0) {
+            problems.Add(file, "column \"", column, "\" missing");
+        } else if (count > 1) {
+            problems.Add(file, "column \"", column, "\" repeated");
+        }
+    }
+    return found;
+}
 
+std::vector<std::string> CheckTables(const TableManager& tables) {
+    std::vector<std::string> found;
+    Problems problems(found);
     WordCheck words(tables, problems);
     CheckCharacters(tables, words, problems);
     CheckCharacterLevels(tables, problems);
@@ -531,17 +564,24 @@ std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) 
     return found;
 }
 
-int RunDataCheck(const std::filesystem::path& dataFolder) {
-    const std::vector<std::string> problems = CheckGameData(dataFolder);
-    for (const std::string& problem : problems) {
-        std::cout << problem << '\n';
+std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder) {
+    std::vector<std::string> found;
+    CheckFiles(dataFolder, found);
+
+    const std::filesystem::path previousFolder = CSVReader::GetDataFolder();
+    CSVReader::SetDataFolder(dataFolder);
+    TableManager tables;
+    tables.SetProblemSink([&found](const std::string& problem) { found.push_back(problem); });
+    bool finished = false;
+    tables.LoadGameTable([&finished] { finished = true; });
+    CSVReader::SetDataFolder(previousFolder);
+    if (!finished) {
+        found.emplace_back("the tables did not finish loading");
     }
-    if (problems.empty()) {
-        std::cout << "The tables in " << dataFolder.string() << " are sound.\n";
-        return 0;
+    for (std::string& problem : CheckTables(tables)) {
+        found.push_back(std::move(problem));
     }
-    std::cout << problems.size() << " problems in the tables of " << dataFolder.string() << ".\n";
-    return 1;
+    return found;
 }
 
 }  // namespace gemfall

@@ -289,8 +289,8 @@ void TableManager::FileChestList(const CSVRows* rows) {
         info.chestNo = r.Int("ChestNo");
         info.needKey = r.Int("NeedKey");
         info.waitTime = r.Int("WaitTime");
-        info.selectCount = r.Int("SelectCount");
-        info.pickCount = r.Int("PickCount");
+        info.selectCount = r.Int("SelectCount", 1, kMostChestRewards);
+        info.pickCount = r.Int("PickCount", 0, kMostChestRewards);
         info.adsPickCount = r.Int("AdsPickCount");
         info.goods = r.Text("Goods");
         if (r.ok() && !ChestList.TryAdd(info.chestStep, std::move(info))) {
@@ -360,9 +360,9 @@ void TableManager::FileStageList(const CSVRows* rows) {
         info.StageNo = r.Int("StageNo");
         info.Name = r.Text("Name");
         info.IMG = r.Text("IMG");
-        info.MapIndex = r.Int("MapIndex");
-        info.EnemyCount = r.Int("EnemyCount");
-        info.TotalEnemyCount = r.Int("TotalEnemyCount");
+        info.MapIndex = r.Int("MapIndex", 1, kMostArenas);
+        info.EnemyCount = r.Int("EnemyCount", 1, kMostFightersAtOnce);
+        info.TotalEnemyCount = r.Int("TotalEnemyCount", 1, kMostFightersInAStep);
         info.IsOpen = r.Int("IsOpen");
         if (r.ok()) {
             StageList.GetOrAdd(info.StageNo).push_back(std::move(info));

@@ -35,6 +35,13 @@ public:
     static constexpr std::string_view kPlayLvExpFile = "Table/Table_PlayLvExp";
     static constexpr std::string_view kLanguageFile = "Table/Table_Language";
     static constexpr int kTableCount = 15;
+    // What a step may ask for: fighters on the arena at once, fighters over
+    // the whole step, and arenas a stage may name.
+    static constexpr int kMostFightersAtOnce = 64;
+    static constexpr int kMostFightersInAStep = 1000;
+    static constexpr int kMostArenas = 99;
+    // Rewards a chest may deal at once.
+    static constexpr int kMostChestRewards = 32;
 
     // The language columns in the order of LanguageData::Data.
     static constexpr std::string_view kLanguageColumns[kLanguageColumnCount] = {

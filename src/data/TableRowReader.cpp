@@ -2,11 +2,97 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <optional>
+#include <string>
 
 namespace gemfall {
 
 namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The whole number a float cell's own text writes: "100000.0", "1e5" and
+// "1.5e3" are whole, "2.5" is not. Worked out on the digits, not through a
+// float, so that it is exact at every size; `why` tells a number that is
+// whole but beyond an int.
+enum class Whole { no, outOfRange };
+std::optional<int> WholeNumber(std::string_view text, Whole& why) {
+    why = Whole::no;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::string digits;
+    std::size_t at = 0;
+    while (at < text.size() && IsDigit(text[at])) {
+        digits += text[at++];
+    }
+    long long exponent = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && IsDigit(text[at])) {
+            digits += text[at++];
+            --exponent;
+        }
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool down = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            down = text[at] == '-';
+            ++at;
+        }
+        if (at == text.size()) {
+            return std::nullopt;
+        }
+        long long written = 0;
+        for (; at < text.size() && IsDigit(text[at]); ++at) {
+            // Far past any int either way; more digits change nothing.
+            written = std::min(written * 10 + (text[at] - '0'), 100000LL);
+        }
+        exponent += down ? -written : written;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    // Digits past the point must all be zero.
+    while (exponent < 0 && !digits.empty()) {
+        if (digits.back() != '0') {
+            return std::nullopt;
+        }
+        digits.pop_back();
+        ++exponent;
+    }
+    if (digits.empty()) {
+        return 0;
+    }
+    if (static_cast<long long>(digits.size()) + exponent > 10) {
+        why = Whole::outOfRange;
+        return std::nullopt;
+    }
+    digits.append(static_cast<std::size_t>(exponent), '0');
+    const long long magnitude = std::stoll(digits);
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX) {
+        why = Whole::outOfRange;
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
 
 std::optional<int> StrictInt(std::string_view text) {
     if (text.empty()) {
@@ -63,19 +149,39 @@ const CSVValue* TableRowReader::Cell(std::string_view column) {
 }
 
 int TableRowReader::Int(std::string_view column) {
+    return ReadInt(column).value_or(0);
+}
+
+std::optional<int> TableRowReader::ReadInt(std::string_view column) {
     const CSVValue* cell = Cell(column);
     if (cell == nullptr) {
-        return 0;
+        return std::nullopt;
     }
     if (const int* integer = std::get_if<int>(cell)) {
         return *integer;
     }
-    const std::string text = CSVText(*cell);
-    if (const auto value = StrictInt(text)) {
+    // Told as the file has it, not as the float read from it.
+    const std::string text = row_->Written(column);
+    Whole why = Whole::no;
+    if (std::holds_alternative<float>(*cell)) {
+        if (const auto value = WholeNumber(text, why)) {
+            return *value;
+        }
+    } else if (const auto value = StrictInt(text)) {
         return *value;
     }
-    Report(column, "\"" + text + "\" is not an integer");
-    return 0;
+    Report(column, "\"" + text + "\" is not an integer" +
+                       (why == Whole::outOfRange ? " from -2147483648 to 2147483647" : ""));
+    return std::nullopt;
+}
+
+int TableRowReader::Int(std::string_view column, int least, int most) {
+    const std::optional<int> value = ReadInt(column);
+    if (value && (*value < least || *value > most)) {
+        Report(column, std::to_string(*value) + " is not from " + std::to_string(least) +
+                           " to " + std::to_string(most));
+    }
+    return value.value_or(0);
 }
 
 float TableRowReader::Float(std::string_view column) {
@@ -86,7 +192,7 @@ float TableRowReader::Float(std::string_view column) {
     if (const float* number = std::get_if<float>(cell)) {
         return *number;
     }
-    const std::string text = CSVText(*cell);
+    const std::string text = row_->Written(column);
     if (const auto value = StrictFloat(text)) {
         return *value;
     }
@@ -106,6 +212,10 @@ int TableRowReader::IntOr(std::string_view column, int fallback) const {
     }
     if (const int* integer = std::get_if<int>(cell)) {
         return *integer;
+    }
+    Whole why = Whole::no;
+    if (std::holds_alternative<float>(*cell)) {
+        return WholeNumber(row_->Written(column), why).value_or(fallback);
     }
     return StrictInt(CSVText(*cell)).value_or(fallback);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // Strict 32-bit integer through the cell's text form.
     int Int(std::string_view column);
+    // The same, which must lie from `least` to `most`: a count that sizes
+    // what the game makes of it.
+    int Int(std::string_view column, int least, int most);
     float Float(std::string_view column);
     // The text form, unchanged.
     std::string Text(std::string_view column);
@@ -42,6 +46,8 @@ public:
 
 private:
     const CSVValue* Cell(std::string_view column);
+    // The integer, or none when the cell is missing or is none (told).
+    std::optional<int> ReadInt(std::string_view column);
 
     std::string file_;
     const Sink* sink_;

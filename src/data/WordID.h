@@ -111,6 +111,10 @@ inline constexpr int ChestHint = 436;
 inline constexpr int StageLockedHint = 437;
 // A lobby button whose screen is not in the game yet.
 inline constexpr int ScreenComingSoon = 438;
+// Told when the data folder cannot be used, and when a stage's files are
+// damaged.
+inline constexpr int DataFolderUnusable = 470;
+inline constexpr int StageCannotStart = 471;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -210,6 +214,8 @@ inline constexpr std::array kAll = {
     ChestHint,
     StageLockedHint,
     ScreenComingSoon,
+    DataFolderUnusable,
+    StageCannotStart,
     HealerOffer,
     AbilityOffer,
 };

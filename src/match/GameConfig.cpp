@@ -1,13 +1,14 @@
 #include "match/GameConfig.h"
 
-#include "data/ConfigFile.h"
-#include "match/JsonField.h"
+#include <string>
 
 namespace gemfall {
 
 namespace {
 constexpr std::string_view kFile = "config/GameConfig.json";
-}
+// Seconds; longer waits are typing errors.
+constexpr double kWeek = 7 * 24 * 3600;
+}  // namespace
 
 void GameConfig::Awake() {
     SceneSingleton::Awake();
@@ -16,16 +17,22 @@ void GameConfig::Awake() {
     }
 }
 
-void GameConfig::LoadValues() {
-    const auto json = ConfigFile::Read(kFile);
-    if (!json) {
+void GameConfig::LoadValues(const JsonReader::Sink& problems) {
+    JsonReader reader(std::string(kFile), problems);
+    if (reader.ReadFile()) {
+        ReadValues(reader.Root());
+    }
+}
+
+void GameConfig::ReadValues(const JsonReader::Node& root) {
+    if (!root.IsObject(true)) {
         return;
     }
-    ReadJsonField(*json, "CardRefreshTime", CardRefreshTime, kFile);
-    ReadJsonField(*json, "CardSlotAmount", CardSlotAmount, kFile);
-    ReadJsonField(*json, "refreshInterstitialTime", refreshInterstitialTime, kFile);
-    ReadJsonField(*json, "hpItemDropProb", hpItemDropProb, kFile);
-    ReadJsonField(*json, "hpItemHealAmount", hpItemHealAmount, kFile);
+    root["CardRefreshTime"].Read(CardRefreshTime, {1, kWeek});
+    root["CardSlotAmount"].Read(CardSlotAmount, {1, 16});
+    root["refreshInterstitialTime"].Read(refreshInterstitialTime, {0, kWeek});
+    root["hpItemDropProb"].Read(hpItemDropProb, {0, 100});
+    root["hpItemHealAmount"].Read(hpItemHealAmount, {0, 1});
 }
 
 }  // namespace gemfall

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/SceneSingleton.h"
+#include "data/JsonReader.h"
 
 namespace gemfall {
 
@@ -24,7 +25,12 @@ public:
     int GetCardRefreshTime() const { return CardRefreshTime; }
     int GetCardSlotAmount() const { return CardSlotAmount; }
 
-    void LoadValues();
+    // Reads config/GameConfig.json over the current values; a member that is
+    // missing, of the wrong type or out of bounds keeps its value, and the
+    // problems go to `problems` (else the log).
+    void LoadValues(const JsonReader::Sink& problems = {});
+    // The same from the file's root as read.
+    void ReadValues(const JsonReader::Node& root);
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<GameConfig>(*this);

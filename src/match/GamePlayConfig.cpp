@@ -2,30 +2,29 @@
 
 #include <algorithm>
 
-#include "data/ConfigFile.h"
-#include "match/JsonField.h"
+#include <string>
 
 namespace gemfall {
 
 namespace {
 
 constexpr std::string_view kFile = "config/GamePlayConfig.json";
+// Places a step can have, and what one place may earn.
+constexpr std::size_t kMostRewardRows = 256;
+constexpr double kLargestReward = 1000000;
+constexpr std::size_t kMostMultipliers = 64;
 
-void ReadIntArray(const nlohmann::ordered_json& json, std::string_view key, std::vector<int>& out) {
-    const auto found = json.find(key);
-    if (found == json.end()) {
-        return;
-    }
-    if (!found->is_array()) {
-        Log::Warning(kFile, ": '", key, "' is not an array; kept its default");
+// A list of whole numbers within `range`; a value outside it is skipped.
+void ReadIntList(const JsonReader::Node& list, JsonReader::Range range, std::vector<int>& out) {
+    const std::optional<std::size_t> count = list.List(kMostMultipliers);
+    if (!count) {
         return;
     }
     out.clear();
-    for (const auto& value : *found) {
-        if (value.is_number_integer()) {
-            out.push_back(value.get<int>());
-        } else {
-            Log::Warning(kFile, ": '", key, "' holds a value that is not a whole number; skipped");
+    for (std::size_t i = 0; i < *count; ++i) {
+        int value = 0;
+        if (list[i].Read(value, range, true)) {
+            out.push_back(value);
         }
     }
 }
@@ -39,51 +38,57 @@ void GamePlayConfig::Awake() {
     }
 }
 
-void GamePlayConfig::LoadValues() {
-    const auto json = ConfigFile::Read(kFile);
-    if (!json || !json->is_object()) {
+void GamePlayConfig::LoadValues(const JsonReader::Sink& problems) {
+    JsonReader reader(std::string(kFile), problems);
+    if (reader.ReadFile()) {
+        ReadValues(reader.Root());
+    }
+}
+
+void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
+    if (!root.IsObject(true)) {
         return;
     }
-    ReadJsonField(*json, "HPRecoveryRatio", HPRecoveryRatio, kFile);
-    ReadJsonField(*json, "playerGemAmount", playerGemAmount, kFile);
-    ReadJsonField(*json, "damageReduce", damageReduce, kFile);
-    ReadJsonField(*json, "characterScaleByGemMax", characterScaleByGemMax, kFile);
-    ReadJsonField(*json, "characterDamageByGemMax", characterDamageByGemMax, kFile);
-    ReadJsonField(*json, "characterHPByGemMax", characterHPByGemMax, kFile);
-    ReadJsonField(*json, "characterScaleGemMin", characterScaleGemMin, kFile);
-    ReadJsonField(*json, "characterScaleGemMax", characterScaleGemMax, kFile);
-    ReadIntArray(*json, "gemBonusMultiply", gemBonusMultiply);
-    ReadIntArray(*json, "keyBonusMultiply", keyBonusMultiply);
-    ReadJsonField(*json, "gemExpInPlay", gemExpInPlay, kFile);
-    ReadJsonField(*json, "enemyExpInPlay", enemyExpInPlay, kFile);
-    ReadJsonField(*json, "beginnerDamageReduce", beginnerDamageReduce, kFile);
+    root["HPRecoveryRatio"].Read(HPRecoveryRatio, {0, 1});
+    root["playerGemAmount"].Read(playerGemAmount, {0, 1000});
+    root["damageReduce"].Read(damageReduce, {0, 1});
+    root["characterScaleByGemMax"].Read(characterScaleByGemMax, {0.1, 10});
+    root["characterDamageByGemMax"].Read(characterDamageByGemMax, {0, 100});
+    root["characterHPByGemMax"].Read(characterHPByGemMax, {0, 100});
+    root["characterScaleGemMin"].Read(characterScaleGemMin, {0, 10000});
+    root["characterScaleGemMax"].Read(characterScaleGemMax, {0, 10000});
+    ReadIntList(root["gemBonusMultiply"], {0, 100}, gemBonusMultiply);
+    ReadIntList(root["keyBonusMultiply"], {0, 100}, keyBonusMultiply);
+    root["gemExpInPlay"].Read(gemExpInPlay, {0, kLargestReward});
+    root["enemyExpInPlay"].Read(enemyExpInPlay, {0, kLargestReward});
+    root["beginnerDamageReduce"].Read(beginnerDamageReduce, {0, 100});
 
-    if (const auto rows = json->find("rankPoint"); rows != json->end() && rows->is_array()) {
+    const JsonReader::Node rows = root["rankPoint"];
+    if (const std::optional<std::size_t> count = rows.List(kMostRewardRows)) {
         rankPoint.clear();
-        for (const auto& row : *rows) {
+        for (std::size_t i = 0; i < *count; ++i) {
+            const JsonReader::Node row = rows[i];
             GameRewardInfo info;
-            if (!ReadJsonField(row, "rank", info.rank, kFile)) {
-                Log::Warning(kFile, ": a reward row without a rank; skipped");
+            if (!row.IsObject(true) || !row["rank"].Read(info.rank, {1, kLargestReward}, true)) {
                 continue;
             }
-            ReadJsonField(row, "rewardGold", info.rewardGold, kFile);
-            ReadJsonField(row, "rewardExp", info.rewardExp, kFile);
-            ReadJsonField(row, "rewardKey", info.rewardKey, kFile);
+            row["rewardGold"].Read(info.rewardGold, {0, kLargestReward});
+            row["rewardExp"].Read(info.rewardExp, {0, kLargestReward});
+            row["rewardKey"].Read(info.rewardKey, {0, kLargestReward});
             rankPoint.push_back(info);
         }
         // The lookup walks the rows in order and takes the first that covers a
         // place: rows out of order would hand a far place a near reward.
         if (!std::is_sorted(rankPoint.begin(), rankPoint.end(),
                             [](const auto& a, const auto& b) { return a.rank < b.rank; })) {
-            Log::Warning(kFile, ": reward rows are not in ascending rank; sorted");
+            rows.Report("is not in ascending rank; sorted");
             std::stable_sort(rankPoint.begin(), rankPoint.end(),
                              [](const auto& a, const auto& b) { return a.rank < b.rank; });
         }
     }
     if (characterScaleGemMax <= characterScaleGemMin) {
-        Log::Warning(kFile,
-                     ": characterScaleGemMax must exceed characterScaleGemMin; the gem "
-                     "curve is flat");
+        root["characterScaleGemMax"].Report(
+            "must exceed 'characterScaleGemMin'; the gem curve is flat");
     }
 }
 

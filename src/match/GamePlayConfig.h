@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "data/JsonReader.h"
 
 namespace gemfall {
 
@@ -67,8 +68,11 @@ public:
     int GetEnemyExpInPlay() const { return enemyExpInPlay; }
 
     // Reads config/GamePlayConfig.json over the current values; members the
-    // file leaves out, or gives with the wrong type, keep theirs.
-    void LoadValues();
+    // file leaves out, or gives with the wrong type or out of bounds, keep
+    // theirs, and the problems go to `problems` (else the log).
+    void LoadValues(const JsonReader::Sink& problems = {});
+    // The same from the file's root as read.
+    void ReadValues(const JsonReader::Node& root);
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<GamePlayConfig>(*this);

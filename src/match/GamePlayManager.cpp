@@ -124,7 +124,38 @@ StageInfo* GamePlayManager::CurrentStage() const {
     return stages != nullptr ? stages->GetCurrentStage() : nullptr;
 }
 
+std::string GamePlayManager::CannotStart(int stageNo, int step) const {
+    const TableManager& tables = TableManager::instance();
+    const TableStageInfo* row = tables.GetStageInfo(stageNo, step);
+    if (row == nullptr) {
+        const int steps = tables.GetStageStepCount(stageNo);
+        if (steps == 0) {
+            return "there is no stage " + std::to_string(stageNo) + " in the stage table";
+        }
+        return "stage " + std::to_string(stageNo) + " has " + std::to_string(steps) +
+               (steps == 1 ? " step" : " steps") + ", no step " + std::to_string(step);
+    }
+    const StageList* stages = StageList::instance();
+    const bool arena = stages != nullptr && stages->IsStageInfo(row->MapIndex) &&
+                       stages->stageList[static_cast<std::size_t>(row->MapIndex - 1)];
+    if (!arena) {
+        return "its arena " + std::to_string(row->MapIndex) +
+               " is not there (its stage file is missing or was refused when the game started)";
+    }
+    return {};
+}
+
 void GamePlayManager::StartPlay(int stageNo, int step) {
+    if (const std::string why = CannotStart(stageNo, step); !why.empty()) {
+        Log::Error("Stage ", stageNo, " step ", step, " cannot start: ", why);
+        currentState = GamePlayState::gameend;
+        // A later step leaves the town the player stands in.
+        if (step > 1) {
+            ExitPlay();
+        }
+        View().MatchCannotStart(why);
+        return;
+    }
     ReturnHPItems();
     currentStageNo = stageNo;
     currentStageStep = step;
@@ -133,18 +164,12 @@ void GamePlayManager::StartPlay(int stageNo, int step) {
     View().ResetHUD();
 
     const TableManager& tables = TableManager::instance();
-    const TableStageInfo* row = tables.GetStageInfo(stageNo, step);
-    if (row == nullptr) {
-        Log::Warning("No stage ", stageNo, " step ", step, " in the stage table");
-        return;
-    }
-    if (StageList* stages = StageList::instance()) {
-        stages->LoadStage(row->MapIndex);
-    }
+    const TableStageInfo& row = *tables.GetStageInfo(stageNo, step);
+    StageList::instance()->LoadStage(row.MapIndex);
 
     GamePlayInfo info;
-    info.startPlayerCount = row->EnemyCount;
-    info.totalPlayerCount = row->TotalEnemyCount;
+    info.startPlayerCount = row.EnemyCount;
+    info.totalPlayerCount = row.TotalEnemyCount;
     info.gameMode = GameMode::Collectors;
     GamePlayCharacterInfo& my = *info.characterMy;
     const UserDataManager* profile = Profile();
@@ -159,7 +184,7 @@ void GamePlayManager::StartPlay(int stageNo, int step) {
     my.abilityInfo.CharacterLv = owned != nullptr ? owned->lv : 1;
 
     activeCharacterCount = info.startPlayerCount;
-    for (int i = 1; i < row->EnemyCount; ++i) {
+    for (int i = 1; i < row.EnemyCount; ++i) {
         std::shared_ptr<GamePlayCharacterInfo> bot = CreateEnemyInfo(my.grade);
         bot->playerIndex = i;
         if (const TableCharacterEnemyInfo* strength = tables.GetEnemyAllocInfo(stageNo, step)) {

@@ -126,7 +126,12 @@ public:
     std::function<void(PlayCharacter&, int)> onCharacterDie;
 
     // Starts `step` of `stageNo`: the lobby with step 1, the town's gate later.
+    // A step that cannot start (no such row in the stage table, its arena
+    // missing) ends the match with an error line and MatchCannotStart on the
+    // view, back in the lobby.
     void StartPlay(int stageNo, int step);
+    // Why that step cannot start, or empty when it can.
+    std::string CannotStart(int stageNo, int step) const;
     // A fighter died, killed by fighter `enemy` (-1: nobody).
     void Die(PlayCharacter& character, int enemy);
     // A fighter came back: it is in the running again.

@@ -61,6 +61,9 @@ public:
         answer(-1);
     }
     virtual void ShowInterstitial(std::function<void()> done) { done(); }
+    // The step asked for cannot start, for the reason `why`; the match has
+    // ended without it.
+    virtual void MatchCannotStart(const std::string& why) { (void)why; }
 };
 
 }  // namespace gemfall

@@ -5,8 +5,8 @@
 
 namespace gemfall {
 
-void Application::Quit() {
-    Engine::Current().RequestQuit();
+void Application::Quit(int exitCode) {
+    Engine::Current().RequestQuit(exitCode);
 }
 bool Application::isQuitting() {
     return !Engine::HasCurrent() || Engine::Current().isQuitting();

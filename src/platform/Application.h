@@ -5,8 +5,9 @@ namespace gemfall {
 // The application as the game sees it.
 class Application {
 public:
-    // Ends the frame loop after the current frame.
-    static void Quit();
+    // Ends the frame loop after the current frame; the program exits with
+    // `exitCode` (a tool that failed says so with one that is not 0).
+    static void Quit(int exitCode = 0);
     // True from the moment the application began to quit.
     static bool isQuitting();
     // The application is in the background (minimised, lost focus, a phone's

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -72,7 +73,7 @@ std::optional<glm::ivec2> ParseSize(std::string_view text) {
 
 // Reads one `key=value`; false when the value does not fit the key.
 bool Apply(DesktopOptions& options, std::string_view key, std::string_view value,
-           const std::filesystem::path& file, int lineNumber) {
+           const std::string& file, int lineNumber) {
     if (key == "windowSize") {
         const auto size = ParseSize(value);
         if (size) {
@@ -94,7 +95,7 @@ bool Apply(DesktopOptions& options, std::string_view key, std::string_view value
         }
         options.uiScale = DesktopOptions::NearestUiScale(*scale);
         if (options.uiScale != *scale) {
-            Log::Warning(file.string(), ":", lineNumber, ": uiScale ", *scale,
+            Log::Warning(file, ":", lineNumber, ": uiScale ", *scale,
                          " is not one of the steps; ", options.uiScale, " is used");
         }
         return true;
@@ -124,35 +125,41 @@ float DesktopOptions::NearestUiScale(float scale) {
 }
 
 DesktopOptions DesktopOptions::Load(const std::filesystem::path& configFolder) {
-    DesktopOptions options;
     const std::filesystem::path file = configFolder / kFileName;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code error;
         if (std::filesystem::exists(file, error)) {
             Log::Warning("Desktop options ", file, " cannot be read; the defaults are used");
         }
-        return options;
+        return DesktopOptions{};
     }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Parse(text, file.string());
+}
+
+DesktopOptions DesktopOptions::Parse(std::string_view text, const std::string& file) {
+    DesktopOptions options;
+    std::istringstream in{std::string(text)};
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        const std::string_view text = Trim(line);
-        if (text.empty() || text.front() == '#') {
+        const std::string_view entry = Trim(line);
+        if (entry.empty() || entry.front() == '#') {
             continue;
         }
-        const auto equals = text.find('=');
+        const auto equals = entry.find('=');
         if (equals == std::string_view::npos) {
-            Log::Warning(file.string(), ":", lineNumber, ": '", text,
+            Log::Warning(file, ":", lineNumber, ": '", entry,
                          "' is not a key=value line; it is ignored");
             continue;
         }
-        const std::string_view key = Trim(text.substr(0, equals));
-        const std::string_view value = Trim(text.substr(equals + 1));
+        const std::string_view key = Trim(entry.substr(0, equals));
+        const std::string_view value = Trim(entry.substr(equals + 1));
         if (!Apply(options, key, value, file, lineNumber)) {
-            Log::Warning(file.string(), ":", lineNumber, ": '", text, "' has an unusable value; ",
-                         key, " keeps its default");
+            Log::Warning(file, ":", lineNumber, ": '", entry, "' has an unusable value; ", key,
+                         " keeps its default");
         }
     }
     return options;

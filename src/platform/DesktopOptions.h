@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -25,6 +27,8 @@ struct DesktopOptions {
     // The options in `configFolder`: defaults when there is no file; a line
     // that cannot be read leaves its key at the default, with a warning.
     static DesktopOptions Load(const std::filesystem::path& configFolder);
+    // The options in the text of such a file; `file` names it in warnings.
+    static DesktopOptions Parse(std::string_view text, const std::string& file);
     // Replaces the file as a whole (a temporary file renamed over it), so a
     // crash leaves the old file or the new one, never half of one. False,
     // logged, when it cannot be written.

@@ -52,8 +52,13 @@ public:
     // Returns the number of frames run.
     std::int64_t Run(std::int64_t frames);
 
-    void RequestQuit() { quitRequested_ = true; }
+    void RequestQuit(int exitCode = 0) {
+        quitRequested_ = true;
+        exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quitRequested_; }
+    // What the program should exit with, as the quit asked.
+    int exitCode() const { return exitCode_; }
     // Tells every component the application quits, then destroys everything.
     void Shutdown();
     bool isQuitting() const { return quitting_; }
@@ -113,6 +118,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> buriedObjects_;
     std::vector<std::unique_ptr<Component>> buriedComponents_;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
     bool quitting_ = false;
     bool shutDown_ = false;
     bool paused_ = false;

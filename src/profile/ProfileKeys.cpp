@@ -1,6 +1,8 @@
 #include "profile/ProfileKeys.h"
 
 #include <fstream>
+#include <functional>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "data/CSVReader.h"
@@ -27,15 +29,17 @@ std::optional<ProfileKeys>& Loaded() {
     return keys;
 }
 
-// Reads one text setting; false with an error line naming it when it is
-// missing or of the wrong length.
+using Tell = std::function<void(const std::string&)>;
+
+// Reads one text setting; false, telling it by name, when it is missing or
+// of the wrong length.
 bool ReadKey(const nlohmann::json& settings, const char* name, std::size_t length,
-             std::string& into, const std::filesystem::path& file) {
+             std::string& into, const Tell& tell) {
     const auto found = settings.find(name);
     if (found == settings.end() || !found->is_string() ||
         !IsAsciiOfLength(found->get<std::string>(), length)) {
-        Log::Error("Build settings ", file.string(), ": '", name, "' must be ", length,
-                   " printable ASCII characters");
+        tell("'" + std::string(name) + "' must be " + std::to_string(length) +
+             " printable ASCII characters");
         return false;
     }
     into = found->get<std::string>();
@@ -53,32 +57,40 @@ bool ProfileKeys::IsComplete() const {
     return complete;
 }
 
-std::optional<ProfileKeys> ProfileKeys::Read(const std::filesystem::path& file) {
+std::optional<ProfileKeys> ProfileKeys::Read(
+    const std::filesystem::path& file, const std::function<void(const std::string&)>& problems) {
+    const Tell tell = [&](const std::string& what) {
+        const std::string problem = "Build settings " + file.string() + ": " + what;
+        if (problems) {
+            problems(problem);
+        } else {
+            Log::Error(problem);
+        }
+    };
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error("Build settings ", file.string(), " cannot be read; the profile is not saved");
+        tell("the file cannot be read; the profile is not saved");
         return std::nullopt;
     }
     const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
     if (!settings.is_object()) {
-        Log::Error("Build settings ", file.string(), " is not a JSON object");
+        tell("it is not a JSON object");
         return std::nullopt;
     }
     ProfileKeys keys;
-    bool ok = ReadKey(settings, "profileKey", 32, keys.profileKey, file);
-    ok = ReadKey(settings, "transferKey", 32, keys.transferKey, file) && ok;
-    ok = ReadKey(settings, "prefsPrivateKey", 16, keys.prefsPrivateKey, file) && ok;
+    bool ok = ReadKey(settings, "profileKey", 32, keys.profileKey, tell);
+    ok = ReadKey(settings, "transferKey", 32, keys.transferKey, tell) && ok;
+    ok = ReadKey(settings, "prefsPrivateKey", 16, keys.prefsPrivateKey, tell) && ok;
     const auto mixing = settings.find("prefsMixingKeys");
     if (mixing == settings.end() || !mixing->is_array() || mixing->size() != 5) {
-        Log::Error("Build settings ", file.string(),
-                   ": 'prefsMixingKeys' must be a list of five texts");
+        tell("'prefsMixingKeys' must be a list of five texts");
         ok = false;
     } else {
         for (std::size_t i = 0; i < 5; ++i) {
             const nlohmann::json& key = (*mixing)[i];
             if (!key.is_string() || !IsAsciiOfLength(key.get<std::string>(), 8)) {
-                Log::Error("Build settings ", file.string(), ": 'prefsMixingKeys' entry ", i,
-                           " must be 8 printable ASCII characters");
+                tell("'prefsMixingKeys' entry " + std::to_string(i) +
+                     " must be 8 printable ASCII characters");
                 ok = false;
             } else {
                 keys.prefsMixingKeys[i] = key.get<std::string>();
@@ -86,8 +98,7 @@ std::optional<ProfileKeys> ProfileKeys::Read(const std::filesystem::path& file) 
         }
     }
     if (ok && keys.profileKey == keys.transferKey) {
-        Log::Error("Build settings ", file.string(),
-                   ": 'profileKey' and 'transferKey' must differ");
+        tell("'profileKey' and 'transferKey' must differ");
         ok = false;
     }
     if (!ok) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ struct ProfileKeys {
 
     // Reads the keys of a settings file; none, with an error line naming the
     // setting that is wrong (never its value), when they are missing or bad.
-    static std::optional<ProfileKeys> Read(const std::filesystem::path& file);
+    // With `problems` the lines go there instead of the log.
+    static std::optional<ProfileKeys> Read(
+        const std::filesystem::path& file,
+        const std::function<void(const std::string&)>& problems = {});
     // The keys of the data folder's settings file, read on first use; empty
     // (not complete) when they cannot be read.
     static const ProfileKeys& Current();

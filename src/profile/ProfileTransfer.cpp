@@ -38,6 +38,19 @@ bool WriteAll(int descriptor, const std::string& text) {
     return true;
 }
 
+// Why the stored profile cannot be exported, or empty when it can: the store
+// that holds it must be readable before "nothing is stored" means anything.
+std::string ExportRefusal() {
+    if (!Prefs::IsOpen()) {
+        return "the settings store cannot be read (the line above says why), so its profile "
+               "cannot be exported";
+    }
+    if (Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
+        return "no profile is stored";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ProfileTransfer::WriteFileAtomically(const std::filesystem::path& file,
@@ -106,8 +119,8 @@ bool ProfileTransfer::ExportProfile(const std::filesystem::path& file) {
     if (manager == nullptr) {
         return false;
     }
-    if (Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
-        Log::Error("Profile export: no profile is stored; nothing written");
+    if (const std::string why = ExportRefusal(); !why.empty()) {
+        Log::Error("Profile export: ", why, "; nothing written");
         return false;
     }
     const std::string data = manager->GetUserInfoSaveData();
@@ -147,9 +160,11 @@ bool ProfileTransfer::ImportProfile(const std::filesystem::path& file) {
 
 int ProfileTransfer::Run(const std::filesystem::path& exportFile,
                          const std::filesystem::path& importFile) {
-    if (!exportFile.empty() && Prefs::GetString(UserDataManager::kGameDataKey).empty()) {
-        Log::Error("Profile export: no profile is stored; nothing written");
-        return 1;
+    if (!exportFile.empty()) {
+        if (const std::string why = ExportRefusal(); !why.empty()) {
+            Log::Error("Profile export: ", why, "; nothing written");
+            return 1;
+        }
     }
     if (exportFile.empty()) {
         // Checked before the load, which would store a new profile where

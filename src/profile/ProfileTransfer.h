@@ -12,8 +12,9 @@ namespace gemfall {
 class ProfileTransfer {
 public:
     // Writes the stored profile to `file` (atomically: the file is either the
-    // old one or the whole new one). False, with the reason logged, when no
-    // profile is stored or the file cannot be written.
+    // old one or the whole new one). False, with the reason logged, when the
+    // settings store cannot be read, no profile is stored or the file cannot
+    // be written.
     static bool ExportProfile(const std::filesystem::path& file);
     // Replaces the stored profile with the one in `file`. A file that does not
     // decrypt or parse changes nothing; false with the reason logged.

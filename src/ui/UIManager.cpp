@@ -319,6 +319,15 @@ void UIManager::OpenResult(const GameResultInfo& result) {
     }
 }
 
+void UIManager::MatchCannotStart(const std::string& why) {
+    // The reason is in the log, for whoever mends the files; the player is
+    // told in words of the game that the stage cannot be played.
+    (void)why;
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->OpenPopup_Notice(UIPopupOKStype::OKOnly, WordID::StageCannotStart, nullptr);
+    }
+}
+
 void UIManager::OpenRewardAdOffer(int type, std::function<void(int)> answer) {
     (void)type;
     Log::Info("Town offer passed over: no advertisements in this build");

@@ -78,6 +78,7 @@ public:
     void CloseRespawnOffer() override;
     void OpenNextStep(int step, int stepCount) override;
     void OpenResult(const GameResultInfo& result) override;
+    void MatchCannotStart(const std::string& why) override;
     void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
 
 protected:

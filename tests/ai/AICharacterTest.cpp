@@ -155,15 +155,17 @@ TEST_F(BrainTest, TheBuilderReadsTheShippedBrainsAndLogsRowsOutOfPlace) {
 
     const LogCapture log;
     AICharacterPlayer& brain = GameObject::Create("Brain").AddComponent<AICharacterPlayer>();
-    BrainBuilder::ReadPlayerBrain(nlohmann::ordered_json::parse(R"({
+    JsonReader reader("test");
+    ASSERT_TRUE(reader.ReadText(R"({
         "name": "Slip", "DecisionTimeMin": 3.0, "DecisionTimeMax": 1.0,
         "actionList": [{"type": "Move", "defalutScore": 1}, {"type": "Move", "stateList": [1, "x"]}]
-    })"),
-                                  brain, "test");
-    EXPECT_TRUE(log.Contains("row 0 of 'actionList' is labelled Move but scores Stand"));
-    EXPECT_TRUE(log.Contains("should have 4 rows"));
-    EXPECT_TRUE(log.Contains("not a whole number"));
-    EXPECT_TRUE(log.Contains("no 'targetState'"));
+    })"));
+    BrainBuilder::ReadPlayerBrain(reader.Root(), brain);
+    EXPECT_TRUE(log.Contains("test: 'actionList[0].type' is Move but the row scores Stand"));
+    EXPECT_TRUE(log.Contains("test: 'actionList' should have 4 rows, has 2"));
+    EXPECT_TRUE(log.Contains("test: 'actionList[1].stateList[1]' is \"x\" where a whole number"));
+    EXPECT_TRUE(log.Contains("test: 'DecisionTimeMax' is below 'DecisionTimeMin'; swapped"));
+    EXPECT_TRUE(log.Contains("test: 'targetState' is missing"));
     EXPECT_FLOAT_EQ(brain.DecisionTimeMin, 1.0f);
     EXPECT_FLOAT_EQ(brain.DecisionTimeMax, 3.0f);
     ASSERT_EQ(brain.actionList.size(), 2u);

@@ -63,7 +63,10 @@ protected:
         config_->SurroundingArea = kSurrounding;
         config_->AIPlayerList.clear();
         config_->AINPCList.clear();
-        BrainBuilder::BuildTemplates(*config_, Brains(), "test");
+        const nlohmann::ordered_json brains = Brains();
+        JsonReader reader("test");
+        reader.Use(brains);
+        BrainBuilder::BuildTemplates(*config_, reader.Root());
 
         GameObject& arena = GameObject::Create("Arena");
         arena.SetActive(false);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "app/CommandLine.h"
 
 extern char** environ;
@@ -112,6 +113,13 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
         {"--stage", "0"},
         {"--stage", "two"},
         {"--stage", "2", "--showcase"},
+        {"--seed", "-5"},
+        {"--seed", "18446744073709551616"},
+        {"--frames", "1e400"},
+        {"--frames", "99999999999999999999"},
+        {"--matches", "0", "--simulate", "--headless", "--stage", "1"},
+        {"--autopilot", "-1", "--stage", "1"},
+        {"--ui-scale", "inf"},
     };
     for (const auto& arguments : cases) {
         testing::internal::CaptureStderr();
@@ -121,7 +129,50 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.exitCode, 2);
         EXPECT_NE(error.find("--help"), std::string::npos) << "says where to look";
+        // A person's message quotes the value, never a type's limits.
+        EXPECT_EQ(error.find("1797693"), std::string::npos) << error;
+        EXPECT_EQ(error.find("not in range"), std::string::npos) << error;
     }
+    testing::internal::CaptureStderr();
+    CommandLine::Parse({"--seed", "-5"});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "--seed: expected a seed, a whole number 0 or more, got '-5'"),
+              std::string::npos);
+}
+
+// Values that name what the data folder must hold are checked against it.
+TEST(CommandLineTest, StagesArenasAndBrainsAreCheckedAgainstTheData) {
+    struct Case {
+        std::vector<std::string> arguments;
+        // Empty: accepted.
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {{"--stage", "10"}, ""},
+        {{"--stage", "99"},
+         "--stage 99: there is no such stage; the stage table has stages 1 to 10"},
+        {{"--showcase", "arena5"}, ""},
+        {{"--showcase", "arena9"},
+         "--showcase arena9: there is no arena 9; stages/stages.json lists arenas 1 to 5"},
+        {{"--stage", "1", "--autopilot", "5"}, ""},
+        {{"--stage", "1", "--autopilot", "0"}, ""},
+        {{"--stage", "1", "--autopilot", "9"},
+         "--autopilot 9: there is no bot brain 9; config/AIConfig.json has brains 1 to 5 (0: "
+         "none)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const CommandLine parsed = CommandLine::Parse(c.arguments);
+        ASSERT_TRUE(parsed.options);
+        EXPECT_EQ(CommandLine::CheckAgainstData(*parsed.options, GEMFALL_ASSETS_DIR), c.why);
+    }
+    const auto empty = std::filesystem::path(testing::TempDir()) /
+                       ("gemfall-no-assets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(empty);
+    const CommandLine stage = CommandLine::Parse({"--stage", "1"});
+    EXPECT_EQ(CommandLine::CheckAgainstData(*stage.options, empty),
+              "--stage 1: there is no such stage; the stage table has none");
+    std::filesystem::remove_all(empty);
 }
 
 // Runs the real executable; returns its exit code and what it printed.
@@ -130,15 +181,18 @@ struct ProcessResult {
     std::string output;
 };
 
-// With `home`, the run's HOME and XDG folders are there instead.
+// With `home`, the run's HOME and XDG folders are there instead; with
+// `executable`, the program is started by that path (a link beside a data
+// folder of the test's own).
 ProcessResult RunGemfall(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& home = {}) {
+                         const std::filesystem::path& home = {},
+                         const std::filesystem::path& executable = GEMFALL_EXECUTABLE) {
     // One file per run: CTest runs tests side by side.
     static int runs = 0;
     const auto outputFile =
         std::filesystem::path(testing::TempDir()) /
         ("gemfall-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt");
-    std::vector<std::string> argv{GEMFALL_EXECUTABLE};
+    std::vector<std::string> argv{executable.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
     for (auto& a : argv) {
@@ -247,6 +301,103 @@ TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
         EXPECT_GT(std::stoi(json.substr(at + gems.size())), 0) << json;
     }
     EXPECT_EQ(matches, 2) << json;
+}
+
+// The game started through a link in a folder of its own, beside an assets
+// folder that the test fills.
+class OwnAssets {
+public:
+    OwnAssets() {
+        std::filesystem::create_directories(dir_.path() / "assets");
+        std::filesystem::create_symlink(GEMFALL_EXECUTABLE, executable());
+    }
+    std::filesystem::path assets() const { return dir_.path() / "assets"; }
+    std::filesystem::path executable() const { return dir_.path() / "gemfall"; }
+    std::filesystem::path dataDir() const { return dir_.path() / "data"; }
+    void CopyShipped() const {
+        std::filesystem::copy(GEMFALL_ASSETS_DIR, assets(),
+                              std::filesystem::copy_options::recursive);
+    }
+
+private:
+    TempDir dir_{"own-assets"};
+};
+
+// A stage that is not there is a bad command line; a step that cannot start
+// ends the simulator with 1; neither runs for ever.
+TEST(GemfallExecutableTest, AStageThatIsNotThereOrCannotStartEndsTheRunSayingWhy) {
+    const TempDir data("no-stage");
+    const ProcessResult missing = RunGemfall({"--headless", "--stage", "99", "--frames", "30",
+                                              "--data-dir", data.path().string()});
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("--stage 99: there is no such stage; the stage table has "
+                                  "stages 1 to 10"),
+              std::string::npos)
+        << missing.output;
+
+    const OwnAssets empty;
+    const ProcessResult nothing =
+        RunGemfall({"--headless", "--simulate", "--stage", "1", "--data-dir",
+                    empty.dataDir().string()},
+                   {}, empty.executable());
+    EXPECT_EQ(nothing.exitCode, 2) << nothing.output;
+    EXPECT_NE(nothing.output.find("the stage table has none"), std::string::npos)
+        << nothing.output;
+
+    // A line-up of a billion fighters is no step of stage 1.
+    const OwnAssets crowd;
+    crowd.CopyShipped();
+    const auto table = crowd.assets() / "Table" / "Table_StageList.csv";
+    std::string text = TempDir::Read(table);
+    const std::string row = "UI/Stage/Stage_01,1,5,6,";
+    text.replace(text.find(row), row.size(), "UI/Stage/Stage_01,1,5,1000000000,");
+    TempDir::Write(table, text);
+    const ProcessResult crowded =
+        RunGemfall({"--headless", "--simulate", "--stage", "1", "--data-dir",
+                    crowd.dataDir().string()},
+                   {}, crowd.executable());
+    EXPECT_EQ(crowded.exitCode, 2) << crowded.output;
+    EXPECT_NE(crowded.output.find("--stage 1: there is no such stage; the stage table has stages "
+                                  "2 to 10 (and rows it cannot take: see gemfall --check-data)"),
+              std::string::npos)
+        << crowded.output;
+
+    const OwnAssets broken;
+    broken.CopyShipped();
+    const auto arena = broken.assets() / "stages" / "arena_01.json";
+    std::string stage = TempDir::Read(arena);
+    stage.replace(stage.find("\"floors\": ["), 11, "\"floors\": [5, ");
+    TempDir::Write(arena, stage);
+    const ProcessResult cannot =
+        RunGemfall({"--headless", "--simulate", "--stage", "1", "--seed", "1", "--data-dir",
+                    broken.dataDir().string()},
+                   {}, broken.executable());
+    EXPECT_EQ(cannot.exitCode, 1) << cannot.output;
+    EXPECT_NE(cannot.output.find("stages/arena_01.json: 'floors[0]' is 5 where an object belongs"),
+              std::string::npos)
+        << cannot.output;
+    EXPECT_NE(cannot.output.find("Stage 1 step 1 cannot start: its arena 1 is not there"),
+              std::string::npos)
+        << cannot.output;
+}
+
+// A data folder that is a file, or one that cannot be made, still starts the
+// game, and the player is told that nothing will be saved.
+TEST(GemfallExecutableTest, AnUnusableDataFolderStillPlaysAndThePlayerIsTold) {
+    const TempDir dir("unusable");
+    const auto file = dir.path() / "a-file";
+    TempDir::Write(file, "not a folder");
+    for (const std::filesystem::path& folder :
+         {file, std::filesystem::path("/proc/gemfall-cannot-be-made")}) {
+        SCOPED_TRACE(folder.string());
+        const ProcessResult run = RunGemfall(
+            {"--headless", "--frames", "200", "--seed", "1", "--data-dir", folder.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("The player is told that this run's progress will not be saved"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("Quitting after 200 frames"), std::string::npos);
+    }
 }
 
 TEST(GemfallExecutableTest, HelpVersionAndUnknownOptions) {

@@ -99,7 +99,8 @@ TEST_F(SoundManagerBuildTest, AMissingOrWrongConfigKeepsTheDefaultsAndSaysSo) {
     const LogCapture log;
     WriteConfig(R"({"ememySoundVolume": "loud", "EffectSoundCountMy": 2})");
     SoundManager& manager = Build();
-    EXPECT_TRUE(log.Contains("ememySoundVolume is not a number"));
+    EXPECT_TRUE(log.Contains(
+        "config/SoundManager.json: 'ememySoundVolume' is \"loud\" where a number belongs"));
     EXPECT_EQ(manager.ememySoundVolume, 0);
     EXPECT_EQ(manager.audioSourcePoolMy.size(), 2u);
 }
@@ -107,7 +108,7 @@ TEST_F(SoundManagerBuildTest, AMissingOrWrongConfigKeepsTheDefaultsAndSaysSo) {
 TEST_F(SoundManagerBuildTest, WithoutAConfigTheManagerStillPlays) {
     const LogCapture log;
     SoundManager& manager = Build();
-    EXPECT_TRUE(log.Contains("No config file"));
+    EXPECT_TRUE(log.Contains("config/SoundManager.json: there is no such file"));
     EXPECT_EQ(manager.audioSourcePoolMy.size(), 3u);
     manager.PlayBGLobby();
     EXPECT_TRUE(manager.BGPlayer->isPlaying());

@@ -222,7 +222,7 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     Write("stages.json",
           R"({"arenas": ["bad_json.json", "no_floor.json", "missing.json", "good.json",
-                         "bad_point.json"], "town": "town.json"})");
+                         "bad_point.json", "number_floor.json"], "town": "town.json"})");
     Write("bad_json.json", R"({"stageName": "A", "floors": [)");
     Write("no_floor.json", R"({"stageName": "B", "walls": [], "playerSpawns": [[0, 0]]})");
     Write("good.json", R"({"stageName": "D",
@@ -232,21 +232,27 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     Write("bad_point.json", R"({"stageName": "E",
         "floors": [{"shape": "box", "center": [0, 0], "size": [10, 10]}],
         "walls": [], "playerSpawns": [[0, "north"]]})");
+    Write("number_floor.json", R"({"stageName": "F", "floors": [5], "walls": [],
+        "playerSpawns": [[0, 0]]})");
     const LogCapture log;
 
     StageBuilder::BuildStageList();
     StageList& list = *StageList::instance();
-    ASSERT_EQ(list.stageList.size(), 5u);
+    ASSERT_EQ(list.stageList.size(), 6u);
     EXPECT_FALSE(list.stageList[0]);
     EXPECT_FALSE(list.stageList[1]);
     EXPECT_FALSE(list.stageList[2]);
     EXPECT_TRUE(list.stageList[3]);
     EXPECT_FALSE(list.stageList[4]);
+    EXPECT_FALSE(list.stageList[5]);
     EXPECT_FALSE(list.stageTown);
-    EXPECT_TRUE(log.Contains("stages/bad_json.json"));
-    EXPECT_TRUE(log.Contains("stages/no_floor.json is broken: 'floors' is missing"));
-    EXPECT_TRUE(log.Contains("stages/missing.json"));
-    EXPECT_TRUE(log.Contains("stages/bad_point.json is broken"));
+    EXPECT_TRUE(log.Contains("stages/bad_json.json: it is not valid JSON (parse error at line 1"));
+    EXPECT_TRUE(log.Contains("stages/no_floor.json: 'floors' is missing"));
+    EXPECT_TRUE(log.Contains("stages/missing.json: there is no such file"));
+    EXPECT_TRUE(
+        log.Contains("stages/bad_point.json: 'playerSpawns[0][1]' is \"north\" where a number"));
+    EXPECT_TRUE(log.Contains("stages/number_floor.json: 'floors[0]' is 5 where an object belongs"));
+    EXPECT_TRUE(log.Contains("Stage file stages/number_floor.json is refused"));
     EXPECT_TRUE(log.Contains("stages/town.json"));
     // Nothing of a broken arena is left: the templates are the good arena,
     // the gem and the healing item.
@@ -263,12 +269,11 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     EXPECT_EQ(good->spawnzonePlayerList.size(), 2u);
 }
 
-TEST_F(BrokenStageTest, AMonsterWithoutAModelNumberOrAPointIsLeftOutAndTheStageStays) {
+TEST_F(BrokenStageTest, MonstersGetTheirModelBrainAndNumbersFromTheirEntries) {
     Write("monsters.json", R"({"stageName": "M",
         "floors": [{"shape": "box", "center": [0, 0], "size": [10, 10]}],
-        "walls": [], "playerSpawns": [[0, 0]], "npcSpawns": [[3, 3]],
-        "npcs": [{"AINo": 1}, {"CharacterNo": 102, "AINo": 2, "NPC_hp": 70},
-                 {"CharacterNo": 101}]})");
+        "walls": [], "playerSpawns": [[0, 0]], "npcSpawns": [[3, 3], [-3, -3]],
+        "npcs": [{"CharacterNo": 102, "AINo": 2, "NPC_hp": 70}, {"CharacterNo": 101}]})");
     const LogCapture log;
     EXPECT_NE(StageBuilder::BuildTemplate("monsters.json"), nullptr);
     EXPECT_TRUE(log.Contains("no fighter builder at hand"));
@@ -277,15 +282,17 @@ TEST_F(BrokenStageTest, AMonsterWithoutAModelNumberOrAPointIsLeftOutAndTheStageS
     GameObject* stage = StageBuilder::BuildTemplate("monsters.json", nullptr, &fighters);
     ASSERT_NE(stage, nullptr);
     const StageInfo& info = *stage->GetComponent<StageInfo>();
-    ASSERT_EQ(info.npcPlayer->transform().childCount(), 1);
+    ASSERT_EQ(info.npcPlayer->transform().childCount(), 2);
     const auto* npc =
         info.npcPlayer->transform().GetChild(0).gameObject().GetComponent<NPCCharacter>();
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->CharacterNo, 102);
     EXPECT_EQ(npc->AINo, 2);
     EXPECT_FLOAT_EQ(npc->NPC_hp, 70.0f);
-    EXPECT_TRUE(log.Contains("without a CharacterNo"));
-    EXPECT_TRUE(log.Contains("more monsters than NPC points"));
+    const auto* plain =
+        info.npcPlayer->transform().GetChild(1).gameObject().GetComponent<NPCCharacter>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->NPC_hp, NPCCharacter().NPC_hp) << "left out: the monster's default";
 }
 
 }  // namespace

@@ -176,13 +176,25 @@ TEST_F(CSVReaderFileTest, UnmarkedTextIsReadAsEucKr) {
     EXPECT_EQ(Column(*rows, "Name"), std::vector<std::string>{"Raven"});
 
     // UTF-8 without the mark is not EUC-KR: it comes out changed, and the game
-    // goes on with a warning about the bytes that are not EUC-KR at all.
+    // goes on with a warning about the bytes that are not Korean text at all.
     LogCapture log;
     folder.Write("Table/Unmarked", "No,Name\n1,\xED\x95\x9C\n");
     ASSERT_NE(Read("Table/Unmarked"), nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_NE(Column(*rows, "Name")[0], "한");
-    EXPECT_TRUE(log.Contains("not EUC-KR"));
+    EXPECT_TRUE(log.Contains("Table/Unmarked: 1 bytes are not Korean text (CP949, EUC-KR)"));
+}
+
+// A table saved by a Korean editor as CP949 holds syllables that EUC-KR
+// lacks: they read as themselves, not as control characters.
+TEST_F(CSVReaderFileTest, SyllablesBeyondEucKrReadFromCp949) {
+    // 똠방각하 and 뷁: CP949 8C 63, B9 E6, B0 A2, C7 CF and 94 EE, where
+    // 8C 63 and 94 EE are no EUC-KR at all.
+    folder.Write("Table/Cp949", "No,Name\r\n1,\x8C\x63\xB9\xE6\xB0\xA2\xC7\xCF\r\n2,\x94\xEE\r\n");
+    LogCapture log;
+    ASSERT_NE(Read("Table/Cp949"), nullptr);
+    EXPECT_EQ(Column(*rows, "Name"), (std::vector<std::string>{"똠방각하", "뷁"}));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST_F(CSVReaderFileTest, AMissingFileGivesNoListOnce) {

@@ -21,10 +21,6 @@ std::string Joined(const std::vector<std::string>& problems) {
 TEST(DataCheckTest, ShippedTablesAreSound) {
     const std::vector<std::string> problems = CheckGameData(ShippedAssets());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDataCheck(ShippedAssets()), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("sound"), std::string::npos);
 }
 
 // A copy of the shipped tables with one fault put in.
@@ -43,6 +39,12 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
         {"Table_StageList", "Training Grounds,UI/Stage/Stage_01,1,5,",
          "Training Grounds,UI/Stage/Stage_01,1,five,",
          "Table_StageList.csv line 2 column \"EnemyCount\": \"five\" is not an integer"},
+        {"Table_StageList", "Training Grounds,UI/Stage/Stage_01,1,5,6,",
+         "Training Grounds,UI/Stage/Stage_01,1,5,1000000000,",
+         "Table_StageList.csv line 2 column \"TotalEnemyCount\": 1000000000 is not from 1 to "
+         "1000"},
+        {"Table_ChestList", "\r\n1,1,5,60,3,", "\r\n1,1,5,60,999999999,",
+         "Table_ChestList.csv line 2 column \"SelectCount\": 999999999 is not from 1 to 32"},
         {"Table_ShopProductList", ",0.99,", ",cheap,",
          "column \"Price\": \"cheap\" is not a number"},
         {"Table_LvExp", "\r\n3,250\r\n", "\r\n3,90\r\n", "level 3: experience 90 does not rise"},
@@ -97,7 +99,46 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
     }
 }
 
-TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
+// Lines the reader leaves unread, cuts short or reads only in part: a blank
+// line in the middle, a file that ends inside a row, a row with more cells
+// than headers.
+TEST(DataCheckTest, LinesLeftUnreadOrCutAreFound) {
+    struct Case {
+        std::string name;
+        std::string (*edit)(const std::string& text);
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a blank line",
+         [](const std::string& text) {
+             const auto third = text.find("\r\n", text.find("\r\n", text.find("\r\n") + 2) + 2);
+             return text.substr(0, third + 2) + "\r\n" + text.substr(third + 2);
+         },
+         "Table_StageList.csv: line 4 is empty or starts with an empty cell, so the "},
+        {"a cut file",
+         [](const std::string& text) {
+             const auto lastLine = text.rfind("\r\n", text.size() - 3);
+             return text.substr(0, text.find(',', text.find(',', lastLine) + 1));
+         },
+         ", which has 2 of the 7 cells: it looks cut off"},
+        {"extra cells",
+         [](const std::string& text) {
+             const auto second = text.find("\r\n", text.find("\r\n") + 2);
+             return text.substr(0, second) + ",surplus" + text.substr(second);
+         },
+         "Table_StageList.csv: line 2 has more cells than the 7 headers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.CopyShipped();
+        folder.Write("Table/Table_StageList", c.edit(folder.Read("Table/Table_StageList")));
+        const std::vector<std::string> problems = CheckGameData(folder.path());
+        EXPECT_NE(Joined(problems).find(c.expected), std::string::npos) << Joined(problems);
+    }
+}
+
+TEST(DataCheckTest, AnUnmarkedFileIsFound) {
     TempFolder folder;
     folder.CopyShipped();
     const std::string text = folder.Read("Table/Table_StageList");
@@ -106,10 +147,6 @@ TEST(DataCheckTest, AnUnmarkedFileIsFoundAndTheCheckFails) {
     EXPECT_NE(Joined(problems).find("Table_StageList.csv: no UTF-8 byte-order mark"),
               std::string::npos)
         << Joined(problems);
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDataCheck(folder.path()), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("byte-order mark"), std::string::npos);
 }
 
 }  // namespace

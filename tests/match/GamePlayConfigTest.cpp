@@ -2,8 +2,18 @@
 
 #include <fstream>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
+#include "ai/AICharacterNPC.h"
+#include "ai/AIConfig.h"
+#include "audio/SoundManager.h"
+#include "content/BrainBuilder.h"
+#include "content/SoundBuilder.h"
 #include "data/DataFixture.h"
+#include "data/JsonReader.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
@@ -122,11 +132,97 @@ TEST_F(ConfigValuesTest, AMemberOfTheWrongTypeKeepsItsDefaultAndRowsAreSorted) {
     const LogCapture log;
     const auto& config = *GameObject::Create("c").AddComponent<GamePlayConfig>().instance();
     EXPECT_EQ(config.GetPlayerGemAmount(), 1);
-    EXPECT_TRUE(log.Contains("'playerGemAmount' has the wrong type"));
+    EXPECT_TRUE(log.Contains(
+        "config/GamePlayConfig.json: 'playerGemAmount' is \"three\" where a whole number belongs"));
     EXPECT_EQ(config.GetGemExpInPlay(), 7);
     ASSERT_EQ(config.GetRankPointCount(), 2);
     EXPECT_EQ(config.GetRewardInfo(1)->rewardGold, 9);
-    EXPECT_TRUE(log.Contains("without a rank"));
+    EXPECT_TRUE(log.Contains("config/GamePlayConfig.json: 'rankPoint[2].rank' is missing"));
+    EXPECT_TRUE(log.Contains("'rankPoint' is not in ascending rank; sorted"));
+}
+
+// Each config file's reader refuses a value out of bounds (negative times
+// among them) and keeps the one it had: a count of a billion sound players
+// or a float too large for an int never reaches the game.
+TEST(ConfigBoundsTest, AValueOutOfBoundsIsToldAndTheValueKept) {
+    struct Case {
+        std::string json;
+        std::string expected;
+        // Reads the JSON and says whether the value kept is the one before.
+        std::function<bool(const JsonReader::Node&)> readKeeps;
+    };
+    const std::vector<Case> cases = {
+        {R"({"CardRefreshTime": -30})", "'CardRefreshTime' is -30, below the smallest, 1",
+         [](const JsonReader::Node& root) {
+             GameConfig config;
+             config.ReadValues(root);
+             return config.CardRefreshTime == GameConfig().CardRefreshTime;
+         }},
+        {R"({"refreshInterstitialTime": -1.5})",
+         "'refreshInterstitialTime' is -1.5, below the smallest, 0",
+         [](const JsonReader::Node& root) {
+             GameConfig config;
+             config.ReadValues(root);
+             return config.refreshInterstitialTime == GameConfig().refreshInterstitialTime;
+         }},
+        {R"({"hpItemDropProb": 250})", "'hpItemDropProb' is 250, above the largest, 100",
+         [](const JsonReader::Node& root) {
+             GameConfig config;
+             config.ReadValues(root);
+             return config.hpItemDropProb == GameConfig().hpItemDropProb;
+         }},
+        {R"({"rankPoint": [{"rank": 1, "rewardGold": 1e12}]})",
+         "'rankPoint[0].rewardGold' is 1000000000000.0 where a whole number belongs",
+         [](const JsonReader::Node& root) {
+             GamePlayConfig config;
+             config.ReadValues(root);
+             return config.rankPoint.size() == 1 && config.rankPoint[0].rewardGold == 0;
+         }},
+        {R"({"damageReduce": 5})", "'damageReduce' is 5, above the largest, 1",
+         [](const JsonReader::Node& root) {
+             GamePlayConfig config;
+             config.ReadValues(root);
+             return config.damageReduce == GamePlayConfig().damageReduce;
+         }},
+        {R"({"StrikeArea": -2})", "'StrikeArea' is -2, below the smallest, 0",
+         [](const JsonReader::Node& root) {
+             AIConfig config;
+             config.ReadValues(root);
+             return config.StrikeArea == AIConfig().StrikeArea;
+         }},
+        {R"({"DecisionTimeMin": -1, "actionList": []})",
+         "'DecisionTimeMin' is -1, below the smallest, 0",
+         [](const JsonReader::Node& root) {
+             AICharacterNPC brain;
+             BrainBuilder::ReadNPCBrain(root, brain);
+             return brain.DecisionTimeMin == AICharacterNPC().DecisionTimeMin;
+         }},
+        {R"({"EffectSoundCountMy": 1000000000})",
+         "'EffectSoundCountMy' is 1000000000, above the largest, 32",
+         [](const JsonReader::Node& root) {
+             SoundManager manager;
+             SoundBuilder::Volumes volumes;
+             SoundBuilder::ReadConfig(root, manager, volumes);
+             return manager.EffectSoundCountMy == SoundManager().EffectSoundCountMy;
+         }},
+        {R"({"ememySoundVolume": 1e30})", "'ememySoundVolume' is 1e+30, above the largest, 100",
+         [](const JsonReader::Node& root) {
+             SoundManager manager;
+             SoundBuilder::Volumes volumes;
+             SoundBuilder::ReadConfig(root, manager, volumes);
+             return manager.ememySoundVolume == SoundManager().ememySoundVolume;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> problems;
+        JsonReader reader("config/Test.json",
+                          [&problems](const std::string& problem) { problems.push_back(problem); });
+        ASSERT_TRUE(reader.ReadText(c.json));
+        EXPECT_TRUE(c.readKeeps(reader.Root()));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), "config/Test.json: " + c.expected);
+    }
 }
 
 }  // namespace

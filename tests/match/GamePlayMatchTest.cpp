@@ -75,6 +75,39 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     EXPECT_EQ(stages_->transform().childCount(), 0);
 }
 
+// A step that cannot start ends the match with the reason, in the lobby
+// from step 1 and from the town later, instead of leaving a match that never
+// begins.
+TEST_F(MatchTest, AStepThatCannotStartEndsTheMatchSayingWhy) {
+    SetSteps({{2, 2}, {2, 2}});
+    const LogCapture log;
+    match_->StartPlay(99, 1);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_TRUE(log.Contains("Stage 99 step 1 cannot start: there is no stage 99 in the stage table"));
+    match_->StartPlay(1, 3);
+    EXPECT_TRUE(log.Contains("stage 1 has 2 steps, no step 3"));
+    EXPECT_TRUE(match_->characterListLive.empty()) << "nobody was placed";
+    EXPECT_TRUE(view_.readySigns.empty());
+
+    // An arena whose stage file was refused leaves an empty slot.
+    SetSteps({{2, 2}, {2, 2, 2}});
+    stages_->stageList.emplace_back();
+    StartStep(1);
+    KillAllBots();
+    Step(61);
+    match_->RunNextStep();
+    Step(31);
+    ASSERT_EQ(view_.townButtons, 1);
+    match_->EnterNextStep();
+    Step(31);
+    EXPECT_TRUE(log.Contains("Stage 1 step 2 cannot start: its arena 2 is not there"));
+    EXPECT_EQ(view_.cannotStart.size(), 3u);
+    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    Step(2);
+    EXPECT_TRUE(match_->characterListLive.empty()) << "the town is left";
+    EXPECT_EQ(stages_->transform().childCount(), 0);
+}
+
 // A profile in memory, on fighter 1, whose furthest stage is `stageNo` with
 // `step` of its steps cleared.
 UserDataManager& ProfileAt(int stageNo, int step) {

@@ -33,6 +33,7 @@ struct RecordingView final : GamePlayView {
     std::vector<int> rewardOffers;
     int rewardAnswer = 1;
     int townButtons = 0;
+    std::vector<std::string> cannotStart;
 
     void SetReady(int sign) override { readySigns.push_back(sign); }
     void SetAliveCount(int count) override { aliveCount = count; }
@@ -53,6 +54,7 @@ struct RecordingView final : GamePlayView {
         answer(rewardAnswer);
     }
     void ShowTownButtons() override { ++townButtons; }
+    void MatchCannotStart(const std::string& why) override { cannotStart.push_back(why); }
 };
 
 // A match on a small round arena: stage 1 of the tables has the steps the
@@ -64,6 +66,7 @@ protected:
     struct StepRow {
         int enemyCount;
         int totalCount;
+        int mapIndex = 1;
     };
 
     MatchTest() {
@@ -120,7 +123,7 @@ protected:
         for (const StepRow& step : steps) {
             TableStageInfo row;
             row.StageNo = 1;
-            row.MapIndex = 1;
+            row.MapIndex = step.mapIndex;
             row.EnemyCount = step.enemyCount;
             row.TotalEnemyCount = step.totalCount;
             rows.push_back(row);

@@ -84,6 +84,22 @@ int RunGame(const std::filesystem::path& dataDir, const std::string& arguments) 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A store that cannot be read is not a store without a profile: the export
+// says what is wrong.
+TEST_F(ProfileTransferTest, AnExportFromAStoreThatCannotBeReadSaysSo) {
+    Start();
+    Prefs::Close();
+    TempDir::Write(dir.path() / "a-file", "not a folder");
+    EXPECT_FALSE(Prefs::Open(dir.path() / "a-file"));
+    const LogCapture log;
+    const std::filesystem::path file = dir.path() / "carried.txt";
+    EXPECT_EQ(ProfileTransfer::Run(file, {}), 1);
+    EXPECT_FALSE(ProfileTransfer::ExportProfile(file));
+    EXPECT_TRUE(log.Contains("Profile export: the settings store cannot be read"));
+    EXPECT_FALSE(log.Contains("no profile is stored"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(ProfileTransferTest, TheCommandLineExportsAndImports) {
     UserDataManager& manager = Start();
     manager.AddGold(321);

@@ -7,6 +7,8 @@
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "platform/InputState.h"
+#include "data/WordID.h"
+#include "data/Words.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
@@ -186,6 +188,20 @@ TEST_F(InterfaceTest, ATwoStepStageIsPlayedThroughWithTheKeyboard) {
     EXPECT_FALSE(notice.activeSelf());
     EXPECT_TRUE(ui_->IsLobby());
     EXPECT_EQ(Profile().GetCurrentStageNo(), 3);
+}
+
+// A stage whose arena was refused at the start stays in the lobby, and the
+// player is told it cannot be played.
+TEST_F(InterfaceTest, AStageThatCannotStartLeavesTheLobbyWithANotice) {
+    StageList& stages = *StageList::instance();
+    stages.stageList[0].Reset();
+    GameManager::instance()->GamePlayStart(1);
+    Step(2);
+    EXPECT_EQ(GamePlayManager::instance()->GetCurrentState(), GamePlayState::gameend);
+    ASSERT_TRUE(popups_->IsOpen(*popups_->Pop_Notice));
+    EXPECT_EQ(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice->text(),
+              Words::Get(WordID::StageCannotStart));
+    EXPECT_EQ(stages.transform().childCount(), 0) << "no arena was loaded";
 }
 
 // The interface root is the one listener for the lobby and the HUD: a skill
