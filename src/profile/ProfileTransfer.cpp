@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "data/TableManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -154,9 +155,13 @@ int ProfileTransfer::Run(const std::filesystem::path& exportFile,
     if (exportFile.empty()) {
         // Checked before the load, which would store a new profile where
         // none is: a refused import leaves the store as it was.
+        // An import is checked against the tables, which the game has not
+        // loaded yet.
+        TableManager& tables = TableManager::instance();
+        tables.LoadGameTable([] {});
         const std::optional<std::string> text = ReadTransferFile(importFile);
         std::string why;
-        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, &why)) {
+        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, tables, &why)) {
             Log::Error("Profile import from ", importFile.string(), " refused",
                        text ? " (" + why + ")" : std::string(), "; nothing changed");
             return 1;
