@@ -109,6 +109,8 @@ inline constexpr int PickCard = 434;
 inline constexpr int PickOneMore = 435;
 inline constexpr int ChestHint = 436;
 inline constexpr int StageLockedHint = 437;
+// Told when the settings store cannot write.
+inline constexpr int ProgressNotSaved = 460;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -207,6 +209,7 @@ inline constexpr std::array kAll = {
     PickOneMore,
     ChestHint,
     StageLockedHint,
+    ProgressNotSaved,
     HealerOffer,
     AbilityOffer,
 };
