@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProfileFixture.h"
+#include "platform/AtomicFile.h"
 #include "profile/ProfileTransfer.h"
 
 namespace gemfall::test {
@@ -149,14 +150,24 @@ TEST_F(ProfileTransferTest, ProfilesTheGameCouldHaveMadeImport) {
     }
 }
 
-TEST_F(ProfileTransferTest, FilesAreReplacedWhole) {
+TEST_F(ProfileTransferTest, FilesAreReplacedWholeNeverThroughALink) {
     const std::filesystem::path file = dir.path() / "out.txt";
     TempDir::Write(file, "old");
+    // Links planted where the temporary file goes: to a file of the player's
+    // and to nothing (a plain create would make its target).
+    const std::filesystem::path victim = dir.path() / "victim.txt";
+    TempDir::Write(victim, "precious");
+    const std::filesystem::path planted[] = {AtomicFile::TemporaryPath(file, 1),
+                                             AtomicFile::TemporaryPath(file, 2)};
+    std::filesystem::create_symlink(victim, planted[0]);
+    std::filesystem::create_symlink(dir.path() / "made.txt", planted[1]);
     ASSERT_TRUE(ProfileTransfer::WriteFileAtomically(file, "new text"));
     EXPECT_EQ(TempDir::Read(file), "new text");
+    EXPECT_EQ(TempDir::Read(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "made.txt"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
-            << "a temporary file is left: " << entry.path();
+        const bool temporary = entry.path().filename().string().find(".tmp") != std::string::npos;
+        EXPECT_TRUE(!temporary || entry.is_symlink()) << "a temporary file is left: " << entry.path();
     }
     LogCapture log;
     EXPECT_FALSE(ProfileTransfer::WriteFileAtomically(dir.path() / "no" / "such.txt", "x"));
