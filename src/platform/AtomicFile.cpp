@@ -52,8 +52,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view text,
     int descriptor = -1;
     for (int attempt = 1; descriptor < 0 && attempt <= kAttempts; ++attempt) {
         temporary = TemporaryPath(file, attempt);
-        descriptor = ::open(temporary.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             static_cast<mode_t>(permissions));
         if (descriptor < 0 && errno != EEXIST) {
             return Fail(why, errno);

@@ -56,7 +56,8 @@ private:
 
 struct Store {
     std::filesystem::path path;
-    // A folder was given: the store is meant to reach a file.
+    // A folder was given: the store is meant to reach a file (this run gives
+    // up on a damaged file it could not replace).
     bool hasFile = false;
     sqlite3* db = nullptr;
     Statement upsert;
@@ -136,9 +137,9 @@ bool ReadAll(Store& store) {
             }
             case SQLITE_BLOB: {
                 const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
-                store.values[key] =
-                    Bytes{std::string(data != nullptr ? data : "",
-                                      static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)))};
+                store.values[key] = Bytes{
+                    std::string(data != nullptr ? data : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)))};
                 break;
             }
             default:
@@ -184,9 +185,10 @@ bool OpenChecked(Store& store) {
     sqlite3* damaged = store.db;
     store.db = nullptr;
     if (!PrefsRecovery::Replace(damaged, store.path)) {
-        // Retrying would copy the damaged file aside again at every save.
+        // Retrying would copy the damaged file aside again at every save:
+        // this run keeps its changes in memory (Replace has said so).
         store.hasFile = false;
-        ReportFailure(store, "damaged", problem);
+        store.failing = true;
         return false;
     }
     return OpenFile(store);

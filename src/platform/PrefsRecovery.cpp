@@ -154,8 +154,9 @@ bool PrefsRecovery::Replace(sqlite3* db, const std::filesystem::path& file) {
     const std::filesystem::path aside = AsidePath(file);
     if (!CopyAside(db, file, aside)) {
         CloseUntouched(db);
-        Log::Error("Settings store ", file.string(), ": no copy of the damaged file could be made (",
-                   aside.string(), "); it is left as it is and not written this run");
+        Log::Error("Settings store ", file.string(),
+                   ": no copy of the damaged file could be made (", aside.string(),
+                   "); it is left as it is and not written this run");
         return false;
     }
     const std::filesystem::path fresh = WithSuffix(file, ".new");
@@ -182,9 +183,9 @@ bool PrefsRecovery::Replace(sqlite3* db, const std::filesystem::path& file) {
         return false;
     }
     Sync(file.parent_path(), O_RDONLY | O_DIRECTORY);
-    Log::Error("Settings store ", file.string(), ": damaged; the damaged file and its log are kept as ",
-               aside.string(), ", and the ", carried,
-               " entries that still read were carried into a new store");
+    Log::Error("Settings store ", file.string(),
+               ": damaged; the damaged file and its log are kept as ", aside.string(), ", and the ",
+               carried, " entries that still read were carried into a new store");
     return true;
 }
 

@@ -33,7 +33,8 @@ std::string Fighters(const UserData& data, const TableManager& tables) {
             return name + " is owned twice";
         }
         const auto* levels = tables.CharacterAbilityList.Find(fighter.characterNo);
-        const int top = levels != nullptr && !levels->empty() ? static_cast<int>(levels->size()) : 1;
+        const int top =
+            levels != nullptr && !levels->empty() ? static_cast<int>(levels->size()) : 1;
         if (fighter.lv < 1 || fighter.lv > top) {
             return name + " has level " + std::to_string(fighter.lv) + ", not between 1 and " +
                    std::to_string(top);
@@ -101,7 +102,8 @@ std::string FirstFault(const UserData& data, const TableManager& tables) {
         return "the experience " + std::to_string(data.exp) + " is below 0";
     }
     if (data.useGoldCoupon != 0 && data.useGoldCoupon != 1) {
-        return "the gold coupon state " + std::to_string(data.useGoldCoupon) + " is neither 0 nor 1";
+        return "the gold coupon state " + std::to_string(data.useGoldCoupon) +
+               " is neither 0 nor 1";
     }
     for (std::string fault : {Amount("gold", data.goldList), Amount("key", data.keyList),
                               Fighters(data, tables), Progress(data, tables)}) {

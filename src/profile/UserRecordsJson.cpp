@@ -252,7 +252,7 @@ std::optional<UserData> UserRecordsJson::ReadUserData(std::string_view text, std
 }
 
 std::optional<UserData> UserRecordsJson::ReadWholeUserData(std::string_view text,
-                                                          std::string* why) {
+                                                           std::string* why) {
     int version = 1;
     std::optional<UserData> data = ReadProfile(text, why, true, version);
     if (!data) {

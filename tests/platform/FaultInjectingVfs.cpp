@@ -210,8 +210,8 @@ std::int64_t FaultInjectingVfs::Used() const {
 
 bool FaultInjectingVfs::Hit(Fault fault) {
     const int count = ++counts_[static_cast<int>(fault)];
-    const bool fails = failAt_ > 0 && fault == armed_ &&
-                       (count == failAt_ || (persistent_ && count > failAt_));
+    const bool fails =
+        failAt_ > 0 && fault == armed_ && (count == failAt_ || (persistent_ && count > failAt_));
     if (fails) {
         ++injected_;
     }

@@ -136,16 +136,15 @@ TEST_F(PrefsTest, ADamagedStoreIsCopiedAsideAndWhatReadsIsCarriedOver) {
     const Case cases[] = {
         {"the key index: every entry still reads from the table",
          [](RawStore& raw) {
-             return std::stoi(
-                 raw.Query("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+             return std::stoi(raw.Query("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
          },
          true},
         {"a page of entries in the middle: those on each side of it still read",
          [](RawStore& raw) {
              // The leaf holding the middle entry, from SQLite's own page map.
-             return std::stoi(raw.Query(
-                 "SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' "
-                 "ORDER BY pageno LIMIT 1 OFFSET 2"));
+             return std::stoi(
+                 raw.Query("SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' "
+                           "ORDER BY pageno LIMIT 1 OFFSET 2"));
          },
          false},
     };
@@ -171,8 +170,9 @@ TEST_F(PrefsTest, ADamagedStoreIsCopiedAsideAndWhatReadsIsCarriedOver) {
             // The last change is still in the log when the file is damaged.
             page = c.page(raw);
             raw.KeepLog();
-            raw.Exec("UPDATE prefs SET value = 'the last entry, in the log' "
-                     "WHERE key = 'EtcUserInfo'");
+            raw.Exec(
+                "UPDATE prefs SET value = 'the last entry, in the log' "
+                "WHERE key = 'EtcUserInfo'");
         }
         DamagePage(store, page);
 
@@ -243,7 +243,9 @@ TEST_F(PrefsTest, AnEntryOfAnotherTypeIsKeptAndReadsAsStoredText) {
     ASSERT_TRUE(Prefs::Open(dir.path()));
     EXPECT_TRUE(Prefs::HasKey("blob"));
     EXPECT_EQ(Prefs::GetString("blob", "default"), "default");
-    EXPECT_EQ(Prefs::GetStoredText("blob"), std::string("\0\xff" "A", 3));
+    EXPECT_EQ(Prefs::GetStoredText("blob"), std::string("\0\xff"
+                                                        "A",
+                                                        3));
     EXPECT_EQ(Prefs::GetStoredText("number"), "5");
     EXPECT_EQ(Prefs::GetStoredText("real"), "0.25");
     EXPECT_EQ(Prefs::GetStoredText("missing"), std::nullopt);

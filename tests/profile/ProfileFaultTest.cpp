@@ -24,9 +24,9 @@ protected:
     // The profile on disk as another program reads it right now.
     std::optional<UserData> OnDisk() {
         RawStore raw(dir.path() / Prefs::kFileName);
-        const auto plain = AES256Cipher::AES_decrypt(
-            raw.Query("SELECT value FROM prefs WHERE key = 'GameData'"),
-            ProfileKeys::Current().profileKey);
+        const auto plain =
+            AES256Cipher::AES_decrypt(raw.Query("SELECT value FROM prefs WHERE key = 'GameData'"),
+                                      ProfileKeys::Current().profileKey);
         return plain ? UserRecordsJson::ReadUserData(*plain) : std::nullopt;
     }
 };

@@ -63,16 +63,16 @@ TEST_F(ProfileTransferTest, AnImportThatIsNoSoundProfileChangesNothing) {
          "'UserKey' is missing"},
         {Transfer(exported, [](json& o) { o.erase("chestOpenStep"); }),
          "'chestOpenStep' is missing"},
-        {Transfer(exported, [](json& o) { o["characterList"][0].erase("lv"); }),
-         "'lv' is missing"},
+        {Transfer(exported, [](json& o) { o["characterList"][0].erase("lv"); }), "'lv' is missing"},
         {Transfer(exported, [](json& o) { o["grade"] = "high"; }), "'grade' is not a whole number"},
         {Transfer(exported, [](json& o) { o["version"] = 3; }),
          "made by a newer version of the game (profile version 3; this one reads up to 2)"},
         {Transfer(exported,
-                  [](json& o) { o["goldList"][0]["value"] = -o["goldList"][0]["randValue"].get<int>() - 5; }),
+                  [](json& o) {
+                      o["goldList"][0]["value"] = -o["goldList"][0]["randValue"].get<int>() - 5;
+                  }),
          "gold amount -5"},
-        {Transfer(exported, [](json& o) { o["keyList"][0]["value"] = 2147483647; }),
-         "key amount"},
+        {Transfer(exported, [](json& o) { o["keyList"][0]["value"] = 2147483647; }), "key amount"},
         {Transfer(exported, [](json& o) { o["exp"] = -1; }), "experience -1"},
         {Transfer(exported, [](json& o) { o["grade"] = 51; }), "grade 51 is not between 1 and 50"},
         {Transfer(exported, [](json& o) { o["currentSelectCharacterNo"] = 7; }),
@@ -97,10 +97,14 @@ TEST_F(ProfileTransferTest, AnImportThatIsNoSoundProfileChangesNothing) {
         {Transfer(exported, [](json& o) { o["chestOpenStep"] = 0; }),
          "chest step 0 is not in the chest table"},
         {Transfer(exported,
-                  [](json& o) { o["shopCardList"] = {{{"cardNo", 9999}, {"state", 0}}}; }),
+                  [](json& o) {
+                      o["shopCardList"] = {{{"cardNo", 9999}, {"state", 0}}};
+                  }),
          "card-shop product 9999"},
         {Transfer(exported,
-                  [](json& o) { o["characterShowAdsList"] = {{{"characterNo", 7}, {"count", -1}}}; }),
+                  [](json& o) {
+                      o["characterShowAdsList"] = {{{"characterNo", 7}, {"count", -1}}};
+                  }),
          "toward fighter 7 are -1"},
         {Transfer(exported, [](json& o) { o["useGoldCoupon"] = 2; }), "gold coupon state 2"},
     };
@@ -167,7 +171,8 @@ TEST_F(ProfileTransferTest, FilesAreReplacedWholeNeverThroughALink) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "made.txt"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const bool temporary = entry.path().filename().string().find(".tmp") != std::string::npos;
-        EXPECT_TRUE(!temporary || entry.is_symlink()) << "a temporary file is left: " << entry.path();
+        EXPECT_TRUE(!temporary || entry.is_symlink())
+            << "a temporary file is left: " << entry.path();
     }
     LogCapture log;
     EXPECT_FALSE(ProfileTransfer::WriteFileAtomically(dir.path() / "no" / "such.txt", "x"));

@@ -6,8 +6,8 @@
 
 #include "ProfileFixture.h"
 #include "core/TimeManager.h"
-#include "platform/RawStore.h"
 #include "platform/Base64.h"
+#include "platform/RawStore.h"
 
 namespace gemfall::test {
 namespace {
@@ -361,7 +361,10 @@ TEST_F(UserDataManagerTest, AStoredRecordThatIsNoTextIsKeptAsideOrReadByItsBytes
     const Case cases[] = {
         {"a profile that became a number", "GameData", "5", "GameDataUnreadable", "5", 0},
         {"a profile that became bytes", "GameData", "x'00ff41'", "GameDataUnreadable2",
-         std::string("\0\xff" "A", 3), 0},
+         std::string("\0\xff"
+                     "A",
+                     3),
+         0},
         {"a profile of the right bytes", "GameData", "CAST('" + readable + "' AS BLOB)", "", "",
          77},
         {"settings that became a number", "EtcUserInfo", "7", "EtcUserInfoUnreadable", "7", 77},
