@@ -319,8 +319,8 @@ bool Flush(Store& store) {
         result = WritePending(store);
     }
     if (result != SQLITE_DONE) {
-        ReportFailure(store, "cannot write",
-                      result == SQLITE_MISUSE ? sqlite3_errstr(result) : sqlite3_errmsg(store.db));
+        // From the code: the rollback after the failure has reset the message.
+        ReportFailure(store, "cannot write", sqlite3_errstr(result));
         return false;
     }
     store.pending.clear();
