@@ -260,7 +260,8 @@ std::optional<UserData> UserRecordsJson::ReadWholeUserData(std::string_view text
     }
     if (version < 1 || version > kUserDataVersion) {
         if (why != nullptr) {
-            *why = version < 1 ? "its version " + std::to_string(version) + " is none there is"
+            *why = version < 1 ? "its version " + std::to_string(version) +
+                                     " is no version the profile has had"
                                : "it was made by a newer version of the game (profile version " +
                                      std::to_string(version) + "; this one reads up to " +
                                      std::to_string(kUserDataVersion) + ")";
