@@ -104,15 +104,6 @@ TEST_F(PrefsTest, AStoreThatCannotOpenKeepsValuesInMemoryAndWritesThemLater) {
     EXPECT_EQ(Prefs::GetInt("exp"), 10);
 }
 
-// Overwrites page `page` (from 1) of a closed store with bytes no page holds.
-void DamagePage(const std::filesystem::path& file, int page) {
-    std::string bytes = TempDir::Read(file);
-    constexpr std::size_t kPageSize = 4096;
-    ASSERT_GE(bytes.size(), static_cast<std::size_t>(page) * kPageSize);
-    bytes.replace(static_cast<std::size_t>(page - 1) * kPageSize, kPageSize, kPageSize, '\x5a');
-    TempDir::Write(file, bytes);
-}
-
 std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> copies;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -174,7 +165,7 @@ TEST_F(PrefsTest, ADamagedStoreIsCopiedAsideAndWhatReadsIsCarriedOver) {
                 "UPDATE prefs SET value = 'the last entry, in the log' "
                 "WHERE key = 'EtcUserInfo'");
         }
-        DamagePage(store, page);
+        RawStore::DamagePage(store, page);
 
         LogCapture log;
         ASSERT_TRUE(Prefs::Open(folder.path())) << "the store starts on the carried entries";

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TempDir.h"
+
 namespace gemfall::test {
 
 // The file as another program sees it, through SQLite itself.
@@ -18,6 +20,16 @@ public:
     ~RawStore() { sqlite3_close_v2(db_); }
     RawStore(const RawStore&) = delete;
     RawStore& operator=(const RawStore&) = delete;
+
+    // Overwrites page `page` (from 1) of a closed store with bytes no page
+    // holds.
+    static void DamagePage(const std::filesystem::path& file, int page) {
+        std::string bytes = TempDir::Read(file);
+        constexpr std::size_t kPageSize = 4096;
+        ASSERT_GE(bytes.size(), static_cast<std::size_t>(page) * kPageSize);
+        bytes.replace(static_cast<std::size_t>(page - 1) * kPageSize, kPageSize, kPageSize, '\x5a');
+        TempDir::Write(file, bytes);
+    }
 
     // Closing leaves the log as it is, as a crash would.
     void KeepLog() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }

@@ -389,6 +389,27 @@ TEST_F(UserDataManagerTest, AStoredRecordThatIsNoTextIsKeptAsideOrReadByItsBytes
     EXPECT_FALSE(Prefs::HasKey("GameDataUnreadable3"));
 }
 
+// Damage that leaves the profile's own entry readable costs the player
+// nothing: the store is carried over at the start and the profile read from it.
+TEST_F(UserDataManagerTest, TheProfileIsRecoveredFromADamagedStore) {
+    Start().AddGold(123);
+    Prefs::Close();
+    const std::filesystem::path store = dir.path() / Prefs::kFileName;
+    int index = 0;
+    {
+        RawStore raw(store);
+        index = std::stoi(raw.Query("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+    }
+    RawStore::DamagePage(store, index);
+    LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    EXPECT_TRUE(log.Contains("fails its check"));
+    UserDataManager& manager = Start();
+    EXPECT_EQ(manager.GetGold(), 123);
+    EXPECT_TRUE(manager.Save()) << "and saves on, into a sound store";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings-damaged-1.sqlite"));
+}
+
 TEST_F(UserDataManagerTest, AProfileStoredBeforeTheVersionMemberLoads) {
     UserDataManager& manager = Start();
     manager.AddGold(42);
