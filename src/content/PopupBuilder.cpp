@@ -16,6 +16,7 @@
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UISaveFailureNotice.h"
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveScale.h"
@@ -242,6 +243,7 @@ RectTransform& CanvasRoot(Transform& parent, const char* name, int order) {
 UIPopupManager& PopupBuilder::Build(Transform& root) {
     RectTransform& canvas = CanvasRoot(root, "UIPopupManager", 20);
     auto& manager = canvas.gameObject().AddComponent<UIPopupManager>();
+    canvas.gameObject().AddComponent<UISaveFailureNotice>();
     RectTransform& background = Filling(canvas.transform(), "PopupBG");
     Box(background, Palette().dim, 0.0f, true);
     background.gameObject().SetActive(false);

@@ -115,6 +115,8 @@ inline constexpr int ScreenComingSoon = 438;
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
 inline constexpr int StageCannotStart = 471;
+// Told when the settings store cannot write.
+inline constexpr int ProgressNotSaved = 460;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -216,6 +218,7 @@ inline constexpr std::array kAll = {
     ScreenComingSoon,
     DataFolderUnusable,
     StageCannotStart,
+    ProgressNotSaved,
     HealerOffer,
     AbilityOffer,
 };

@@ -1,13 +1,8 @@
 #include "platform/DesktopOptions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace gemfall {
@@ -169,7 +165,6 @@ bool DesktopOptions::Save(const std::filesystem::path& configFolder) const {
     std::error_code error;
     std::filesystem::create_directories(configFolder, error);
     const std::filesystem::path file = configFolder / kFileName;
-    const std::filesystem::path temporary = configFolder / (std::string(kFileName) + ".new");
 
     std::ostringstream text;
     text << "# Gemfall desktop options\n"
@@ -179,35 +174,9 @@ bool DesktopOptions::Save(const std::filesystem::path& configFolder) const {
          << "frameLimit=" << frameLimit << '\n';
     const std::string content = std::move(text).str();
 
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Desktop options could not be saved to ", file, ": ", std::strerror(errno));
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // On disk before the rename makes it the options file.
-    const bool synced = written == content.size() && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!synced) {
-        Log::Error("Desktop options could not be saved to ", file, ": ", std::strerror(savedErrno));
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        Log::Error("Desktop options could not be saved to ", file, ": ", error.message());
-        std::filesystem::remove(temporary, error);
+    std::string why;
+    if (!AtomicFile::Write(file, content, 0644, &why)) {
+        Log::Error("Desktop options could not be saved to ", file, ": ", why);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <climits>
 #include <functional>
 #include <map>
@@ -9,12 +10,19 @@
 #include <variant>
 
 #include "platform/Log.h"
+#include "platform/PrefsRecovery.h"
 
 namespace gemfall {
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+// A value no set writes: kept as stored, so that a damaged entry is neither
+// lost nor mistaken for one of the three types.
+struct Bytes {
+    std::string data;
+};
+
+using Value = std::variant<int, float, std::string, Bytes>;
 
 struct StringHash {
     using is_transparent = void;
@@ -48,7 +56,8 @@ private:
 
 struct Store {
     std::filesystem::path path;
-    // A folder was given: the store is meant to reach a file.
+    // A folder was given: the store is meant to reach a file (this run gives
+    // up on a damaged file it could not replace).
     bool hasFile = false;
     sqlite3* db = nullptr;
     Statement upsert;
@@ -61,6 +70,7 @@ struct Store {
     // false to delete the key.
     std::map<std::string, bool, std::less<>> pending;
     // A failure was logged and nothing has worked since: say so once only.
+    // While it lasts, changes are held in memory only.
     bool failing = false;
     // Writes since the last checkpoint.
     int uncheckpointed = 0;
@@ -125,18 +135,22 @@ bool ReadAll(Store& store) {
                                 static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)));
                 break;
             }
+            case SQLITE_BLOB: {
+                const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
+                store.values[key] = Bytes{
+                    std::string(data != nullptr ? data : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)))};
+                break;
+            }
             default:
-                Log::Warning("Settings store: entry '", key, "' holds no number or text; ignored");
+                Log::Warning("Settings store: entry '", key, "' holds no value; ignored");
                 break;
         }
     }
     return result == SQLITE_DONE;
 }
 
-bool TryOpen(Store& store) {
-    if (store.db != nullptr) {
-        return true;
-    }
+bool OpenFile(Store& store) {
     const std::string file = store.path.string();
     // No URI, no memory database: the path is a plain file name.
     const int opened = sqlite3_open_v2(file.c_str(), &store.db,
@@ -148,6 +162,45 @@ bool TryOpen(Store& store) {
         return false;
     }
     sqlite3_busy_timeout(store.db, 2000);
+    return true;
+}
+
+// A damaged file is found before anything is written into it, and replaced
+// by one holding what still reads.
+bool OpenChecked(Store& store) {
+    if (!OpenFile(store)) {
+        return false;
+    }
+    std::string problem;
+    const PrefsRecovery::Check check = PrefsRecovery::QuickCheck(store.db, &problem);
+    if (check == PrefsRecovery::Check::unknown) {
+        CloseDb(store);
+        ReportFailure(store, "cannot check", problem);
+        return false;
+    }
+    if (check == PrefsRecovery::Check::sound) {
+        return true;
+    }
+    Log::Error("Settings store ", store.path.string(), " fails its check: ", problem);
+    sqlite3* damaged = store.db;
+    store.db = nullptr;
+    if (!PrefsRecovery::Replace(damaged, store.path)) {
+        // Retrying would copy the damaged file aside again at every save:
+        // this run keeps its changes in memory (Replace has said so).
+        store.hasFile = false;
+        store.failing = true;
+        return false;
+    }
+    return OpenFile(store);
+}
+
+bool TryOpen(Store& store) {
+    if (store.db != nullptr) {
+        return true;
+    }
+    if (!OpenChecked(store)) {
+        return false;
+    }
     sqlite3_stmt* mode = nullptr;
     bool wal = false;
     if (sqlite3_prepare_v2(store.db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
@@ -159,7 +212,7 @@ bool TryOpen(Store& store) {
     const bool ready =
         wal && Exec(store.db, "PRAGMA synchronous=FULL") &&
         Exec(store.db, "PRAGMA wal_autocheckpoint=0") &&
-        Exec(store.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)") &&
+        Exec(store.db, PrefsRecovery::kCreateTable) &&
         store.upsert.Prepare(store.db,
                              "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value") &&
@@ -183,14 +236,15 @@ void Written(Store& store) {
     }
 }
 
-bool Run(sqlite3_stmt* statement) {
+// The step's result code; the statement is ready for the next run.
+int Run(sqlite3_stmt* statement) {
     const int result = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return result == SQLITE_DONE;
+    return result;
 }
 
-bool WriteEntry(Store& store, std::string_view key, bool keep) {
+int WriteEntry(Store& store, std::string_view key, bool keep) {
     sqlite3_stmt* statement = keep ? store.upsert.get() : store.remove.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (keep) {
@@ -198,20 +252,54 @@ bool WriteEntry(Store& store, std::string_view key, bool keep) {
         if (found == store.values.end()) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
-            return false;
+            return SQLITE_MISUSE;
         }
         const Value& value = found->second;
         if (const int* number = std::get_if<int>(&value)) {
             sqlite3_bind_int(statement, 2, *number);
         } else if (const float* real = std::get_if<float>(&value)) {
             sqlite3_bind_double(statement, 2, *real);
+        } else if (const std::string* text = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
         } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()),
+            const std::string& data = std::get<Bytes>(value).data;
+            sqlite3_bind_blob(statement, 2, data.data(), static_cast<int>(data.size()),
                               SQLITE_STATIC);
         }
     }
     return Run(statement);
+}
+
+// Every waiting change in one transaction; the result code of the step that
+// stopped it, SQLITE_DONE when all are written.
+int WritePending(Store& store) {
+    // A failed step may leave its transaction open (a rollback that could not
+    // run): it would refuse the next BEGIN for the rest of the run.
+    if (sqlite3_get_autocommit(store.db) == 0) {
+        Run(store.rollback.get());
+    }
+    int result = Run(store.begin.get());
+    for (auto it = store.pending.begin(); result == SQLITE_DONE && it != store.pending.end();
+         ++it) {
+        result = WriteEntry(store, it->first, it->second);
+    }
+    if (result == SQLITE_DONE) {
+        result = Run(store.commit.get());
+    }
+    if (result != SQLITE_DONE && sqlite3_get_autocommit(store.db) == 0) {
+        Run(store.rollback.get());
+    }
+    return result;
+}
+
+bool TruncateLog(Store& store) {
+    if (sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                  nullptr) != SQLITE_OK) {
+        return false;
+    }
+    store.uncheckpointed = 0;
+    return true;
 }
 
 // Writes every waiting change in one transaction; true when none is left.
@@ -222,17 +310,17 @@ bool Flush(Store& store) {
     if (!store.hasFile || !TryOpen(store)) {
         return false;
     }
-    bool written = Run(store.begin.get());
-    for (auto it = store.pending.begin(); written && it != store.pending.end(); ++it) {
-        written = WriteEntry(store, it->first, it->second);
+    int result = WritePending(store);
+    // The log, never folded back between quiet moments, may be what filled
+    // the disk: folded into the file and truncated, it gives its room back.
+    if ((result & 0xff) == SQLITE_FULL && TruncateLog(store)) {
+        Log::Warning("Settings store ", store.path.string(),
+                     ": the disk is full; the log was folded into the file to make room");
+        result = WritePending(store);
     }
-    written = written && Run(store.commit.get());
-    if (!written) {
-        const std::string why = sqlite3_errmsg(store.db);
-        if (sqlite3_get_autocommit(store.db) == 0) {
-            Run(store.rollback.get());
-        }
-        ReportFailure(store, "cannot write", why);
+    if (result != SQLITE_DONE) {
+        // From the code: the rollback after the failure has reset the message.
+        ReportFailure(store, "cannot write", sqlite3_errstr(result));
         return false;
     }
     store.pending.clear();
@@ -246,12 +334,13 @@ bool Flush(Store& store) {
 
 bool Change(std::string_view key, bool keep) {
     Store& store = TheStore();
-    if (store.pending.empty() && store.db != nullptr) {
-        if (WriteEntry(store, key, keep)) {
-            Written(store);
-            return true;
-        }
-        ReportFailure(store, "cannot write", sqlite3_errmsg(store.db));
+    // The common case, one change and nothing waiting, writes without a
+    // transaction of its own; a failure leaves it to Flush, which knows how
+    // to make room and says what went wrong.
+    if (store.pending.empty() && store.db != nullptr &&
+        WriteEntry(store, key, keep) == SQLITE_DONE) {
+        Written(store);
+        return true;
     }
     const auto found = store.pending.find(key);
     if (found != store.pending.end()) {
@@ -320,6 +409,10 @@ bool Prefs::HasPendingWrites() {
     return !TheStore().pending.empty();
 }
 
+bool Prefs::IsFailing() {
+    return TheStore().failing;
+}
+
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     const int* found = Find<int>(key);
     return found != nullptr ? *found : defaultValue;
@@ -360,6 +453,27 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
     return Change(key, true);
 }
 
+std::optional<std::string> Prefs::GetStoredText(std::string_view key) {
+    const Store& store = TheStore();
+    const auto found = store.values.find(key);
+    if (found == store.values.end()) {
+        return std::nullopt;
+    }
+    const Value& value = found->second;
+    if (const int* number = std::get_if<int>(&value)) {
+        return std::to_string(*number);
+    }
+    if (const float* real = std::get_if<float>(&value)) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof(text), *real);
+        return std::string(text, written.ptr);
+    }
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    return std::get<Bytes>(value).data;
+}
+
 bool Prefs::HasKey(std::string_view key) {
     return TheStore().values.contains(key);
 }
@@ -380,20 +494,18 @@ bool Prefs::Save() {
 
 bool Prefs::Checkpoint() {
     Store& store = TheStore();
-    if (!Flush(store) || store.db == nullptr) {
+    // Folded even when waiting writes do not go through: that is when the
+    // room the log takes may be what they lack.
+    const bool flushed = Flush(store);
+    if (store.db == nullptr) {
         return false;
     }
-    int logFrames = 0;
-    int checkpointed = 0;
-    const int result = sqlite3_wal_checkpoint_v2(store.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                                 &logFrames, &checkpointed);
-    if (result != SQLITE_OK) {
+    if (!TruncateLog(store)) {
         Log::Warning("Settings store ", store.path.string(), ": checkpoint not done (",
                      sqlite3_errmsg(store.db), ")");
         return false;
     }
-    store.uncheckpointed = 0;
-    return true;
+    return flushed;
 }
 
 }  // namespace gemfall

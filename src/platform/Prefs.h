@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,20 @@ namespace gemfall {
 //
 // The values live in memory too. When the file cannot be opened or written,
 // the failure is logged, reads and writes go on in memory, and the writes not
-// yet on disk are retried by the next set, Save or Checkpoint; the file is
-// never deleted or truncated. Writes reach the file in one transaction with
-// every write still waiting, so the file never holds a later write without
-// the earlier ones.
+// yet on disk are retried by the next set, Save or Checkpoint. Writes reach
+// the file in one transaction with every write still waiting, so the file
+// never holds a later write without the earlier ones. A write that fails for
+// a full disk folds the log back into the file (which gives its room back)
+// and is tried once more.
+//
+// Opening runs SQLite's quick check. A file that fails it is copied aside
+// whole ("settings-damaged-N.sqlite", its log included) and replaced by a new
+// one holding every entry that still reads; a sound file is never deleted or
+// truncated.
 //
 // A key holds one value of one type; a get of another type gives its default.
-// Main thread only.
+// An entry stored as none of the three (a blob, after damage) is kept as it
+// is: HasKey sees it, GetStoredText reads it. Main thread only.
 class Prefs {
 public:
     static constexpr std::string_view kFileName = "settings.sqlite";
@@ -35,6 +43,10 @@ public:
     // may still wait, see HasPendingWrites).
     static bool IsOpen();
     static bool HasPendingWrites();
+    // Changes are held in memory only, because the file cannot be opened,
+    // checked or written; from the failure until a write works again. The
+    // game polls it to tell the player that progress is not being saved.
+    static bool IsFailing();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
@@ -44,16 +56,22 @@ public:
     static bool SetInt(std::string_view key, int value);
     static bool SetFloat(std::string_view key, float value);
     static bool SetString(std::string_view key, std::string_view value);
+    // The value under `key` whatever its type: the decimal form of a
+    // number, a text as it is, the bytes of a blob; none when absent. For
+    // keeping aside a value that is not of the type expected.
+    static std::optional<std::string> GetStoredText(std::string_view key);
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
 
     // Retries the writes still waiting; true when nothing is left waiting.
     static bool Save();
-    // Folds the write-ahead log back into the file. The automatic checkpoint
-    // is off because it would stall one save in a few hundred; the game calls
-    // this at quiet moments (the lobby, going to the background). Also done
-    // by Open and Close, and after kCheckpointEvery writes without one, so
-    // that the log cannot grow without bound.
+    // Writes what is waiting and folds the write-ahead log back into the
+    // file (also when the writes fail); true when both are done. The
+    // automatic checkpoint is off because it would stall one save in a few
+    // hundred; the game calls this at quiet moments (the lobby, going to the
+    // background). Also done by Open and Close, after kCheckpointEvery writes
+    // without one, so that the log cannot grow without bound, and when a
+    // write finds the disk full.
     static bool Checkpoint();
 };
 

@@ -1,12 +1,9 @@
 #include "profile/ProfileTransfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "data/TableManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -18,25 +15,6 @@ namespace {
 
 // A profile is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kLargestFile = 1 << 20;
-
-std::string ErrorText() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Why the stored profile cannot be exported, or empty when it can: the store
 // that holds it must be readable before "nothing is stored" means anything.
@@ -55,29 +33,10 @@ std::string ExportRefusal() {
 
 bool ProfileTransfer::WriteFileAtomically(const std::filesystem::path& file,
                                           const std::string& text) {
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        Log::Error("Cannot write ", file.string(), ": ", ErrorText());
+    std::string why;
+    if (!AtomicFile::Write(file, text, 0600, &why)) {
+        Log::Error("Cannot write ", file.string(), ": ", why);
         return false;
-    }
-    const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-    const std::string why = ErrorText();
-    ::close(descriptor);
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        Log::Error("Cannot write ", file.string(), ": ", written ? ErrorText() : why);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself is made durable through the folder.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
     }
     return true;
 }
@@ -169,9 +128,13 @@ int ProfileTransfer::Run(const std::filesystem::path& exportFile,
     if (exportFile.empty()) {
         // Checked before the load, which would store a new profile where
         // none is: a refused import leaves the store as it was.
+        // An import is checked against the tables, which the game has not
+        // loaded yet.
+        TableManager& tables = TableManager::instance();
+        tables.LoadGameTable([] {});
         const std::optional<std::string> text = ReadTransferFile(importFile);
         std::string why;
-        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, &why)) {
+        if (!text || !UserDataManager::ReadUserInfoSaveData(*text, tables, &why)) {
             Log::Error("Profile import from ", importFile.string(), " refused",
                        text ? " (" + why + ")" : std::string(), "; nothing changed");
             return 1;

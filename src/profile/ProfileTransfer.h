@@ -17,7 +17,8 @@ public:
     // be written.
     static bool ExportProfile(const std::filesystem::path& file);
     // Replaces the stored profile with the one in `file`. A file that does not
-    // decrypt or parse changes nothing; false with the reason logged.
+    // decrypt, parse or pass the profile's checks changes nothing; false with
+    // the reason logged.
     static bool ImportProfile(const std::filesystem::path& file);
 
     // A whole run of the command line's transfer in its own headless engine:

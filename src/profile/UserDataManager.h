@@ -51,7 +51,10 @@ public:
     // wake-up's is): it registers the first manager, or destroys a second one
     // with its object, and does nothing else.
     void Init() override;
-    // False when the record could not be encrypted; the stored one is left.
+    // True when the profile reached the disk. False when it is held in
+    // memory only (the settings store writes it with its next write that
+    // works), or was not saved at all (no keys, or a stored profile that must
+    // not be written over).
     bool Save();
     void SaveEtcInfo();
     void ResetData();
@@ -59,10 +62,13 @@ public:
     // when it cannot be made.
     std::string GetUserInfoSaveData();
     // Replaces the profile with the one in `data` and saves it. A text that
-    // does not decrypt or parse changes nothing: false, with `why` told.
+    // does not decrypt, parse or pass the profile's checks against the tables
+    // changes nothing: false, with `why` told.
     bool SetUserInfoSaveData(std::string_view data, std::string* why = nullptr);
-    // The profile in a portable text, or none with `why` told.
+    // The profile in a portable text, checked against `tables`, or none with
+    // `why` told.
     static std::optional<UserData> ReadUserInfoSaveData(std::string_view data,
+                                                        const TableManager& tables,
                                                         std::string* why = nullptr);
 
     // Currencies.
@@ -165,7 +171,6 @@ private:
     UserCharacterInfo* FindCharacter(int characterNo);
     // Fills what a loaded or imported profile must not lack.
     void Repair();
-    // Copies an unreadable stored profile aside; false when that failed.
     // Copies an unreadable stored record aside under `baseKey` (then
     // `baseKey`2, 3, ...); the key used, or empty when it could not.
     static std::string KeepAside(std::string_view baseKey, const std::string& text);

@@ -5,6 +5,7 @@
 #include "platform/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "profile/UserDataManager.h"
+#include "profile/UserDataValidator.h"
 #include "profile/UserRecordsJson.h"
 
 namespace gemfall {
@@ -80,7 +81,9 @@ void UserDataManager::Load() {
             "that is not saved, and the stored one is left as it is");
     }
 
-    const std::string stored = Prefs::GetString(kGameDataKey);
+    // A value that is not text (damage) is read by its bytes: it is then
+    // either a readable profile or kept aside like any unreadable one.
+    const std::string stored = Prefs::GetStoredText(kGameDataKey).value_or(std::string());
     if (stored.empty()) {
         NewProfile();
         Repair();
@@ -120,7 +123,7 @@ void UserDataManager::Load() {
     }
     Repair();
 
-    const std::string etc = Prefs::GetString(kEtcInfoKey);
+    const std::string etc = Prefs::GetStoredText(kEtcInfoKey).value_or(std::string());
     std::optional<UserEtcInfo> settings;
     if (!etc.empty()) {
         std::string why;
@@ -158,8 +161,7 @@ bool UserDataManager::Save() {
     if (!text) {
         return false;
     }
-    Prefs::SetString(kGameDataKey, *text);
-    return true;
+    return Prefs::SetString(kGameDataKey, *text);
 }
 
 void UserDataManager::SaveEtcInfo() {
@@ -184,6 +186,7 @@ std::string UserDataManager::GetUserInfoSaveData() {
 }
 
 std::optional<UserData> UserDataManager::ReadUserInfoSaveData(std::string_view data,
+                                                              const TableManager& tables,
                                                               std::string* why) {
     const auto fail = [why](std::string reason) {
         if (why != nullptr) {
@@ -200,15 +203,18 @@ std::optional<UserData> UserDataManager::ReadUserInfoSaveData(std::string_view d
         return fail("it does not decrypt with the transfer key");
     }
     std::string parseWhy;
-    std::optional<UserData> imported = UserRecordsJson::ReadUserData(*plain, &parseWhy);
+    std::optional<UserData> imported = UserRecordsJson::ReadWholeUserData(*plain, &parseWhy);
     if (!imported) {
         return fail("it decrypts but is no profile: " + parseWhy);
+    }
+    if (!UserDataValidator::Validate(*imported, tables, &parseWhy)) {
+        return fail("it is no profile this game could have made: " + parseWhy);
     }
     return imported;
 }
 
 bool UserDataManager::SetUserInfoSaveData(std::string_view data, std::string* why) {
-    std::optional<UserData> imported = ReadUserInfoSaveData(data, why);
+    std::optional<UserData> imported = ReadUserInfoSaveData(data, Tables(), why);
     if (!imported) {
         return false;
     }
@@ -222,7 +228,9 @@ bool UserDataManager::SetUserInfoSaveData(std::string_view data, std::string* wh
     Repair();
     // The player asked for this profile in place of the stored one.
     saveBlocked_ = false;
-    if (!Save()) {
+    // Held in memory only, it is still the profile played and written as
+    // soon as the store can (the caller asks the store whether it is on disk).
+    if (!Save() && !Prefs::HasPendingWrites()) {
         if (why != nullptr) {
             *why = "the profile could not be saved";
         }

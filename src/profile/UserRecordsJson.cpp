@@ -42,8 +42,9 @@ std::string Dump(const ordered_json& object) {
 // wrong type stops it.
 class Reader {
 public:
-    Reader(const json& object, std::string* why, std::string_view where)
-        : object_(object), why_(why), where_(where) {}
+    // `whole`: a missing member is a fault too.
+    Reader(const json& object, std::string* why, std::string_view where, bool whole)
+        : object_(object), why_(why), where_(where), whole_(whole) {}
 
     bool ok() const { return ok_; }
 
@@ -91,7 +92,7 @@ public:
                 Fail(name, "holds an entry that is not an object");
                 return;
             }
-            Reader item(element, why_, name);
+            Reader item(element, why_, name, whole_);
             T record;
             readItem(item, record);
             if (!item.ok()) {
@@ -103,12 +104,18 @@ public:
     }
 
 private:
-    const json* Find(const char* name) const {
+    const json* Find(const char* name) {
         if (!ok_) {
             return nullptr;
         }
         const auto found = object_.find(name);
-        return found == object_.end() ? nullptr : &*found;
+        if (found == object_.end()) {
+            if (whole_) {
+                Fail(name, "is missing");
+            }
+            return nullptr;
+        }
+        return &*found;
     }
 
     void Fail(const char* name, const char* what) {
@@ -121,6 +128,7 @@ private:
     const json& object_;
     std::string* why_;
     std::string_view where_;
+    bool whole_ = false;
     bool ok_ = true;
 };
 
@@ -163,6 +171,7 @@ std::string UserRecordsJson::Write(const UserData& data) {
     object["chestOpenStep"] = data.chestOpenStep;
     object["chestOpenRemainTime"] = data.chestOpenRemainTime;
     object["useGoldCoupon"] = data.useGoldCoupon;
+    object["version"] = kUserDataVersion;
     return Dump(object);
 }
 
@@ -181,13 +190,17 @@ std::string UserRecordsJson::Write(const UserEtcInfo& info) {
     return Dump(object);
 }
 
-std::optional<UserData> UserRecordsJson::ReadUserData(std::string_view text, std::string* why) {
+namespace {
+
+// The profile and the format version it was written in.
+std::optional<UserData> ReadProfile(std::string_view text, std::string* why, bool whole,
+                                    int& version) {
     const std::optional<json> object = ParseObject(text, why);
     if (!object) {
         return std::nullopt;
     }
     UserData data;
-    Reader read(*object, why, "profile");
+    Reader read(*object, why, "profile", whole);
     read.Text("UserKey", data.UserKey);
     read.Text("nickName", data.nickName);
     read.Int("grade", data.grade);
@@ -221,7 +234,38 @@ std::optional<UserData> UserRecordsJson::ReadUserData(std::string_view text, std
     read.Int("chestOpenStep", data.chestOpenStep);
     read.Int("chestOpenRemainTime", data.chestOpenRemainTime);
     read.Int("useGoldCoupon", data.useGoldCoupon);
+    version = 1;
+    if (object->contains("version")) {
+        read.Int("version", version);
+    }
     if (!read.ok()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+}  // namespace
+
+std::optional<UserData> UserRecordsJson::ReadUserData(std::string_view text, std::string* why) {
+    int version = 1;
+    return ReadProfile(text, why, false, version);
+}
+
+std::optional<UserData> UserRecordsJson::ReadWholeUserData(std::string_view text,
+                                                           std::string* why) {
+    int version = 1;
+    std::optional<UserData> data = ReadProfile(text, why, true, version);
+    if (!data) {
+        return std::nullopt;
+    }
+    if (version < 1 || version > kUserDataVersion) {
+        if (why != nullptr) {
+            *why = version < 1 ? "its version " + std::to_string(version) +
+                                     " is no version the profile has had"
+                               : "it was made by a newer version of the game (profile version " +
+                                     std::to_string(version) + "; this one reads up to " +
+                                     std::to_string(kUserDataVersion) + ")";
+        }
         return std::nullopt;
     }
     return data;
@@ -233,7 +277,7 @@ std::optional<UserEtcInfo> UserRecordsJson::ReadEtcInfo(std::string_view text, s
         return std::nullopt;
     }
     UserEtcInfo info;
-    Reader read(*object, why, "settings");
+    Reader read(*object, why, "settings", false);
     read.Int("soundState", info.soundState);
     read.Int("notificationState", info.notificationState);
     read.Int("languageType", info.languageType);

@@ -9,9 +9,14 @@
 namespace gemfall {
 
 // The stored JSON form of the profile records: one compact object whose
-// members are the fields in declaration order, named as the fields.
+// members are the fields in declaration order, named as the fields. The
+// profile's object ends with its format's "version".
 class UserRecordsJson {
 public:
+    // Version 1 is every profile written before the member existed; it holds
+    // the same members otherwise, so it reads as it is.
+    static constexpr int kUserDataVersion = 2;
+
     static std::string Write(const UserData& data);
     static std::string Write(const UserEtcInfo& info);
 
@@ -19,6 +24,11 @@ public:
     // value. None (with `why` filled) when the text is not a JSON object or a
     // member has the wrong type.
     static std::optional<UserData> ReadUserData(std::string_view text, std::string* why = nullptr);
+    // A profile from outside the store (an import) must be whole: every
+    // member of its version is there, and its version is not newer than
+    // this game's.
+    static std::optional<UserData> ReadWholeUserData(std::string_view text,
+                                                     std::string* why = nullptr);
     static std::optional<UserEtcInfo> ReadEtcInfo(std::string_view text,
                                                   std::string* why = nullptr);
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopOptions.h"
 
 namespace gemfall::test {
@@ -100,14 +101,40 @@ TEST_F(DesktopOptionsTest, UiScalesGoToTheNearestStep) {
 
 TEST_F(DesktopOptionsTest, AFailedSaveLeavesTheOldFile) {
     WriteOptions("frameLimit=30\n");
-    // The temporary file's place is taken, so the write cannot begin.
-    std::filesystem::create_directories(folder_ / "desktop.ini.new");
+    // Every name the temporary file could take is taken, so the write cannot
+    // begin.
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::filesystem::create_directories(
+            AtomicFile::TemporaryPath(folder_ / DesktopOptions::kFileName, attempt));
+    }
     LogCapture log;
     DesktopOptions options;
     options.frameLimit = 120;
     EXPECT_FALSE(options.Save(folder_));
     EXPECT_TRUE(log.Contains("could not be saved"));
     EXPECT_EQ(DesktopOptions::Load(folder_).frameLimit, 30);
+}
+
+// A link planted where the temporary file goes would send the write to any
+// file the player can write.
+TEST_F(DesktopOptionsTest, ASaveNeverWritesThroughALinkAtItsTemporaryName) {
+    WriteOptions("frameLimit=30\n");
+    const std::filesystem::path victim = folder_ / "victim.txt";
+    std::ofstream(victim) << "precious";
+    const std::filesystem::path file = folder_ / DesktopOptions::kFileName;
+    std::filesystem::create_symlink(victim, folder_ / "desktop.ini.new");
+    std::filesystem::create_symlink(victim, AtomicFile::TemporaryPath(file, 1));
+    // A link to nothing: a plain create would make its target.
+    std::filesystem::create_symlink(folder_ / "made.txt", AtomicFile::TemporaryPath(file, 2));
+    DesktopOptions options;
+    options.frameLimit = 120;
+    ASSERT_TRUE(options.Save(folder_));
+    EXPECT_EQ(DesktopOptions::Load(folder_).frameLimit, 120);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "made.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(AtomicFile::TemporaryPath(file, 1)))
+        << "what others put there is left alone";
 }
 
 }  // namespace

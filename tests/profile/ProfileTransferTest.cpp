@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "ProfileFixture.h"
+#include "platform/AtomicFile.h"
 #include "profile/ProfileTransfer.h"
 
 namespace gemfall::test {
@@ -31,11 +34,23 @@ TEST_F(ProfileTransferTest, AnExportedProfileImportsInPlaceOfAnother) {
     EXPECT_EQ(Restart().GetGold(), 1234) << "the import is stored";
 }
 
-TEST_F(ProfileTransferTest, AnImportThatCannotBeReadChangesNothing) {
+// The transfer text of `data` as an export writes it, changed by `edit`.
+std::string Transfer(const UserData& data, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json object = nlohmann::json::parse(UserRecordsJson::Write(data));
+    edit(object);
+    return AES256Cipher::AES_encrypt(object.dump(), ProfileKeys::Current().transferKey).value();
+}
+
+// Nothing of an import is stored before all of it is known sound: it decrypts,
+// every member of its version is there with its type, its version is not
+// newer than the game's, and every value is one the game could have made.
+TEST_F(ProfileTransferTest, AnImportThatIsNoSoundProfileChangesNothing) {
     UserDataManager& manager = Start();
     manager.AddGold(50);
+    const UserData exported = manager.userData;
     const std::string before = Prefs::GetString(UserDataManager::kGameDataKey);
     const std::filesystem::path file = dir.path() / "import.txt";
+    using nlohmann::json;
     struct Case {
         std::string content;
         std::string_view why;
@@ -44,15 +59,61 @@ TEST_F(ProfileTransferTest, AnImportThatCannotBeReadChangesNothing) {
         {"garbage", "does not decrypt"},
         // The stored form under the profile key is not a transfer.
         {before, "does not decrypt"},
-        {AES256Cipher::AES_encrypt("{\"grade\":\"high\"}", ProfileKeys::Current().transferKey)
-             .value(),
-         "'grade' is not a whole number"},
+        {AES256Cipher::AES_encrypt("{}", ProfileKeys::Current().transferKey).value(),
+         "'UserKey' is missing"},
+        {Transfer(exported, [](json& o) { o.erase("chestOpenStep"); }),
+         "'chestOpenStep' is missing"},
+        {Transfer(exported, [](json& o) { o["characterList"][0].erase("lv"); }), "'lv' is missing"},
+        {Transfer(exported, [](json& o) { o["grade"] = "high"; }), "'grade' is not a whole number"},
+        {Transfer(exported, [](json& o) { o["version"] = 3; }),
+         "made by a newer version of the game (profile version 3; this one reads up to 2)"},
+        {Transfer(exported,
+                  [](json& o) {
+                      o["goldList"][0]["value"] = -o["goldList"][0]["randValue"].get<int>() - 5;
+                  }),
+         "gold amount -5"},
+        {Transfer(exported, [](json& o) { o["keyList"][0]["value"] = 2147483647; }), "key amount"},
+        {Transfer(exported, [](json& o) { o["exp"] = -1; }), "experience -1"},
+        {Transfer(exported, [](json& o) { o["grade"] = 51; }), "grade 51 is not between 1 and 50"},
+        {Transfer(exported, [](json& o) { o["currentSelectCharacterNo"] = 7; }),
+         "the selected fighter 7 is not owned"},
+        {Transfer(exported,
+                  [](json& o) {
+                      o["characterList"].push_back({{"characterNo", 99}, {"lv", 1}, {"amount", 0}});
+                  }),
+         "fighter 99 is not in the fighter table"},
+        {Transfer(exported, [](json& o) { o["characterList"].push_back(o["characterList"][0]); }),
+         "fighter 1 is owned twice"},
+        {Transfer(exported, [](json& o) { o["characterList"][0]["lv"] = 0; }),
+         "fighter 1 has level 0"},
+        {Transfer(exported, [](json& o) { o["characterList"][0]["lv"] = 99; }),
+         "fighter 1 has level 99"},
+        {Transfer(exported, [](json& o) { o["characterList"][1]["amount"] = -4; }),
+         "fighter 2 has -4 cards"},
+        {Transfer(exported, [](json& o) { o["currentStageNo"] = 99999; }),
+         "stage 99999 is not in the stage table"},
+        {Transfer(exported, [](json& o) { o["currentStageStep"] = -3; }),
+         "step -3 of stage 1 is not between 0 and"},
+        {Transfer(exported, [](json& o) { o["chestOpenStep"] = 0; }),
+         "chest step 0 is not in the chest table"},
+        {Transfer(exported,
+                  [](json& o) {
+                      o["shopCardList"] = {{{"cardNo", 9999}, {"state", 0}}};
+                  }),
+         "card-shop product 9999"},
+        {Transfer(exported,
+                  [](json& o) {
+                      o["characterShowAdsList"] = {{{"characterNo", 7}, {"count", -1}}};
+                  }),
+         "toward fighter 7 are -1"},
+        {Transfer(exported, [](json& o) { o["useGoldCoupon"] = 2; }), "gold coupon state 2"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         TempDir::Write(file, c.content);
         LogCapture log;
         EXPECT_FALSE(ProfileTransfer::ImportProfile(file));
-        EXPECT_TRUE(log.Contains(c.why)) << c.content;
+        EXPECT_TRUE(log.Contains(c.why));
         EXPECT_TRUE(log.Contains("nothing changed"));
         EXPECT_EQ(Prefs::GetString(UserDataManager::kGameDataKey), before);
         EXPECT_EQ(manager.GetGold(), 50);
@@ -62,13 +123,55 @@ TEST_F(ProfileTransferTest, AnImportThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(log.Contains("missing.txt"));
 }
 
-TEST_F(ProfileTransferTest, FilesAreReplacedWhole) {
+// What the game itself makes imports, older formats included.
+TEST_F(ProfileTransferTest, ProfilesTheGameCouldHaveMadeImport) {
+    UserDataManager& manager = Start();
+    UserData exported = manager.userData;
+    exported.goldList[0].value += 70;
+    const int lastStage = static_cast<int>(tables.StageList.size());
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::string content;
+        int stage;
+    };
+    const Case cases[] = {
+        {"a profile from before the version member",
+         Transfer(exported, [](json& o) { o.erase("version"); }), 1},
+        {"every stage cleared",
+         Transfer(exported, [lastStage](json& o) { o["currentStageNo"] = lastStage + 1; }),
+         lastStage + 1},
+    };
+    const std::filesystem::path file = dir.path() / "import.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.ResetData();
+        Restart();
+        TempDir::Write(file, c.content);
+        ASSERT_TRUE(ProfileTransfer::ImportProfile(file));
+        EXPECT_EQ(Restart().GetGold(), 70);
+        EXPECT_EQ(manager.GetCurrentStageNo(), c.stage);
+    }
+}
+
+TEST_F(ProfileTransferTest, FilesAreReplacedWholeNeverThroughALink) {
     const std::filesystem::path file = dir.path() / "out.txt";
     TempDir::Write(file, "old");
+    // Links planted where the temporary file goes: to a file of the player's
+    // and to nothing (a plain create would make its target).
+    const std::filesystem::path victim = dir.path() / "victim.txt";
+    TempDir::Write(victim, "precious");
+    const std::filesystem::path planted[] = {AtomicFile::TemporaryPath(file, 1),
+                                             AtomicFile::TemporaryPath(file, 2)};
+    std::filesystem::create_symlink(victim, planted[0]);
+    std::filesystem::create_symlink(dir.path() / "made.txt", planted[1]);
     ASSERT_TRUE(ProfileTransfer::WriteFileAtomically(file, "new text"));
     EXPECT_EQ(TempDir::Read(file), "new text");
+    EXPECT_EQ(TempDir::Read(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "made.txt"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        const bool temporary = entry.path().filename().string().find(".tmp") != std::string::npos;
+        EXPECT_TRUE(!temporary || entry.is_symlink())
             << "a temporary file is left: " << entry.path();
     }
     LogCapture log;

@@ -7,6 +7,7 @@
 #include "ProfileFixture.h"
 #include "core/TimeManager.h"
 #include "platform/Base64.h"
+#include "platform/RawStore.h"
 
 namespace gemfall::test {
 namespace {
@@ -342,6 +343,85 @@ TEST_F(UserDataManagerTest, AnUnreadableStoredProfileIsKeptAsideAndTheStartGoesO
         EXPECT_TRUE(Stored()) << "and stored after the old text was kept";
     }
     EXPECT_FALSE(Prefs::HasKey("GameDataUnreadable3")) << "the same text is kept once";
+}
+
+// Damage can leave a value of another type than text under a key: it is kept
+// aside like unreadable text, or read when its bytes are a readable record.
+TEST_F(UserDataManagerTest, AStoredRecordThatIsNoTextIsKeptAsideOrReadByItsBytes) {
+    Start().AddGold(77);
+    const std::string readable = Prefs::GetString(UserDataManager::kGameDataKey);
+    struct Case {
+        const char* name;
+        std::string key;
+        std::string value;
+        std::string asideKey;
+        std::string aside;
+        int gold;
+    };
+    const Case cases[] = {
+        {"a profile that became a number", "GameData", "5", "GameDataUnreadable", "5", 0},
+        {"a profile that became bytes", "GameData", "x'00ff41'", "GameDataUnreadable2",
+         std::string("\0\xff"
+                     "A",
+                     3),
+         0},
+        {"a profile of the right bytes", "GameData", "CAST('" + readable + "' AS BLOB)", "", "",
+         77},
+        {"settings that became a number", "EtcUserInfo", "7", "EtcUserInfoUnreadable", "7", 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::SetString(UserDataManager::kGameDataKey, readable);
+        Prefs::Close();
+        {
+            RawStore raw(dir.path() / Prefs::kFileName);
+            raw.Exec("UPDATE prefs SET value = " + c.value + " WHERE key = '" + c.key + "'");
+        }
+        ASSERT_TRUE(Prefs::Open(dir.path()));
+        UserDataManager& manager = Start();
+        EXPECT_EQ(manager.GetGold(), c.gold);
+        if (!c.asideKey.empty()) {
+            EXPECT_EQ(Prefs::GetString(c.asideKey), c.aside) << "kept, not overwritten";
+        }
+        manager.SetNickName("Saved");
+        EXPECT_TRUE(Stored()) << "saved as text from then on";
+    }
+    EXPECT_FALSE(Prefs::HasKey("GameDataUnreadable3"));
+}
+
+// Damage that leaves the profile's own entry readable costs the player
+// nothing: the store is carried over at the start and the profile read from it.
+TEST_F(UserDataManagerTest, TheProfileIsRecoveredFromADamagedStore) {
+    Start().AddGold(123);
+    Prefs::Close();
+    const std::filesystem::path store = dir.path() / Prefs::kFileName;
+    int index = 0;
+    {
+        RawStore raw(store);
+        index = std::stoi(raw.Query("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+    }
+    RawStore::DamagePage(store, index);
+    LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    EXPECT_TRUE(log.Contains("fails its check"));
+    UserDataManager& manager = Start();
+    EXPECT_EQ(manager.GetGold(), 123);
+    EXPECT_TRUE(manager.Save()) << "and saves on, into a sound store";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings-damaged-1.sqlite"));
+}
+
+TEST_F(UserDataManagerTest, AProfileStoredBeforeTheVersionMemberLoads) {
+    UserDataManager& manager = Start();
+    manager.AddGold(42);
+    std::string plain = UserRecordsJson::Write(manager.userData);
+    const std::string member = ",\"version\":2}";
+    ASSERT_EQ(plain.substr(plain.size() - member.size()), member) << "the last member";
+    plain.replace(plain.size() - member.size(), member.size(), "}");
+    Prefs::SetString(UserDataManager::kGameDataKey,
+                     AES256Cipher::AES_encrypt(plain, ProfileKeys::Current().profileKey).value());
+    LogCapture log;
+    EXPECT_EQ(Restart().GetGold(), 42);
+    EXPECT_FALSE(log.Contains("cannot be read"));
 }
 
 TEST_F(UserDataManagerTest, AStoreThatCannotBeReadIsNotWrittenOver) {
