@@ -56,8 +56,8 @@ TEST_P(FuzzCorpusTest, EveryCorpusFileGoesThroughItsTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest, testing::ValuesIn(fuzz::Targets().begin(),
-                                                                    fuzz::Targets().end()),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
+                         testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
                          [](const testing::TestParamInfo<fuzz::NamedTarget>& info) {
                              return std::string(info.param.name);
                          });
