@@ -86,7 +86,9 @@ std::string Numbers(const std::vector<int>& numbers) {
     }
     std::string text;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") +
+        text += (i == 0                    ? ""
+                 : i + 1 == numbers.size() ? " and "
+                                           : ", ") +
                 std::to_string(numbers[i]);
     }
     return text;
@@ -127,8 +129,8 @@ std::string CommandLine::CheckAgainstData(const LaunchOptions& options,
             }
         }
     }
-    const std::optional<int> arena = options.showcase ? ShowcaseStage(*options.showcase)
-                                                      : std::nullopt;
+    const std::optional<int> arena =
+        options.showcase ? ShowcaseStage(*options.showcase) : std::nullopt;
     if (why.empty() && arena && *arena > 0) {
         const int arenas = static_cast<int>(StageBuilder::ReadStageFiles(quiet).arenas.size());
         if (*arena > arenas) {

@@ -7,7 +7,6 @@
 #include "content/ControlsShowcase.h"
 #include "content/DeveloperMatch.h"
 #include "content/DeveloperScreen.h"
-#include "ui/popups/UIDataFolderNotice.h"
 #include "content/EffectBuilder.h"
 #include "content/HudShowcase.h"
 #include "content/InterfaceBuilder.h"
@@ -27,6 +26,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "ui/match/UIPlay.h"
+#include "ui/popups/UIDataFolderNotice.h"
 
 namespace gemfall {
 

@@ -293,7 +293,8 @@ private:
         Apply(area.startTime, info.battleAreaStartTime);
         Apply(area.speed, info.battleAreaSpeed);
         // Its scale is the radius: the meshes are of radius 1.
-        GameObject& disc = Make("BattleArea", root.transform(), {area.center.x, 0.02f, area.center.y});
+        GameObject& disc =
+            Make("BattleArea", root.transform(), {area.center.x, 0.02f, area.center.y});
         GameObject& inside = Make("Inside", disc.transform(), glm::vec3(0.0f));
         inside.AddComponent<MeshRenderer>(MeshBuilder::Disc(1.0f, 48),
                                           palette_.Glass({0.45f, 0.85f, 1.0f, 0.10f}));
@@ -311,7 +312,8 @@ private:
             return;
         }
         if (fighters_ == nullptr) {
-            Log::Warning(stage_.stageName, ": no fighter builder at hand; its monsters are left out");
+            Log::Warning(stage_.stageName,
+                         ": no fighter builder at hand; its monsters are left out");
             return;
         }
         for (const StageFile::Monster& entry : stage_.monsters) {

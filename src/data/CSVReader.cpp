@@ -386,8 +386,7 @@ CSVLayout CSVReader::Layout(std::string_view fileContent) {
     }
     const bool endsWithBreak =
         !fileContent.empty() && (fileContent.back() == '\n' || fileContent.back() == '\r');
-    if (!endsWithBreak && lastRowLine != 0 && lastRowLine == lineNumber &&
-        lastRowCells < headers) {
+    if (!endsWithBreak && lastRowLine != 0 && lastRowLine == lineNumber && lastRowCells < headers) {
         layout.cutLine = lastRowLine;
         layout.cutLineCells = static_cast<int>(lastRowCells);
     }

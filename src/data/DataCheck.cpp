@@ -106,9 +106,9 @@ void CheckLayout(std::string_view file, std::string_view text, Problems& problem
     const CSVLayout layout = CSVReader::Layout(text);
     if (layout.stopLine != 0) {
         problems.Add(file, "line ", layout.stopLine, " is empty or starts with an empty cell, so ",
-                     layout.unreadLines == 1 ? std::string("the line")
-                                             : "the " + std::to_string(layout.unreadLines) +
-                                                   " lines",
+                     layout.unreadLines == 1
+                         ? std::string("the line")
+                         : "the " + std::to_string(layout.unreadLines) + " lines",
                      " after it ", layout.unreadLines == 1 ? "is" : "are", " not read");
     }
     // A handful of lines says where to look; the count says how many.
@@ -520,8 +520,7 @@ void CheckLanguage(const TableManager& t, WordCheck& words, Problems& p) {
 
 }  // namespace
 
-std::vector<std::string> CheckTableText(std::string_view file, std::string_view text,
-                                        bool marked) {
+std::vector<std::string> CheckTableText(std::string_view file, std::string_view text, bool marked) {
     std::vector<std::string> found;
     Problems problems(found);
     if (!marked) {

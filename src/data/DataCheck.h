@@ -20,8 +20,7 @@ std::vector<std::string> CheckGameData(const std::filesystem::path& dataFolder);
 // The part of it that one table's text (`file` as TableManager names it,
 // "Table/Table_StageList") shows by itself: its byte-order mark, the lines
 // the reader leaves unread or cuts, its header line against the columns.
-std::vector<std::string> CheckTableText(std::string_view file, std::string_view text,
-                                        bool marked);
+std::vector<std::string> CheckTableText(std::string_view file, std::string_view text, bool marked);
 // The part that the tables as loaded show: levels, orders, references.
 std::vector<std::string> CheckTables(const TableManager& tables);
 

@@ -45,7 +45,8 @@ std::string Describe(const JsonReader::Json& value) {
 
 }  // namespace
 
-JsonReader::JsonReader(std::string file, Sink sink) : file_(std::move(file)), sink_(std::move(sink)) {}
+JsonReader::JsonReader(std::string file, Sink sink)
+    : file_(std::move(file)), sink_(std::move(sink)) {}
 
 bool JsonReader::ReadFile() {
     root_ = nullptr;
@@ -171,9 +172,8 @@ std::optional<double> JsonReader::Node::Number(Range range, bool whole) const {
         }
         // Compared before any narrowing: a huge value must not wrap into the
         // bounds.
-        value = json_->is_number_unsigned()
-                    ? static_cast<double>(json_->get<std::uint64_t>())
-                    : static_cast<double>(json_->get<std::int64_t>());
+        value = json_->is_number_unsigned() ? static_cast<double>(json_->get<std::uint64_t>())
+                                            : static_cast<double>(json_->get<std::int64_t>());
     } else {
         if (!json_->is_number()) {
             WrongType("a number");

@@ -178,8 +178,8 @@ std::optional<int> TableRowReader::ReadInt(std::string_view column) {
 int TableRowReader::Int(std::string_view column, int least, int most) {
     const std::optional<int> value = ReadInt(column);
     if (value && (*value < least || *value > most)) {
-        Report(column, std::to_string(*value) + " is not from " + std::to_string(least) +
-                           " to " + std::to_string(most));
+        Report(column, std::to_string(*value) + " is not from " + std::to_string(least) + " to " +
+                           std::to_string(most));
     }
     return value.value_or(0);
 }

@@ -136,9 +136,11 @@ std::string GamePlayManager::CannotStart(int stageNo, int step) const {
                (steps == 1 ? " step" : " steps") + ", no step " + std::to_string(step);
     }
     const StageList* stages = StageList::instance();
-    const bool arena = stages != nullptr && stages->IsStageInfo(row->MapIndex) &&
-                       stages->stageList[static_cast<std::size_t>(row->MapIndex - 1)];
-    if (!arena) {
+    if (stages == nullptr) {
+        return "the scene has no arenas";
+    }
+    if (!stages->IsStageInfo(row->MapIndex) ||
+        !stages->stageList[static_cast<std::size_t>(row->MapIndex - 1)]) {
         return "its arena " + std::to_string(row->MapIndex) +
                " is not there (its stage file is missing or was refused when the game started)";
     }

@@ -138,16 +138,16 @@ void ReadObstacles(const Node& root, StageFile& stage) {
         StageFile::Obstacle obstacle;
         std::string shape = "box";
         entry["shape"].ReadChoice(shape, {"box", "pillar", "round"});
-        obstacle.shape = shape == "pillar" ? Shape::pillar
+        obstacle.shape = shape == "pillar"  ? Shape::pillar
                          : shape == "round" ? Shape::round
                                             : Shape::box;
         const bool placed = entry["center"].ReadPair(obstacle.center, kPlace, true);
         entry["height"].Read(obstacle.height, kHeight);
         entry["yaw"].Read(obstacle.yaw, kYaw);
-        const bool sized = obstacle.shape == Shape::box
-                               ? entry["size"].ReadPair(obstacle.size, kBlockSide, true)
-                               : !entry["radius"].exists() ||
-                                     entry["radius"].Read(obstacle.radius, kPillarRadius);
+        const bool sized =
+            obstacle.shape == Shape::box
+                ? entry["size"].ReadPair(obstacle.size, kBlockSide, true)
+                : !entry["radius"].exists() || entry["radius"].Read(obstacle.radius, kPillarRadius);
         if (placed && sized) {
             stage.obstacles.push_back(obstacle);
         }
@@ -184,9 +184,8 @@ void ReadMonsters(const Node& root, StageFile& stage) {
         }
     });
     if (stage.monsters.size() > stage.npcSpawns.size()) {
-        root["npcs"].Report("has " + std::to_string(stage.monsters.size()) +
-                            " monsters for " + std::to_string(stage.npcSpawns.size()) +
-                            " points in 'npcSpawns'");
+        root["npcs"].Report("has " + std::to_string(stage.monsters.size()) + " monsters for " +
+                            std::to_string(stage.npcSpawns.size()) + " points in 'npcSpawns'");
     }
 }
 

@@ -91,8 +91,8 @@ bool Apply(DesktopOptions& options, std::string_view key, std::string_view value
         }
         options.uiScale = DesktopOptions::NearestUiScale(*scale);
         if (options.uiScale != *scale) {
-            Log::Warning(file, ":", lineNumber, ": uiScale ", *scale,
-                         " is not one of the steps; ", options.uiScale, " is used");
+            Log::Warning(file, ":", lineNumber, ": uiScale ", *scale, " is not one of the steps; ",
+                         options.uiScale, " is used");
         }
         return true;
     }

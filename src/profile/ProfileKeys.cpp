@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <functional>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "data/CSVReader.h"
 #include "platform/Log.h"

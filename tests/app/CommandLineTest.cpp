@@ -327,8 +327,8 @@ private:
 // ends the simulator with 1; neither runs for ever.
 TEST(GemfallExecutableTest, AStageThatIsNotThereOrCannotStartEndsTheRunSayingWhy) {
     const TempDir data("no-stage");
-    const ProcessResult missing = RunGemfall({"--headless", "--stage", "99", "--frames", "30",
-                                              "--data-dir", data.path().string()});
+    const ProcessResult missing = RunGemfall(
+        {"--headless", "--stage", "99", "--frames", "30", "--data-dir", data.path().string()});
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("--stage 99: there is no such stage; the stage table has "
                                   "stages 1 to 10"),
@@ -336,13 +336,11 @@ TEST(GemfallExecutableTest, AStageThatIsNotThereOrCannotStartEndsTheRunSayingWhy
         << missing.output;
 
     const OwnAssets empty;
-    const ProcessResult nothing =
-        RunGemfall({"--headless", "--simulate", "--stage", "1", "--data-dir",
-                    empty.dataDir().string()},
-                   {}, empty.executable());
+    const ProcessResult nothing = RunGemfall(
+        {"--headless", "--simulate", "--stage", "1", "--data-dir", empty.dataDir().string()}, {},
+        empty.executable());
     EXPECT_EQ(nothing.exitCode, 2) << nothing.output;
-    EXPECT_NE(nothing.output.find("the stage table has none"), std::string::npos)
-        << nothing.output;
+    EXPECT_NE(nothing.output.find("the stage table has none"), std::string::npos) << nothing.output;
 
     // A line-up of a billion fighters is no step of stage 1.
     const OwnAssets crowd;
@@ -352,10 +350,9 @@ TEST(GemfallExecutableTest, AStageThatIsNotThereOrCannotStartEndsTheRunSayingWhy
     const std::string row = "UI/Stage/Stage_01,1,5,6,";
     text.replace(text.find(row), row.size(), "UI/Stage/Stage_01,1,5,1000000000,");
     TempDir::Write(table, text);
-    const ProcessResult crowded =
-        RunGemfall({"--headless", "--simulate", "--stage", "1", "--data-dir",
-                    crowd.dataDir().string()},
-                   {}, crowd.executable());
+    const ProcessResult crowded = RunGemfall(
+        {"--headless", "--simulate", "--stage", "1", "--data-dir", crowd.dataDir().string()}, {},
+        crowd.executable());
     EXPECT_EQ(crowded.exitCode, 2) << crowded.output;
     EXPECT_NE(crowded.output.find("--stage 1: there is no such stage; the stage table has stages "
                                   "2 to 10 (and rows it cannot take: see gemfall --check-data)"),
@@ -368,10 +365,9 @@ TEST(GemfallExecutableTest, AStageThatIsNotThereOrCannotStartEndsTheRunSayingWhy
     std::string stage = TempDir::Read(arena);
     stage.replace(stage.find("\"floors\": ["), 11, "\"floors\": [5, ");
     TempDir::Write(arena, stage);
-    const ProcessResult cannot =
-        RunGemfall({"--headless", "--simulate", "--stage", "1", "--seed", "1", "--data-dir",
-                    broken.dataDir().string()},
-                   {}, broken.executable());
+    const ProcessResult cannot = RunGemfall({"--headless", "--simulate", "--stage", "1", "--seed",
+                                             "1", "--data-dir", broken.dataDir().string()},
+                                            {}, broken.executable());
     EXPECT_EQ(cannot.exitCode, 1) << cannot.output;
     EXPECT_NE(cannot.output.find("stages/arena_01.json: 'floors[0]' is 5 where an object belongs"),
               std::string::npos)

@@ -57,9 +57,9 @@ TEST(ContentCheckTest, TheShippedDataIsSound) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ContentCheck::Run(ShippedAssets()), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "The tables, stage files and config files in"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("The tables, stage files and config files in"),
+        std::string::npos);
 }
 
 // Each break of a stage or config file, or of a reference between files, is
@@ -153,8 +153,7 @@ TEST(ContentCheckTest, StageAndConfigFilesAndTheirReferencesAreChecked) {
 
 TEST(ContentCheckTest, AFolderWithProblemsFailsTheRun) {
     const DataCopy data;
-    data.EditJson("stages/arena_03.json",
-                  [](nlohmann::ordered_json& j) { j["PlayTime"] = -120; });
+    data.EditJson("stages/arena_03.json", [](nlohmann::ordered_json& j) { j["PlayTime"] = -120; });
     testing::internal::CaptureStdout();
     EXPECT_EQ(ContentCheck::Run(data.path()), 1);
     const std::string out = testing::internal::GetCapturedStdout();

@@ -222,7 +222,8 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
     GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
     Write("stages.json",
           R"({"arenas": ["bad_json.json", "no_floor.json", "missing.json", "good.json",
-                         "bad_point.json", "number_floor.json"], "town": "town.json"})");
+                         "bad_point.json", "number_floor.json", "huge_floor.json",
+                         "huge_damage.json"], "town": "town.json"})");
     Write("bad_json.json", R"({"stageName": "A", "floors": [)");
     Write("no_floor.json", R"({"stageName": "B", "walls": [], "playerSpawns": [[0, 0]]})");
     Write("good.json", R"({"stageName": "D",
@@ -234,17 +235,26 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
         "walls": [], "playerSpawns": [[0, "north"]]})");
     Write("number_floor.json", R"({"stageName": "F", "floors": [5], "walls": [],
         "playerSpawns": [[0, 0]]})");
+    // Tens of gigabytes of tiles, and a float no int can hold.
+    Write("huge_floor.json", R"({"stageName": "G",
+        "floors": [{"center": [0, 0], "size": [1000000, 1000000]}], "walls": [],
+        "playerSpawns": [[0, 0]]})");
+    Write("huge_damage.json", R"({"stageName": "H",
+        "floors": [{"center": [0, 0], "size": [10, 10]}], "walls": [], "playerSpawns": [[0, 0]],
+        "traps": [{"type": "spikes", "center": [0, 0], "damage": 1e30}]})");
     const LogCapture log;
 
     StageBuilder::BuildStageList();
     StageList& list = *StageList::instance();
-    ASSERT_EQ(list.stageList.size(), 6u);
+    ASSERT_EQ(list.stageList.size(), 8u);
     EXPECT_FALSE(list.stageList[0]);
     EXPECT_FALSE(list.stageList[1]);
     EXPECT_FALSE(list.stageList[2]);
     EXPECT_TRUE(list.stageList[3]);
     EXPECT_FALSE(list.stageList[4]);
     EXPECT_FALSE(list.stageList[5]);
+    EXPECT_FALSE(list.stageList[6]);
+    EXPECT_FALSE(list.stageList[7]);
     EXPECT_FALSE(list.stageTown);
     EXPECT_TRUE(log.Contains("stages/bad_json.json: it is not valid JSON (parse error at line 1"));
     EXPECT_TRUE(log.Contains("stages/no_floor.json: 'floors' is missing"));
@@ -253,6 +263,10 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
         log.Contains("stages/bad_point.json: 'playerSpawns[0][1]' is \"north\" where a number"));
     EXPECT_TRUE(log.Contains("stages/number_floor.json: 'floors[0]' is 5 where an object belongs"));
     EXPECT_TRUE(log.Contains("Stage file stages/number_floor.json is refused"));
+    EXPECT_TRUE(log.Contains(
+        "stages/huge_floor.json: 'floors[0].size[0]' is 1000000, above the largest, 200"));
+    EXPECT_TRUE(log.Contains(
+        "stages/huge_damage.json: 'traps[0].damage' is 1e+30, above the largest, 10000"));
     EXPECT_TRUE(log.Contains("stages/town.json"));
     // Nothing of a broken arena is left: the templates are the good arena,
     // the gem and the healing item.

@@ -21,7 +21,8 @@ protected:
     }
 
     JsonReader Reader(const std::string& file) {
-        return JsonReader(file, [this](const std::string& problem) { problems.push_back(problem); });
+        return JsonReader(file,
+                          [this](const std::string& problem) { problems.push_back(problem); });
     }
 
     std::vector<std::string> problems;

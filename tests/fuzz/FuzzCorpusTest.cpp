@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "fuzz/FuzzTargets.h"
 #include "platform/Log.h"
 #include "profile/ProfileKeys.h"
+
+namespace gemfall::fuzz {
+
+// The target by its name in test names and messages.
+inline void PrintTo(const NamedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+
+}  // namespace gemfall::fuzz
 
 namespace gemfall::test {
 namespace {
@@ -56,8 +66,8 @@ TEST_P(FuzzCorpusTest, EveryCorpusFileGoesThroughItsTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest, testing::ValuesIn(fuzz::Targets().begin(),
-                                                                    fuzz::Targets().end()),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
+                         testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
                          [](const testing::TestParamInfo<fuzz::NamedTarget>& info) {
                              return std::string(info.param.name);
                          });

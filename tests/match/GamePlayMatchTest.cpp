@@ -83,7 +83,8 @@ TEST_F(MatchTest, AStepThatCannotStartEndsTheMatchSayingWhy) {
     const LogCapture log;
     match_->StartPlay(99, 1);
     EXPECT_EQ(match_->GetCurrentState(), State::gameend);
-    EXPECT_TRUE(log.Contains("Stage 99 step 1 cannot start: there is no stage 99 in the stage table"));
+    EXPECT_TRUE(
+        log.Contains("Stage 99 step 1 cannot start: there is no stage 99 in the stage table"));
     match_->StartPlay(1, 3);
     EXPECT_TRUE(log.Contains("stage 1 has 2 steps, no step 3"));
     EXPECT_TRUE(match_->characterListLive.empty()) << "nobody was placed";
