@@ -82,6 +82,13 @@ bool InMask(const Camera& camera, const GameObject& object) {
     return layer < 0 || layer > 31 || (camera.cullingMask & (1u << layer)) != 0;
 }
 
+GLMeshLook LookOf(const Material& material) {
+    if (material.unlit) {
+        return material.texture ? kUnlitTextured : kUnlit;
+    }
+    return material.texture ? kLitTextured : kLit;
+}
+
 // Straight (not premultiplied) alpha over what is there; destination alpha
 // accumulates coverage.
 void BlendStraightAlpha() {
@@ -194,10 +201,14 @@ void GLRenderer::State::SetLighting(const GLProgram& program) {
     glUniform3fv(program.ambient, 1, glm::value_ptr(light.ambient));
 }
 
+void GLRenderer::State::UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection) {
+    UseProgram(program);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetLighting(program);
+}
+
 void GLRenderer::State::SetMaterial(const GLProgram& program, const Material& material) {
     glUniform3fv(program.emissive, 1, glm::value_ptr(material.emissive));
-    glUniform1i(program.unlit, material.unlit ? 1 : 0);
-    glUniform1i(program.textured, material.texture ? 1 : 0);
     if (material.texture) {
         BindTexture(*material.texture);
     }
@@ -205,6 +216,8 @@ void GLRenderer::State::SetMaterial(const GLProgram& program, const Material& ma
 
 void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewProjection) {
     const Frustum frustum(viewProjection);
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
     drawItems.clear();
     for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         const Mesh* mesh = renderer->mesh().get();
@@ -219,14 +232,14 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
                                    glm::length(mesh->bounds().extents()) * MaxScale(model))) {
             continue;
         }
-        drawItems.push_back({mesh, material, model, renderer->silhouette});
+        drawItems.push_back(
+            {mesh, material, model, renderer->silhouette, glm::dot(centre - eye, forward)});
     }
     if (drawItems.empty()) {
         return;
     }
-    // Grouped by material, then mesh: one instanced draw per pair, and the
-    // material's uniforms change once per material. Things with a silhouette
-    // come last, after the world they may stand behind.
+    // Grouped by material, then mesh: one instanced draw per pair. Things
+    // with a silhouette come last, after the world they may stand behind.
     std::sort(drawItems.begin(), drawItems.end(), [](const GLDrawItem& a, const GLDrawItem& b) {
         const bool aSeen = a.silhouette.a > 0.0f;
         const bool bSeen = b.silhouette.a > 0.0f;
@@ -257,10 +270,7 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
     // Meshes wind their front faces counter-clockwise in our left-handed
     // world; the view's z flip mirrors them to clockwise on screen.
     glFrontFace(GL_CW);
-    UseProgram(meshProgram);
-    glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetLighting(meshProgram);
-    DrawItems(0, seenFrom);
+    DrawItems(0, seenFrom, viewProjection);
     if (seenFrom == drawItems.size()) {
         return;
     }
@@ -271,9 +281,7 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1i(meshProgram.unlit, 2);
-    glUniform3f(meshProgram.emissive, 0.0f, 0.0f, 0.0f);
-    glUniform1i(meshProgram.textured, 0);
+    UseMeshProgram(meshPrograms[kFlat], viewProjection);
     for (std::size_t first = seenFrom; first < drawItems.size();) {
         std::size_t end = first + 1;
         while (end < drawItems.size() && drawItems[end].mesh == drawItems[first].mesh) {
@@ -290,30 +298,47 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawItems(seenFrom, drawItems.size());
+    DrawItems(seenFrom, drawItems.size(), viewProjection);
 }
 
-void GLRenderer::State::DrawItems(std::size_t first, std::size_t end) {
-    const Material* currentMaterial = nullptr;
+void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
+                                  const glm::mat4& viewProjection) {
+    drawGroups.clear();
     while (first < end) {
-        std::size_t last = first + 1;
-        while (last < end && drawItems[last].material == drawItems[first].material &&
-               drawItems[last].mesh == drawItems[first].mesh) {
-            ++last;
+        GLDrawGroup group{first, first + 1, drawItems[first].distance};
+        while (group.end < end && drawItems[group.end].material == drawItems[first].material &&
+               drawItems[group.end].mesh == drawItems[first].mesh) {
+            group.distance = std::min(group.distance, drawItems[group.end].distance);
+            ++group.end;
         }
-        if (drawItems[first].material != currentMaterial) {
-            currentMaterial = drawItems[first].material;
-            SetMaterial(meshProgram, *currentMaterial);
+        drawGroups.push_back(group);
+        first = group.end;
+    }
+    // Nearest first: the depth test then turns away what lies behind before
+    // it is shaded, which on a software rasteriser is most of a frame's cost.
+    std::sort(drawGroups.begin(), drawGroups.end(),
+              [](const GLDrawGroup& a, const GLDrawGroup& b) { return a.distance < b.distance; });
+    const Material* currentMaterial = nullptr;
+    const GLProgram* currentProgram = nullptr;
+    for (const GLDrawGroup& group : drawGroups) {
+        const GLDrawItem& item = drawItems[group.first];
+        if (item.material != currentMaterial) {
+            currentMaterial = item.material;
+            const GLProgram& program = meshPrograms[LookOf(*currentMaterial)];
+            if (&program != currentProgram) {
+                currentProgram = &program;
+                UseMeshProgram(program, viewProjection);
+            }
+            SetMaterial(program, *currentMaterial);
         }
-        const GLMeshEntry& entry = MeshEntry(*drawItems[first].mesh);
+        const GLMeshEntry& entry = MeshEntry(*item.mesh);
         glBindVertexArray(entry.vao);
-        PointInstanceAttributes(first);
-        const auto count = static_cast<GLsizei>(last - first);
+        PointInstanceAttributes(group.first);
+        const auto count = static_cast<GLsizei>(group.end - group.first);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
         stats.instances += count;
-        stats.triangles += drawItems[first].mesh->triangleCount() * count;
-        first = last;
+        stats.triangles += item.mesh->triangleCount() * count;
     }
 }
 
@@ -456,10 +481,9 @@ void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
     UploadInstances(&instance, 1);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    UseProgram(meshProgram);
-    glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetLighting(meshProgram);
-    SetMaterial(meshProgram, material);
+    const GLProgram& program = meshPrograms[LookOf(material)];
+    UseMeshProgram(program, viewProjection);
+    SetMaterial(program, material);
     const GLMeshEntry& entry = MeshEntry(*renderer.mesh());
     glBindVertexArray(entry.vao);
     PointInstanceAttributes(0);

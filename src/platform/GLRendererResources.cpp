@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "platform/GLRendererState.h"
 #include "platform/Log.h"
@@ -67,6 +68,9 @@ void main() {
 }
 )";
 
+// Built once per look (GLMeshLook) with the look's defines: a software
+// rasteriser runs both sides of a branch, so a draw would otherwise pay for
+// the texture fetch and the lighting it does not use.
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -76,28 +80,36 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEmissive;
-// 0 lit, 1 unlit, 2 flat: the instance colour alone (silhouettes).
-uniform int uUnlit;
-uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (uUnlit == 2) {
-        fragColor = vTint;
-        return;
-    }
+#ifdef FLAT
+    // The instance colour alone (silhouettes).
+    fragColor = vTint;
+#else
     vec4 base = vColor;
-    if (uTextured != 0) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
-        float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        rgb *= uAmbient + uLightColor * lambert;
-    }
+#ifdef LIT
+    float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    rgb *= uAmbient + uLightColor * lambert;
+#endif
     fragColor = vec4(rgb + uEmissive, base.a);
+#endif
 }
 )";
+
+// The defines of each GLMeshLook, in its order.
+constexpr const char* kMeshLookDefines[] = {
+    "#define LIT\n",
+    "#define LIT\n#define TEXTURED\n",
+    "",
+    "#define TEXTURED\n",
+    "#define FLAT\n",
+};
+static_assert(std::size(kMeshLookDefines) == kMeshLooks);
 
 constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -179,10 +191,11 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* header, const char* body, const char* name) {
+GLuint CompileShader(GLenum type, const char* header, const char* defines, const char* body,
+                     const char* name) {
     const GLuint shader = glCreateShader(type);
-    const char* sources[] = {header, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {header, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -197,9 +210,9 @@ GLuint CompileShader(GLenum type, const char* header, const char* body, const ch
 }
 
 bool LinkProgram(GLProgram& program, const char* header, const char* vertex, const char* fragment,
-                 const char* name) {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header, vertex, name);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header, fragment, name);
+                 const char* name, const char* defines = "") {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header, "", vertex, name);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header, defines, fragment, name);
     if (vs == 0 || fs == 0) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -226,7 +239,6 @@ bool LinkProgram(GLProgram& program, const char* header, const char* vertex, con
     program.lightColor = glGetUniformLocation(id, "uLightColor");
     program.ambient = glGetUniformLocation(id, "uAmbient");
     program.emissive = glGetUniformLocation(id, "uEmissive");
-    program.unlit = glGetUniformLocation(id, "uUnlit");
     program.textured = glGetUniformLocation(id, "uTextured");
     program.texture = glGetUniformLocation(id, "uTexture");
     program.grayScale = glGetUniformLocation(id, "uGrayScale");
@@ -259,8 +271,13 @@ void SetUpInstanceAttributes(GLuint instanceBuffer) {
 
 bool GLRenderer::State::BuildPrograms() {
     const char* header = esShaders ? kEsHeader : kDesktopHeader;
-    return LinkProgram(meshProgram, header, kMeshVertex, kMeshFragment, "mesh") &&
-           LinkProgram(quadProgram, header, kQuadVertex, kQuadFragment, "quad") &&
+    for (std::size_t look = 0; look < kMeshLooks; ++look) {
+        if (!LinkProgram(meshPrograms[look], header, kMeshVertex, kMeshFragment, "mesh",
+                         kMeshLookDefines[look])) {
+            return false;
+        }
+    }
+    return LinkProgram(quadProgram, header, kQuadVertex, kQuadFragment, "quad") &&
            LinkProgram(colorProgram, header, kColorVertex, kColorFragment, "colour");
 }
 
@@ -327,7 +344,9 @@ void GLRenderer::State::Release() {
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {quadBuffer, instanceBuffer, colorBuffer, uiBuffer, uiIndexBuffer};
     glDeleteBuffers(5, buffers);
-    glDeleteProgram(meshProgram.id);
+    for (const GLProgram& program : meshPrograms) {
+        glDeleteProgram(program.id);
+    }
     glDeleteProgram(quadProgram.id);
     glDeleteProgram(colorProgram.id);
 }

@@ -46,7 +46,6 @@ struct GLProgram {
     int lightColor = -1;
     int ambient = -1;
     int emissive = -1;
-    int unlit = -1;
     int textured = -1;
     int texture = -1;
     int grayScale = -1;
@@ -69,6 +68,11 @@ struct GLTextureEntry {
     std::int64_t lastUsedFrame = 0;
 };
 
+// The mesh program's variants, by what a material asks of it: lit or not,
+// textured or not, and the flat colour of silhouettes.
+enum GLMeshLook : std::uint8_t { kLit, kLitTextured, kUnlit, kUnlitTextured, kFlat };
+inline constexpr std::size_t kMeshLooks = 5;
+
 // One opaque mesh to draw this camera.
 struct GLDrawItem {
     const Mesh* mesh = nullptr;
@@ -76,6 +80,16 @@ struct GLDrawItem {
     glm::mat4 model{1.0f};
     // The renderer's see-through colour; alpha 0 for none.
     glm::vec4 silhouette{0.0f};
+    // Of its bounds' centre from the camera, along the view.
+    float distance = 0.0f;
+};
+
+// Draw items [first, end) sharing material and mesh: one instanced draw.
+struct GLDrawGroup {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    // Of its nearest item.
+    float distance = 0.0f;
 };
 
 // One blended thing to draw, sorted by its distance from the camera.
@@ -88,7 +102,7 @@ struct GLBlendItem {
 };
 
 struct GLRenderer::State {
-    GLProgram meshProgram;
+    GLProgram meshPrograms[kMeshLooks];
     GLProgram quadProgram;
     GLProgram colorProgram;
 
@@ -114,6 +128,7 @@ struct GLRenderer::State {
     // Reused every frame: after the first frames nothing here allocates.
     std::vector<Camera*> cameras;
     std::vector<GLDrawItem> drawItems;
+    std::vector<GLDrawGroup> drawGroups;
     std::vector<GLInstance> instances;
     std::vector<GLBlendItem> blendItems;
     std::vector<GLColorVertex> colorVertices;
@@ -147,8 +162,11 @@ struct GLRenderer::State {
     void DrawFrame();
     void DrawCamera(const Camera& camera);
     void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection);
-    // Instanced draws of drawItems [first, end), one per material and mesh.
-    void DrawItems(std::size_t first, std::size_t end);
+    // Instanced draws of drawItems [first, end), one per material and mesh,
+    // nearest first.
+    void DrawItems(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
+    // Makes `program` current with the view and the light.
+    void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
     void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);
