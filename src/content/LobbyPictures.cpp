@@ -311,7 +311,7 @@ std::shared_ptr<Sprite> PaintStage(int number) {
     const StageLook& look =
         kStageLooks[static_cast<std::size_t>(std::max(number - 1, 0)) % kStageLooks.size()];
     const float phase = static_cast<float>(number) * 1.7f;
-    return Paint(144, 104, [&](glm::vec2 p) {
+    return Paint(144, 104, [look, phase](glm::vec2 p) {
         const float sky = (p.y + 1.0f) * 0.5f;
         glm::vec3 color = glm::mix(look.skyLow, look.skyTop, sky);
         // A sun low in the sky.

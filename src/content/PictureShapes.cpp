@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/PictureQueue.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 
@@ -19,20 +20,21 @@ std::shared_ptr<Sprite> Paint(int size, const Painter& painter) {
 
 std::shared_ptr<Sprite> Paint(int width, int height, const Painter& painter) {
     auto texture = std::make_shared<Texture>(width, height);
-    std::uint8_t* pixels = texture->pixels();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const glm::vec2 p{
-                (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f,
-                1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f};
-            const glm::vec4 c = glm::clamp(painter(p), glm::vec4(0.0f), glm::vec4(1.0f));
-            std::uint8_t* out = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
-            for (int i = 0; i < 4; ++i) {
-                out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
+    texture->PaintLater([painter, width, height](std::uint8_t* pixels) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const glm::vec2 p{
+                    (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f,
+                    1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f};
+                const glm::vec4 c = glm::clamp(painter(p), glm::vec4(0.0f), glm::vec4(1.0f));
+                std::uint8_t* out = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
+                for (int i = 0; i < 4; ++i) {
+                    out[i] = static_cast<std::uint8_t>(std::lround(c[i] * 255.0f));
+                }
             }
         }
-    }
-    texture->MarkChanged();
+    });
+    PictureQueue::Add(texture);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::move(texture);
     return sprite;

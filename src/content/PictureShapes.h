@@ -17,7 +17,9 @@ namespace PictureShapes {
 // Colour of a point in a square of -1..1 with y up.
 using Painter = std::function<glm::vec4(glm::vec2)>;
 
-// A `size`×`size` sprite painted point by point.
+// A `size`×`size` sprite painted point by point, later: when it is first
+// drawn or by the picture queue's threads, whichever comes first. The
+// painter must depend on the point and its own copies alone.
 std::shared_ptr<Sprite> Paint(int size, const Painter& painter);
 // The same `width` × `height`, the square stretched to cover it.
 std::shared_ptr<Sprite> Paint(int width, int height, const Painter& painter);

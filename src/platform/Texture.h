@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace gemfall {
@@ -10,15 +12,33 @@ namespace gemfall {
 // version it has not seen before the next draw.
 class Texture {
 public:
+    // Fills the pixels (rows from the top, 4 bytes a pixel) of a texture.
+    using Painter = std::function<void(std::uint8_t*)>;
+
     Texture(int width, int height);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Rows from the top, 4 bytes a pixel.
-    std::uint8_t* pixels() { return pixels_.data(); }
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    // Rows from the top, 4 bytes a pixel; painted first if a painter waits.
+    std::uint8_t* pixels() {
+        Settle();
+        return pixels_.data();
+    }
+    const std::uint8_t* pixels() const {
+        Settle();
+        return pixels_.data();
+    }
+
+    // The pixels are painted by `painter` when first asked for, or earlier by
+    // Settle on any thread (given before anything asks for them): a picture that may never be shown costs nothing
+    // up front, and one that is can be painted away from the main thread.
+    // The painter must touch nothing but the pixels it is given.
+    void PaintLater(Painter painter);
+    // Runs the waiting painter, once; a caller that comes while another
+    // thread runs it waits for it to finish.
+    void Settle() const;
 
     void MarkChanged() { ++version_; }
     // Unique for the process, never reused: the renderer's cache key.
@@ -32,9 +52,11 @@ private:
     static inline std::uint64_t nextId = 1;
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;
+    mutable Painter painter_;
+    mutable std::once_flag painted_;
 };
 
 inline Texture::Texture(int width, int height)
