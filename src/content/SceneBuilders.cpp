@@ -25,8 +25,10 @@
 #include "match/GamePlayConfig.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
-#include "ui/popups/UIDataFolderNotice.h"
+#include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UISaveFailureNotice.h"
 
 namespace gemfall {
 
@@ -50,9 +52,9 @@ void BuildMainScene(const MainSceneOptions& options) {
     EffectBuilder::BuildEffectManager();
     MatchBuilder::BuildView();
     if (!options.simulate) {
-        InterfaceBuilder::Build();
+        UIManager& ui = InterfaceBuilder::Build();
         if (options.dataFolderUnusable) {
-            GameObject::Create("DataFolderNotice").AddComponent<UIDataFolderNotice>();
+            ui.GetPopup()->gameObject().GetComponent<UISaveFailureNotice>()->TellFolderUnusable();
         }
     }
     if (options.stage && options.simulate) {

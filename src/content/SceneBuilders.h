@@ -24,7 +24,7 @@ struct MainSceneOptions {
     // A screen put on top once the lobby is up (see DeveloperScreen).
     std::string screen;
     // The user data folder could not be used: the player is told that
-    // nothing is saved (see UIDataFolderNotice).
+    // nothing is saved (see UISaveFailureNotice).
     bool dataFolderUnusable = false;
 };
 

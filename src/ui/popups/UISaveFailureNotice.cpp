@@ -1,6 +1,7 @@
 #include "ui/popups/UISaveFailureNotice.h"
 
 #include "data/WordID.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
@@ -8,7 +9,7 @@
 namespace gemfall {
 
 void UISaveFailureNotice::Update() {
-    if (!Prefs::IsFailing()) {
+    if (!Prefs::IsFailing() && !folderUnusable_) {
         told_ = false;
         return;
     }
@@ -16,7 +17,10 @@ void UISaveFailureNotice::Update() {
         return;
     }
     if (UIPopupManager* popups = UIPopupManager::Find()) {
-        popups->OpenPopup_Notice(UIPopupOKStype::OKOnly, WordID::ProgressNotSaved, nullptr);
+        const int word = folderUnusable_ ? WordID::DataFolderUnusable : WordID::ProgressNotSaved;
+        popups->OpenPopup_Notice(UIPopupOKStype::OKOnly, word, nullptr);
+        Log::Warning("The player is told that progress is not being saved");
+        folderUnusable_ = false;
         told_ = true;
     }
 }

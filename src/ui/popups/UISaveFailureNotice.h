@@ -16,12 +16,17 @@ public:
         return std::make_unique<UISaveFailureNotice>(*this);
     }
 
+    // The user data folder could not be used at the start: the first notice
+    // says that, in place of the general one, so the player reads one notice.
+    void TellFolderUnusable() { folderUnusable_ = true; }
+
 protected:
     void Update() override;
 
 private:
     // The failure going on has been told.
     bool told_ = false;
+    bool folderUnusable_ = false;
 };
 
 }  // namespace gemfall

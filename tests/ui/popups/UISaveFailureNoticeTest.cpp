@@ -2,11 +2,19 @@
 
 #include <filesystem>
 
+#include "EngineFixture.h"
 #include "TempDir.h"
+#include "content/SceneBuilders.h"
+#include "core/GameManager.h"
+#include "data/CSVReader.h"
+#include "data/DataFixture.h"
 #include "data/WordID.h"
 #include "data/Words.h"
+#include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "ui/InterfaceFixture.h"
+#include "ui/UIManager.h"
+#include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopup_Notice.h"
 
 namespace gemfall::test {
@@ -59,6 +67,60 @@ TEST_F(SaveFailureNoticeTest, ThePlayerIsToldOnceEachTimeSavingStopsAndNotInAFig
     ui_->SetMain();
     Step();
     EXPECT_TRUE(NoticeShown());
+}
+
+// The game started with a data folder it could not use (here a file).
+class UnusableFolderTest : public EngineTest {
+protected:
+    UnusableFolderTest() : previous_(CSVReader::GetDataFolder()) {
+        CSVReader::SetDataFolder(ShippedAssets());
+    }
+    ~UnusableFolderTest() override {
+        Prefs::Close();
+        CSVReader::SetDataFolder(previous_);
+    }
+
+    // The main scene up to its lobby, then a few frames more.
+    UIPopupManager& StartGame(bool dataFolderUnusable) {
+        if (dataFolderUnusable) {
+            TempDir::Write(dir_.path() / "data", "a file, not a folder");
+            EXPECT_FALSE(Prefs::Open(dir_.path() / "data"));
+        }
+        MainSceneOptions options;
+        options.dataFolderUnusable = dataFolderUnusable;
+        RegisterScenes(engine().scenes(), "", options);
+        engine().scenes().LoadNow(1);
+        for (int i = 0; i < 60 && !GameManager::instance()->isLoaded(); ++i) {
+            Step();
+        }
+        Step(3);
+        return *UIManager::instance()->GetPopup();
+    }
+    static std::string NoticeText(UIPopupManager& popups) {
+        return popups.Pop_Notice->GetComponent<UIPopup_Notice>()->notice->text();
+    }
+
+private:
+    std::filesystem::path previous_;
+    TempDir dir_{"unusable"};
+};
+
+TEST_F(UnusableFolderTest, ThePlayerIsToldOnceOnScreenThatNothingWillBeSaved) {
+    UIPopupManager& popups = StartGame(true);
+    ASSERT_TRUE(popups.Pop_Notice);
+    ASSERT_TRUE(popups.IsOpen(*popups.Pop_Notice));
+    EXPECT_EQ(NoticeText(popups), Words::Get(WordID::DataFolderUnusable));
+    EXPECT_NE(NoticeText(popups), "no data") << "the word is in the language table";
+
+    // The store fails too, for the same cause: one notice says it, not two.
+    popups.ClosePopup(true);
+    Step(5);
+    EXPECT_FALSE(popups.IsAnyOpen());
+}
+
+TEST_F(UnusableFolderTest, AUsableFolderShowsNoNotice) {
+    UIPopupManager& popups = StartGame(false);
+    EXPECT_FALSE(popups.IsAnyOpen());
 }
 
 }  // namespace
