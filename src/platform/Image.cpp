@@ -72,11 +72,18 @@ void Image::AddRounded(UIGeometry& geometry, glm::vec2 min, glm::vec2 max, float
         glm::vec2{min.x + radius, max.y - radius}, glm::vec2{min.x + radius, min.y + radius}};
     glm::vec4 clear = color;
     clear.a = 0.0f;
-    // A convex ring: a fan from the centre to the inner edge, then a strip from
-    // the inner edge out to a transparent rim that smooths the outline.
-    const glm::vec2 centre = (min + max) * 0.5f;
-    const std::uint32_t hub = geometry.AddVertex(centre, UvAt(centre, min, max), color);
-    const std::uint32_t first = hub + 1;
+    // The inside is the rectangle between the corner centres, a band along
+    // each side and a small fan in each corner; then a strip from the inner
+    // edge out to a transparent rim smooths the outline. No triangle reaches
+    // across the box: a software rasteriser pays for every block a thin
+    // triangle touches, so a fan from the middle would cost about twice the
+    // box's own pixels.
+    const std::uint32_t hub = geometry.AddVertex(centres[0], UvAt(centres[0], min, max), color);
+    for (int corner = 1; corner < 4; ++corner) {
+        const glm::vec2 at = centres[static_cast<std::size_t>(corner)];
+        geometry.AddVertex(at, UvAt(at, min, max), color);
+    }
+    const std::uint32_t first = hub + 4;
     const int ringCount = 4 * (segments + 1);
     // One corner's directions, turned a quarter for each next corner.
     std::array<glm::vec2, 13> quarter{};
@@ -96,11 +103,25 @@ void Image::AddRounded(UIGeometry& geometry, glm::vec2 min, glm::vec2 max, float
             geometry.AddVertex(outer, UvAt(outer, min, max), clear);
         }
     }
+    const auto innerAt = [&](int corner, int s) {
+        return first + static_cast<std::uint32_t>(2 * (corner * (segments + 1) + s));
+    };
+    geometry.AddTriangle(hub, hub + 1, hub + 2);
+    geometry.AddTriangle(hub, hub + 2, hub + 3);
+    for (int corner = 0; corner < 4; ++corner) {
+        const int next = (corner + 1) % 4;
+        const std::uint32_t centre = hub + static_cast<std::uint32_t>(corner);
+        const std::uint32_t nextCentre = hub + static_cast<std::uint32_t>(next);
+        geometry.AddTriangle(centre, innerAt(corner, segments), innerAt(next, 0));
+        geometry.AddTriangle(centre, innerAt(next, 0), nextCentre);
+        for (int s = 0; s < segments; ++s) {
+            geometry.AddTriangle(centre, innerAt(corner, s), innerAt(corner, s + 1));
+        }
+    }
     for (int i = 0; i < ringCount; ++i) {
         const int j = (i + 1) % ringCount;
         const std::uint32_t innerA = first + static_cast<std::uint32_t>(2 * i);
         const std::uint32_t innerB = first + static_cast<std::uint32_t>(2 * j);
-        geometry.AddTriangle(hub, innerA, innerB);
         geometry.AddTriangle(innerA, innerA + 1, innerB + 1);
         geometry.AddTriangle(innerA, innerB + 1, innerB);
     }
