@@ -54,7 +54,9 @@ GameObject& Part(Transform& parent, const char* name, std::shared_ptr<const Mesh
     GameObject& part = GameObject::Create(name, &parent);
     part.transform().SetLocalPosition(position);
     part.transform().SetLocalEulerAngles(angles);
-    part.AddComponent<MeshRenderer>(std::move(mesh), std::move(look));
+    // The stand's parts stay where they are built: kept in a picture where
+    // that pays (the drifting gems say otherwise).
+    part.AddComponent<MeshRenderer>(std::move(mesh), std::move(look)).isStatic = true;
     return part;
 }
 
@@ -153,6 +155,7 @@ void BuildScenery(Transform& stage) {
     for (const Place& place : drifting) {
         GameObject& drift =
             Part(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
+        drift.GetComponent<MeshRenderer>()->isStatic = false;
         auto& turn = drift.AddComponent<UITurntable>();
         turn.degreesPerSecond = 30.0f + 10.0f * place.at.y;
         turn.floatHeight = 0.18f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -122,7 +123,27 @@ std::unique_ptr<GLRenderer> GLRenderer::Create() {
         return nullptr;
     }
     renderer->state_->BuildStaticBuffers();
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view driver = name != nullptr ? name : "";
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
+        if (driver.find(software) != std::string_view::npos) {
+            renderer->state_->keepStillPictures = true;
+            Log::Info("Rasterising in software (", driver, "): still scenery is kept in pictures");
+            break;
+        }
+    }
     return renderer;
+}
+
+void GLRenderer::SetKeepStillPictures(bool keep) {
+    state_->keepStillPictures = keep;
+    if (!keep) {
+        state_->stillPictures.clear();
+    }
+}
+
+bool GLRenderer::keepsStillPictures() const {
+    return state_->keepStillPictures;
 }
 
 const GLRenderer::FrameStats& GLRenderer::lastFrameStats() const {
@@ -175,6 +196,18 @@ void GLRenderer::State::DrawFrame() {
 }
 
 void GLRenderer::State::DrawCamera(const Camera& camera) {
+    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
+    if (DrawStill(camera, viewProjection)) {
+        DrawOpaque(camera, viewProjection, GLOpaqueShare::Moving);
+    } else {
+        Clear(camera);
+        DrawOpaque(camera, viewProjection, GLOpaqueShare::All);
+    }
+    DrawShadows(camera, viewProjection);
+    DrawBlended(camera, viewProjection);
+}
+
+void GLRenderer::State::Clear(const Camera& camera) {
     switch (camera.clearFlags) {
         case CameraClear::Color:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
@@ -187,10 +220,80 @@ void GLRenderer::State::DrawCamera(const Camera& camera) {
         case CameraClear::Nothing:
             break;
     }
-    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
-    DrawOpaque(camera, viewProjection);
-    DrawShadows(camera, viewProjection);
-    DrawBlended(camera, viewProjection);
+}
+
+bool GLRenderer::State::DrawStill(const Camera& camera, const glm::mat4& viewProjection) {
+    // The picture replaces the clear: a camera drawing over the one before
+    // cannot keep one.
+    if (!keepStillPictures || camera.clearFlags != CameraClear::Color) {
+        return false;
+    }
+    GatherOpaque(camera, viewProjection, GLOpaqueShare::Still);
+    if (drawItems.empty()) {
+        return false;
+    }
+    const std::uint64_t view = StillView(camera, viewProjection);
+    GLStillPicture& picture = stillPictures[camera.GetInstanceID()];
+    picture.lastUsedFrame = frame;
+    switch (picture.Next(view)) {
+        case GLStillPicture::Use::DrawDirectly:
+            return false;
+        case GLStillPicture::Use::Redraw:
+            if (!picture.BeginDrawing(viewportSize)) {
+                keepStillPictures = false;
+                stillPictures.clear();
+                return false;
+            }
+            Clear(camera);
+            DrawGathered(viewProjection);
+            picture.EndDrawing(view);
+            break;
+        case GLStillPicture::Use::Copy:
+            break;
+    }
+    picture.CopyToWindow();
+    if (!stillCopyChecked) {
+        stillCopyChecked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Log::Warning("The driver cannot copy a kept picture: everything is drawn each frame");
+            keepStillPictures = false;
+            stillPictures.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t GLRenderer::State::StillView(const Camera& camera,
+                                           const glm::mat4& viewProjection) const {
+    // FNV-1a over everything the picture shows.
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto mix = [&digest](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(value); ++i) {
+            digest = (digest ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(viewProjection);
+    mix(viewportSize);
+    mix(camera.clearColor);
+    const LightingSettings light = Light::Current();
+    mix(light.direction);
+    mix(light.color);
+    mix(light.intensity);
+    mix(light.ambient);
+    for (const GLDrawItem& item : drawItems) {
+        mix(item.mesh->id());
+        mix(item.material);
+        mix(item.material->color);
+        mix(item.material->emissive);
+        mix(item.material->unlit);
+        const Texture* texture = item.material->texture.get();
+        mix(texture != nullptr ? texture->id() : 0);
+        mix(texture != nullptr ? texture->version() : 0);
+        mix(item.model);
+    }
+    return digest;
 }
 
 void GLRenderer::State::SetLighting(const GLProgram& program) {
@@ -214,7 +317,14 @@ void GLRenderer::State::SetMaterial(const GLProgram& program, const Material& ma
     }
 }
 
-void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewProjection) {
+void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewProjection,
+                                   GLOpaqueShare share) {
+    GatherOpaque(camera, viewProjection, share);
+    DrawGathered(viewProjection);
+}
+
+void GLRenderer::State::GatherOpaque(const Camera& camera, const glm::mat4& viewProjection,
+                                     GLOpaqueShare share) {
     const Frustum frustum(viewProjection);
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
@@ -226,6 +336,11 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
             mesh->indices().empty() || !InMask(camera, renderer->gameObject())) {
             continue;
         }
+        const bool still = renderer->isStatic && renderer->silhouette.a <= 0.0f;
+        if ((share == GLOpaqueShare::Still && !still) ||
+            (share == GLOpaqueShare::Moving && still)) {
+            continue;
+        }
         const glm::mat4 model = renderer->transform().localToWorldMatrix();
         const glm::vec3 centre(model * glm::vec4(mesh->bounds().center(), 1.0f));
         if (!frustum.SphereVisible(centre,
@@ -235,6 +350,9 @@ void GLRenderer::State::DrawOpaque(const Camera& camera, const glm::mat4& viewPr
         drawItems.push_back(
             {mesh, material, model, renderer->silhouette, glm::dot(centre - eye, forward)});
     }
+}
+
+void GLRenderer::State::DrawGathered(const glm::mat4& viewProjection) {
     if (drawItems.empty()) {
         return;
     }

@@ -33,6 +33,13 @@ public:
     };
     const FrameStats& lastFrameStats() const;
 
+    // Whether the still things of a camera (MeshRenderer::isStatic) are kept
+    // in a picture of their own and copied each frame: on from the start
+    // where the driver rasterises in software, which pays for every pixel;
+    // a graphics card draws them faster than it copies a whole picture.
+    void SetKeepStillPictures(bool keep);
+    bool keepsStillPictures() const;
+
 private:
     // Everything GL: programs, buffers, caches and the frame's reused lists
     // (GLRendererState.h, private to the renderer's sources).

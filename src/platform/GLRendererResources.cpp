@@ -330,6 +330,7 @@ void GLRenderer::State::BuildStaticBuffers() {
 }
 
 void GLRenderer::State::Release() {
+    stillPictures.clear();
     for (auto& [id, entry] : meshes) {
         glDeleteVertexArrays(1, &entry.vao);
         glDeleteBuffers(1, &entry.vertexBuffer);
@@ -414,6 +415,10 @@ void GLRenderer::State::BindTexture(const Texture& texture) {
 }
 
 void GLRenderer::State::EvictUnused() {
+    for (auto it = stillPictures.begin(); it != stillPictures.end();) {
+        it = frame - it->second.lastUsedFrame > kEvictAfterFrames ? stillPictures.erase(it)
+                                                                  : std::next(it);
+    }
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (frame - it->second.lastUsedFrame > kEvictAfterFrames) {
             glDeleteVertexArrays(1, &it->second.vao);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/GLRenderer.h"
+#include "platform/GLStillPicture.h"
 
 namespace gemfall {
 
@@ -101,6 +102,10 @@ struct GLBlendItem {
     glm::mat4 model{1.0f};
 };
 
+// Which of a camera's opaque things a pass draws: all, the still ones kept
+// in its picture, or the others.
+enum class GLOpaqueShare : std::uint8_t { All, Still, Moving };
+
 struct GLRenderer::State {
     GLProgram meshPrograms[kMeshLooks];
     GLProgram quadProgram;
@@ -124,6 +129,12 @@ struct GLRenderer::State {
 
     std::unordered_map<std::uint64_t, GLMeshEntry> meshes;
     std::unordered_map<std::uint64_t, GLTextureEntry> textures;
+    // By camera instance.
+    std::unordered_map<int, GLStillPicture> stillPictures;
+    bool keepStillPictures = false;
+    // The first copy of a picture is checked: a driver that refuses it
+    // draws everything each frame instead.
+    bool stillCopyChecked = false;
 
     // Reused every frame: after the first frames nothing here allocates.
     std::vector<Camera*> cameras;
@@ -161,7 +172,17 @@ struct GLRenderer::State {
     // The frame (GLRenderer.cpp).
     void DrawFrame();
     void DrawCamera(const Camera& camera);
-    void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection);
+    void Clear(const Camera& camera);
+    // The camera's still things from its kept picture, drawn again first when
+    // they changed; false when it has none, or keeps none, and everything is
+    // drawn directly.
+    bool DrawStill(const Camera& camera, const glm::mat4& viewProjection);
+    // Digest of what the kept picture of the gathered still things shows.
+    std::uint64_t StillView(const Camera& camera, const glm::mat4& viewProjection) const;
+    void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection, GLOpaqueShare share);
+    // Fills drawItems with the share of the camera's opaque things in view.
+    void GatherOpaque(const Camera& camera, const glm::mat4& viewProjection, GLOpaqueShare share);
+    void DrawGathered(const glm::mat4& viewProjection);
     // Instanced draws of drawItems [first, end), one per material and mesh,
     // nearest first.
     void DrawItems(std::size_t first, std::size_t end, const glm::mat4& viewProjection);

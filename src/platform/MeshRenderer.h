@@ -40,6 +40,11 @@ public:
     // colour (blended by its alpha), so a fighter behind a wall is not lost;
     // alpha 0: hidden things stay hidden.
     glm::vec4 silhouette{0.0f};
+    // Never moves and keeps its look (scenery): a renderer that pays for
+    // every pixel keeps such things in a picture of their own and redraws it
+    // only when one of them, the camera or the light changes (see
+    // GLStillPicture). Without a silhouette only.
+    bool isStatic = false;
 
     // Every renderer drawn this frame, in no particular order.
     static const std::vector<MeshRenderer*>& enabledRenderers() { return list_.items(); }

@@ -49,6 +49,22 @@ public:
     bool loaded() const { return surface_ != nullptr; }
     int width() const { return surface_->w; }
     int height() const { return surface_->h; }
+    // Every pixel the same.
+    bool SameAs(const Picture& other) const {
+        if (width() != other.width() || height() != other.height()) {
+            return false;
+        }
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) {
+                const Rgb a = At(x, y);
+                const Rgb b = other.At(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
     // x from the left, y from the top, as the file stores rows.
     Rgb At(int x, int y) const {
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
@@ -254,6 +270,54 @@ TEST_F(GLRendererTest, ATextureIsUploadedAgainWhenItChanges) {
     EXPECT_EQ(picture.At(160, 120).r, 255);
     EXPECT_EQ(picture.At(160, 120).g, 0);
     EXPECT_EQ(picture.At(160, 120).b, 255);
+}
+
+// Still things drawn from their kept picture must look exactly as drawn
+// directly, hide what moves behind them and show what moves in front, and
+// follow a change of their own.
+TEST_F(GLRendererTest, StillThingsFromTheirKeptPictureLookAsDrawnDirectly) {
+    MeshRenderer& still = BuildRedBoxScene();
+    still.isStatic = true;
+    const auto addBox = [](const char* name, glm::vec3 at, glm::vec4 color) -> MeshRenderer& {
+        auto look = std::make_shared<Material>();
+        look->color = color;
+        GameObject& box = GameObject::Create(name);
+        box.transform().SetPosition(at);
+        box.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        return box.AddComponent<MeshRenderer>(MeshBuilder::Box(), look);
+    };
+    // One in front of the still box's corner, one hidden right behind it.
+    addBox("Front", {0.5f, 0.4f, 3.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    addBox("Behind", {0.0f, 0.0f, 6.0f}, {1.0f, 1.0f, 0.0f, 1.0f});
+    // A camera drawn before, clearing colour and depth as a match's does
+    // under the lobby's: the depth of the still things must come with them.
+    Camera& under = GameObject::Create("Under").AddComponent<Camera>();
+    under.depth = -1.0f;
+    under.cullingMask = 0;
+
+    const auto frame = [&](bool keep, const char* name) {
+        renderer_->SetKeepStillPictures(keep);
+        // The first frame of a new view draws directly, the second keeps it,
+        // the third copies it.
+        engine().RunFrame();
+        engine().RunFrame();
+        engine().RunFrame();
+        const std::filesystem::path shot = folder() / name;
+        EXPECT_TRUE(renderer_->SaveScreenshot(shot));
+        return shot;
+    };
+    {
+        const Picture kept(frame(true, "kept.png"));
+        const Picture direct(frame(false, "direct.png"));
+        ASSERT_TRUE(kept.loaded() && direct.loaded());
+        EXPECT_TRUE(kept.SameAs(direct));
+        EXPECT_LT(kept.At(160, 120).g, 30) << "the box behind stays hidden";
+    }
+    still.transform().SetPosition({-1.0f, 0.0f, 4.0f});
+    const Picture kept(frame(true, "moved-kept.png"));
+    const Picture direct(frame(false, "moved-direct.png"));
+    ASSERT_TRUE(kept.loaded() && direct.loaded());
+    EXPECT_TRUE(kept.SameAs(direct)) << "a still thing that moved is drawn where it is";
 }
 
 TEST_F(GLRendererTest, AScreenshotThatCannotBeWrittenSaysSo) {
