@@ -30,7 +30,10 @@ SdlAudioDevice::SdlAudioDevice() {
     if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) !=
         0) {
         Log::Warning("Sound is off: no audio device could be opened (", Mix_GetError(), ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio shutdown waits for its device-watching thread, up to a
+        // tenth of a second: left to the end of the game, not in front of the
+        // first frame.
+        quitAudioAtEnd_ = true;
         fallback_ = std::make_unique<NullAudioDevice>();
         return;
     }
@@ -49,6 +52,9 @@ SdlAudioDevice::SdlAudioDevice() {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (fallback_) {
+        if (quitAudioAtEnd_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return;
     }
     Mix_HaltChannel(-1);

@@ -61,6 +61,8 @@ private:
     void ReleaseUnusedChunks();
 
     std::unique_ptr<NullAudioDevice> fallback_;
+    // SDL's audio started but no device opened: it is stopped with the device.
+    bool quitAudioAtEnd_ = false;
     std::array<Channel, kChannelCount> channels_;
     std::unordered_map<const AudioClip*, Chunk> chunks_;
     std::uint32_t nextGeneration_ = 1;
