@@ -1,5 +1,6 @@
 #include "content/LobbyBuilder.h"
 
+#include <algorithm>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -84,13 +85,21 @@ void Caption(RectTransform& rect, int word, float size,
     Word(Filling(rect.transform(), "Text"), word, size, colors.ink, alignment);
 }
 
+// The lip under a rounded face of `size`, showing 6 pixels below it. Only its
+// lower part can show (the face hides the rest), so only that is drawn: each
+// layer of the interface costs its pixels again.
+void Lip(Transform& root, glm::vec2 size, float radius, glm::vec4 color) {
+    constexpr float kDrop = 6.0f;
+    const float height = std::min(size.y, 2.0f * radius + kDrop);
+    Box(Element(root, "Lip", {0.5f, 0.0f}, {0.0f, -kDrop}, {size.x, height}), color, radius);
+}
+
 // A raised button: a darker lip under a rounded face with a gloss across its
 // top; the face takes the pointer.
 Button& RaisedButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size, glm::vec4 face, float radius) {
     RectTransform& root = Element(parent, std::move(name), anchor, position, size);
-    RectTransform& lip = Element(root.transform(), "Lip", {0.5f, 0.5f}, {0.0f, -6.0f}, size);
-    Box(lip, Darker(face, 0.62f), radius);
+    Lip(root.transform(), size, radius, Darker(face, 0.62f));
     Image& image = Box(Filling(root.transform(), "Face"), face, radius, true);
     RectTransform& gloss = Element(root.transform(), "Gloss", {0.5f, 1.0f}, {0.0f, -5.0f},
                                    {size.x - 14.0f, size.y * 0.4f});
@@ -169,9 +178,7 @@ UIMainChestBox& BuildChestBox(Transform& layout) {
     const UIPalette& colors = Palette();
     RectTransform& root =
         Element(layout, "ChestBox", {0.0f, 0.0f}, {20.0f, 24.0f}, {340.0f, 124.0f});
-    RectTransform& lip =
-        Element(root.transform(), "Lip", {0.5f, 0.5f}, {0.0f, -6.0f}, {340.0f, 124.0f});
-    Box(lip, {0.02f, 0.02f, 0.06f, 0.6f}, 26.0f);
+    Lip(root.transform(), {340.0f, 124.0f}, 26.0f, {0.02f, 0.02f, 0.06f, 0.6f});
     Image& face = Box(Filling(root.transform(), "Face"), colors.popupFace, 26.0f, true);
     Box(Filling(root.transform(), "Trim", 3.0f), {1.0f, 0.78f, 0.3f, 0.12f}, 23.0f);
     auto& box = root.gameObject().AddComponent<UIMainChestBox>();

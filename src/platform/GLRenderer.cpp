@@ -188,8 +188,14 @@ void GLRenderer::State::DrawFrame() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras) {
-        DrawCamera(*camera);
+    // Every camera fills the window: the last one to clear the colour hides
+    // all drawn before it (the match's camera under the lobby's).
+    const auto lastClearing = std::find_if(cameras.rbegin(), cameras.rend(), [](const Camera* c) {
+        return c->clearFlags == CameraClear::Color;
+    });
+    const auto first = lastClearing == cameras.rend() ? cameras.begin() : lastClearing.base() - 1;
+    for (auto camera = first; camera != cameras.end(); ++camera) {
+        DrawCamera(**camera);
     }
     DrawInterface();
     glBindVertexArray(0);

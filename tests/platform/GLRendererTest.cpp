@@ -225,6 +225,11 @@ TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {
     EXPECT_EQ(mark.g, 255);
     EXPECT_EQ(mark.b, 255);
     EXPECT_GT(picture.At(160, 120).r, 60) << "the world camera still drew the box";
+    // Hidden under the world camera's clear, the first camera draws nothing:
+    // its box would be one more draw.
+    under.cullingMask = 1u << 0;
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2) << "the box and the marker";
 }
 
 TEST_F(GLRendererTest, ATextureIsUploadedAgainWhenItChanges) {
