@@ -389,7 +389,7 @@ TEST(GemfallExecutableTest, AnUnusableDataFolderStillPlaysAndThePlayerIsTold) {
         const ProcessResult run = RunGemfall(
             {"--headless", "--frames", "200", "--seed", "1", "--data-dir", folder.string()});
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("The player is told that this run's progress will not be saved"),
+        EXPECT_NE(run.output.find("The player is told that progress is not being saved"),
                   std::string::npos)
             << run.output;
         EXPECT_NE(run.output.find("Quitting after 200 frames"), std::string::npos);
