@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "data/CSVReader.h"
@@ -48,6 +49,8 @@ std::string Describe(const JsonReader::Json& value) {
 JsonReader::JsonReader(std::string file, Sink sink)
     : file_(std::move(file)), sink_(std::move(sink)) {}
 
+JsonReader::~JsonReader() = default;
+
 bool JsonReader::ReadFile() {
     root_ = nullptr;
     const std::filesystem::path path = CSVReader::GetDataFolder() / file_;
@@ -68,7 +71,7 @@ bool JsonReader::ReadFile() {
 bool JsonReader::ReadText(std::string_view text) {
     root_ = nullptr;
     try {
-        own_ = Json::parse(text);
+        own_ = std::make_unique<Json>(Json::parse(text));
     } catch (const Json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 3, ...": the
         // part after the bracket is what a person needs.
@@ -79,7 +82,7 @@ bool JsonReader::ReadText(std::string_view text) {
         Report("it is not valid JSON (" + std::string(why) + ")");
         return false;
     }
-    root_ = &own_;
+    root_ = own_.get();
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,7 @@ public:
 
     // `file` names the problems, e.g. "config/GameConfig.json".
     explicit JsonReader(std::string file, Sink sink = {});
+    ~JsonReader();
 
     // Reads `file` below the data folder; false (told) when it is missing or
     // is not JSON. Root() is then a node that does not exist.
@@ -103,7 +105,9 @@ public:
 private:
     std::string file_;
     Sink sink_;
-    Json own_;
+    // Held apart so that this header needs only JSON's declarations: the
+    // full library is heavy, and many sources include this one.
+    std::unique_ptr<Json> own_;
     const Json* root_ = nullptr;
     int problems_ = 0;
 };

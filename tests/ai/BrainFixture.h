@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "ai/AICharacterNPC.h"
@@ -31,8 +30,7 @@ protected:
     static constexpr float kSurrounding = 30.0f;
 
     // Rows in decision order: Stand, Move, Attack, RunAway.
-    static nlohmann::ordered_json Brains() {
-        return nlohmann::ordered_json::parse(R"({
+    static constexpr const char* kBrains = R"({
           "AIPlayerList": [{
             "name": "Test", "DecisionTimeMin": 1.0, "DecisionTimeMax": 1.0,
             "TargetJudgeMin": -4.0, "TargetJudgeMax": 4.0, "RunAwayHP": 0.3,
@@ -52,8 +50,7 @@ protected:
               {"type": "Move", "defalutScore": 15, "decisionList": [0, -10, 0], "stateList": [10, 0]},
               {"type": "Attack", "defalutScore": 10, "decisionList": [25, 20, -10], "stateList": [0, 5]},
               {"type": "RunAway", "defalutScore": 0, "decisionList": [0, 0, 30], "stateList": [0, 0]}]}]
-        })");
-    }
+        })";
 
     BrainTest() {
         GameObject::Create("SceneObjectPool").AddComponent<SceneObjectPool>();
@@ -63,9 +60,8 @@ protected:
         config_->SurroundingArea = kSurrounding;
         config_->AIPlayerList.clear();
         config_->AINPCList.clear();
-        const nlohmann::ordered_json brains = Brains();
         JsonReader reader("test");
-        reader.Use(brains);
+        EXPECT_TRUE(reader.ReadText(kBrains));
         BrainBuilder::BuildTemplates(*config_, reader.Root());
 
         GameObject& arena = GameObject::Create("Arena");
