@@ -8,9 +8,9 @@
 #include "WindowedBench.h"
 #include "content/SceneBuilders.h"
 #include "data/CSVReader.h"
-#include "platform/Engine.h"
-#include "platform/GLRenderer.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/GLRenderer.h"
 
 namespace gemfall::bench {
 namespace {

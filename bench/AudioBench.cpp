@@ -7,12 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "BenchScene.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SdlAudioDevice.h"
-#include "platform/Synth.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::bench {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::bench {
 

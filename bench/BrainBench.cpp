@@ -21,11 +21,11 @@
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 
 namespace gemfall::bench {
 namespace {

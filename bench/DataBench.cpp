@@ -8,7 +8,7 @@
 #include "BenchScene.h"
 #include "data/CSVReader.h"
 #include "data/TableManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace gemfall::bench {
 namespace {

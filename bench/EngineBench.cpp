@@ -7,12 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "BenchScene.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 
 namespace gemfall::bench {
 namespace {

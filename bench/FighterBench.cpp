@@ -12,12 +12,12 @@
 #include "fighter/WeaponAbility.h"
 #include "fighter/WeaponThrow.h"
 #include "match/GamePlayManager.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 
 namespace gemfall::bench {
 namespace {

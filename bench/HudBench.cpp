@@ -10,10 +10,10 @@
 #include "content/FighterBuilder.h"
 #include "content/HudBuilder.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::bench {

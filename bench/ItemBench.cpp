@@ -10,12 +10,12 @@
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayConfig.h"
-#include "platform/BoxCollider.h"
-#include "platform/CharacterController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
 
 namespace gemfall::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include "BenchScene.h"
 #include "content/SceneBuilders.h"
 #include "data/CSVReader.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"

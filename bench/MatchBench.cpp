@@ -29,11 +29,11 @@
 #include "match/GamePlayView.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/Engine.h"
-#include "platform/GLRenderer.h"
-#include "platform/GameObject.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/render/GLRenderer.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::bench {

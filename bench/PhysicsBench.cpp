@@ -8,14 +8,14 @@
 
 #include "AllocationCounter.h"
 #include "BenchScene.h"
-#include "platform/BoxCollider.h"
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 
 namespace gemfall::bench {
 namespace {

@@ -10,10 +10,10 @@
 #include "BenchScene.h"
 #include "RenderScene.h"
 #include "WindowedBench.h"
-#include "platform/Engine.h"
-#include "platform/FixedStepClock.h"
-#include "platform/GLRenderer.h"
-#include "platform/SdlWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FixedStepClock.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/window/SdlWindow.h"
 
 namespace gemfall::bench {
 namespace {

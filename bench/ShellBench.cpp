@@ -9,8 +9,8 @@
 #include "core/SceneObjectPool.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageProcess.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::bench {
 namespace {

@@ -7,9 +7,9 @@
 #include "BenchScene.h"
 #include "WindowedBench.h"
 #include "content/ShowcaseScene.h"
-#include "platform/Engine.h"
-#include "platform/GLRenderer.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace gemfall::bench {
 namespace {

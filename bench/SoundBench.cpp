@@ -10,10 +10,10 @@
 #include "content/SoundBuilder.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::bench {
 namespace {

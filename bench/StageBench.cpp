@@ -10,9 +10,9 @@
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall::bench {
 namespace {

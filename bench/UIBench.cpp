@@ -7,17 +7,17 @@
 
 #include "AllocationCounter.h"
 #include "BenchScene.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Font.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/InputState.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UINavigation.h"
-#include "platform/UISystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UINavigation.h"
+#include "platform/ui/UISystem.h"
 
 namespace gemfall::bench {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "BenchScene.h"
-#include "platform/Engine.h"
-#include "platform/FixedStepClock.h"
-#include "platform/GLRenderer.h"
-#include "platform/SdlWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FixedStepClock.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/window/SdlWindow.h"
 
 namespace gemfall::bench {
 

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace gemfall::test {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/LayerMask.h"
 
 namespace gemfall::test {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CloneMap.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::test {
 

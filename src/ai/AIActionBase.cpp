@@ -1,7 +1,7 @@
 #include "ai/AIActionBase.h"
 
 #include "fighter/PlayCharacter.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall {
 

@@ -5,10 +5,10 @@
 #include "core/CommonFunc.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -6,9 +6,9 @@
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "match/StageInfo.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

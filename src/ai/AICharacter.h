@@ -8,9 +8,9 @@
 
 #include "ai/AIActionBase.h"
 #include "ai/AIRecords.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 

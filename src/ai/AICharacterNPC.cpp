@@ -9,8 +9,8 @@
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

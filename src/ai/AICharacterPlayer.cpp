@@ -11,9 +11,9 @@
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

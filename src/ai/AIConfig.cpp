@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall {
 

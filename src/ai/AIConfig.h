@@ -5,7 +5,7 @@
 
 #include "core/SceneSingleton.h"
 #include "data/JsonReader.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

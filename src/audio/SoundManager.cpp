@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

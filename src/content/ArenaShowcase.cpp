@@ -15,11 +15,11 @@
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -10,8 +10,8 @@
 #include "ai/AICharacterPlayer.h"
 #include "ai/AIConfig.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

@@ -18,14 +18,14 @@
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/ui/RectTransform.h"
 
 namespace gemfall {
 

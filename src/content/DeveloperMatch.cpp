@@ -6,7 +6,7 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/UISelectSkillInfo.h"
 #include "match/GamePlayManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall {

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "profile/UserDataManager.h"
 #include "ui/popups/UIPopupManager.h"
 

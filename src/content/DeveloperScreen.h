@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 

@@ -8,11 +8,11 @@
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/FootPrint.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Texture.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {

@@ -8,10 +8,10 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "fighter/WeaponThrow.h"
-#include "platform/Animation.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Animation.h"
 
 namespace gemfall {
 

@@ -4,7 +4,7 @@
 
 #include "content/FighterModels.h"
 #include "content/WeaponBuilder.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

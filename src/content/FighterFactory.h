@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/FighterBuilder.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshBuilder.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace gemfall {
 

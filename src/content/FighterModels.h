@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

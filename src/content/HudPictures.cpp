@@ -11,7 +11,7 @@
 #include <map>
 
 #include "content/PictureShapes.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

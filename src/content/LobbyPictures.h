@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

@@ -18,11 +18,11 @@
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "match/StageTown.h"
-#include "platform/Application.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -7,9 +7,9 @@
 
 #include "data/TableRecords.h"
 #include "match/GamePlayView.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall {
 

@@ -9,8 +9,8 @@
 #include <glm/vec3.hpp>
 
 #include "content/PictureQueue.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall::PictureShapes {
 

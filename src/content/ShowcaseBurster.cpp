@@ -1,9 +1,9 @@
 #include "content/ShowcaseBurster.h"
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace gemfall {
 

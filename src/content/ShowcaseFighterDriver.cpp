@@ -6,10 +6,10 @@
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

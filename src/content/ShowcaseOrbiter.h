@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

@@ -4,13 +4,13 @@
 #include <glm/trigonometric.hpp>
 
 #include "content/FighterModels.h"
-#include "platform/Animation.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animation.h"
 
 namespace gemfall {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -12,8 +12,8 @@
 
 #include "content/PictureShapes.h"
 #include "fighter/SkillManager.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall {
 

@@ -10,11 +10,11 @@
 
 #include "audio/SoundManager.h"
 #include "data/JsonReader.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Synth.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 namespace {

@@ -16,11 +16,11 @@
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 
 namespace gemfall {
 

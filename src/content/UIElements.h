@@ -5,9 +5,9 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/ObjectRef.h"
-#include "platform/Text.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

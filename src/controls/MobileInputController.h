@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/PointerHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace gemfall {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "match/StageInfo.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
 
 namespace gemfall {
 

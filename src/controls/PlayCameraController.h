@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/SceneSingleton.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/SceneSingleton.h"
-#include "platform/ObjectRef.h"
-#include "platform/PointerHandler.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace gemfall {
 

@@ -2,21 +2,21 @@
 
 #include "audio/SoundManager.h"
 #include "core/TimeManager.h"
+#include "core/UIMessageProcess.h"
 #include "data/DeviceLanguage.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "data/WordID.h"
+#include "data/Words.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/ObjectRef.h"
-#include "platform/Stopwatch.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Stopwatch.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
-#include "core/UIMessageProcess.h"
-#include "data/WordID.h"
-#include "data/Words.h"
 
 namespace gemfall {
 

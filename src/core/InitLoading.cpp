@@ -1,8 +1,8 @@
 #include "core/InitLoading.h"
 
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace gemfall {
 

@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "core/UIMessage.h"
-#include "platform/Object.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Object.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "platform/Application.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ObjectRef.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeName.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TypeName.h"
 
 namespace gemfall {
 

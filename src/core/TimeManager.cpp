@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace gemfall {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/SceneSingleton.h"
-#include "platform/WallClock.h"
+#include "platform/core/WallClock.h"
 
 namespace gemfall {
 

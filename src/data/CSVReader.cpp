@@ -11,8 +11,8 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "platform/AppFolders.h"
-#include "platform/Log.h"
+#include "platform/core/AppFolders.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

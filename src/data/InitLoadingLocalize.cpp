@@ -2,8 +2,8 @@
 
 #include "data/DeviceLanguage.h"
 #include "data/LocalizeManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/TableRecords.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "data/CSVReader.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

@@ -4,8 +4,8 @@
 
 #include "data/DeviceLanguage.h"
 #include "data/UILocalize.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

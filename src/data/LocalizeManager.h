@@ -7,7 +7,7 @@
 
 #include "core/SceneSingleton.h"
 #include "data/TableRecords.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -5,9 +5,9 @@
 
 #include "data/CSVReader.h"
 #include "data/TableRowReader.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace gemfall {
 

@@ -4,8 +4,8 @@
 
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TableRecords.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

@@ -1,9 +1,9 @@
 #include "fighter/CharacterAnimation.h"
 
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Animation.h"
+#include "platform/render/AnimationClip.h"
 
 namespace gemfall {
 

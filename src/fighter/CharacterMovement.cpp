@@ -4,11 +4,11 @@
 #include <glm/geometric.hpp>
 
 #include "core/CommonFunc.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
 
 namespace gemfall {
 

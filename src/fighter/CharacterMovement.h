@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -1,10 +1,10 @@
 #include "fighter/CharacterRenderer.h"
 
 #include "match/GamePlayManager.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace gemfall {
 

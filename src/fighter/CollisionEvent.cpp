@@ -1,8 +1,8 @@
 #include "fighter/CollisionEvent.h"
 
 #include "fighter/ICollider.h"
-#include "platform/CloneMap.h"
-#include "platform/Log.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

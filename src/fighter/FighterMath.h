@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/TimeManager.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace gemfall::fighter {
 

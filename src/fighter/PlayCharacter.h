@@ -11,9 +11,9 @@
 #include "fighter/CharacterAnimType.h"
 #include "fighter/GamePlayCharacterInfo.h"
 #include "fighter/WeaponAbility.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 #include "profile/UserRecords.h"
 
 namespace gemfall {

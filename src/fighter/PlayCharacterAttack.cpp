@@ -14,11 +14,11 @@
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 
 namespace gemfall {
 

@@ -2,8 +2,8 @@
 
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 namespace gemfall {
 

@@ -2,8 +2,8 @@
 
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttackCollider.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall {
 

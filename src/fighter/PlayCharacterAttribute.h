@@ -4,9 +4,9 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "platform/Animation.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/render/Animation.h"
 
 namespace gemfall {
 

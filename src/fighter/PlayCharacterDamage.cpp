@@ -17,10 +17,10 @@
 #include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
 
 namespace gemfall {
 

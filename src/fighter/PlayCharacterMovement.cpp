@@ -8,13 +8,13 @@
 #include "match/FootPrint.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 
 namespace gemfall {
 

@@ -11,8 +11,8 @@
 #include "fighter/SkillManager.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

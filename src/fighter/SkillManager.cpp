@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "data/TableManager.h"
-#include "platform/Log.h"
-#include "platform/ObjectRef.h"
-#include "platform/Random.h"
-#include "platform/Sprite.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Random.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

@@ -7,10 +7,10 @@
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "fighter/SkillManager.h"
-#include "platform/CloneMap.h"
-#include "platform/Image.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

@@ -1,8 +1,8 @@
 #include "fighter/Weapon.h"
 
 #include "fighter/PlayCharacter.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 namespace gemfall {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/CloneMap.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

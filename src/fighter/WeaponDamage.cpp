@@ -3,10 +3,10 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "fighter/WeaponThrow.h"
-#include "platform/CloneMap.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/GameObject.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 namespace gemfall {
 

@@ -3,12 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "fighter/PlayCharacter.h"
-#include "platform/CloneMap.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody.h"
-#include "platform/TrailRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace gemfall {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace gemfall {
 

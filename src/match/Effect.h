@@ -1,7 +1,7 @@
 #pragma once
 
 #include "match/EffectManager.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "match/Effect.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

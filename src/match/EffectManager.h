@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -1,10 +1,10 @@
 #include "match/FootPrint.h"
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {

@@ -14,10 +14,10 @@
 #include "match/GameConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/CloneMap.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "profile/UserDataManager.h"
 
 namespace gemfall {

@@ -9,9 +9,9 @@
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayView.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 

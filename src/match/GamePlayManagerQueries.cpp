@@ -10,8 +10,8 @@
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
 #include "match/StageInfo.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {

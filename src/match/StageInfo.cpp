@@ -7,12 +7,12 @@
 #include "core/SceneObjectPool.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "match/StageSpawnzoneGemInfo.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -1,9 +1,9 @@
 #include "match/StageList.h"
 
 #include "match/StageInfo.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

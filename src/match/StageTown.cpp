@@ -2,10 +2,10 @@
 
 #include "match/GamePlayManager.h"
 #include "match/GamePlayView.h"
-#include "platform/Camera.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace gemfall {
 

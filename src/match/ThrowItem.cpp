@@ -3,13 +3,13 @@
 #include <glm/geometric.hpp>
 
 #include "core/CommonFunc.h"
-#include "platform/CloneMap.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 namespace gemfall {
 

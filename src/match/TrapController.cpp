@@ -1,7 +1,7 @@
 #include "match/TrapController.h"
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall {
 

@@ -4,9 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/CommonFunc.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

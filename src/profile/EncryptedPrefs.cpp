@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/store/Md5.h"
+#include "platform/store/Prefs.h"
 #include "profile/ProfileKeys.h"
 
 namespace gemfall {

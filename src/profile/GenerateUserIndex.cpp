@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace gemfall {
 

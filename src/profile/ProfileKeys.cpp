@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/CSVReader.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace gemfall {
 

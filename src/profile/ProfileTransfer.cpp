@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "data/TableManager.h"
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 #include "profile/UserDataManager.h"
 
 namespace gemfall {

@@ -6,9 +6,9 @@
 #include "core/TimeManager.h"
 #include "data/DeviceLanguage.h"
 #include "data/TableManager.h"
-#include "platform/Base64.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
+#include "platform/store/Base64.h"
+#include "platform/store/Prefs.h"
 
 namespace gemfall {
 

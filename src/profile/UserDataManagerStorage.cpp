@@ -1,8 +1,8 @@
 #include <utility>
 
-#include "platform/AES256Cipher.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/store/AES256Cipher.h"
+#include "platform/store/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "profile/UserDataManager.h"
 #include "profile/UserDataValidator.h"

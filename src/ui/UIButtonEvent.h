@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/PointerHandler.h"
+#include "platform/core/Component.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace gemfall {
 

@@ -1,9 +1,9 @@
 #include "ui/UIConfig.h"
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/LayerMask.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/ui/Image.h"
 
 namespace gemfall {
 

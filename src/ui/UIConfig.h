@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
-#include "platform/ObjectRef.h"
-#include "platform/Sprite.h"
-#include "platform/UIDrawList.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UIDrawList.h"
 
 namespace gemfall {
 

@@ -1,7 +1,7 @@
 #include "ui/UIGlobal.h"
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
 #include "profile/UserDataManager.h"
 #include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIUserLv.h"

@@ -8,7 +8,7 @@
 #include "core/SceneSingleton.h"
 #include "core/UIMessage.h"
 #include "match/GamePlayView.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

@@ -5,8 +5,8 @@
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/LayerMask.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 
 namespace gemfall::test {
 namespace {

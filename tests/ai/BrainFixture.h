@@ -14,8 +14,8 @@
 #include "match/DropItem.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall::test {
 

@@ -10,12 +10,12 @@
 #include "audio/SoundActive.h"
 #include "audio/SoundManager.h"
 #include "content/SoundBuilder.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/SdlAudioDevice.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::test {
 namespace {

@@ -18,12 +18,12 @@
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Physics.h"
-#include "platform/RaycastHit.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace gemfall::test {
 namespace {

@@ -7,9 +7,9 @@
 #include "controls/PlayController.h"
 #include "data/CSVReader.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/Camera.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace gemfall::test {
 namespace {

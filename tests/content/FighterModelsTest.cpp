@@ -5,10 +5,10 @@
 
 #include "EngineFixture.h"
 #include "content/FighterModels.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animation.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace gemfall::test {
 namespace {

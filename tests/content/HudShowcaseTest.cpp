@@ -8,7 +8,7 @@
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIPlay.h"
 

@@ -7,9 +7,9 @@
 #include "EngineFixture.h"
 #include "content/ShowcaseScene.h"
 #include "content/ShowcaseWalker.h"
-#include "platform/CharacterController.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Transform.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
 
 namespace gemfall::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/SkillIconBuilder.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "audio/SoundManager.h"
 #include "content/SoundBuilder.h"
 #include "data/DataFixture.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::test {
 namespace {

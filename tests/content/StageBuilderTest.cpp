@@ -19,11 +19,11 @@
 #include "match/StageList.h"
 #include "match/StageTown.h"
 #include "match/TrapCradle.h"
-#include "platform/CharacterController.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Physics.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 
 namespace gemfall::test {
 namespace {

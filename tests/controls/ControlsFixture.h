@@ -8,9 +8,9 @@
 #include "controls/PlayCameraController.h"
 #include "controls/PlayController.h"
 #include "fighter/FighterFixture.h"
-#include "platform/InputState.h"
-#include "platform/RectTransform.h"
-#include "platform/UIFixture.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFixture.h"
 #include "profile/UserDataManager.h"
 
 namespace gemfall::test {

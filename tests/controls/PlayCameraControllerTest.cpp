@@ -6,8 +6,8 @@
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "match/StageInfo.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
 
 namespace gemfall::test {
 namespace {

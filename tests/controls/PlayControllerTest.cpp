@@ -4,9 +4,9 @@
 #include <glm/geometric.hpp>
 
 #include "ControlsFixture.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace gemfall::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "data/TableManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "profile/UserDataManager.h"
 
 namespace gemfall::test {

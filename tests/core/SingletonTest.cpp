@@ -13,7 +13,7 @@
 #include "core/Immortal.h"
 #include "core/SceneSingleton.h"
 #include "core/Singleton.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace gemfall::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "EngineFixture.h"
 #include "core/TimeManager.h"
-#include "platform/Time.h"
-#include "platform/WallClock.h"
+#include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 
 namespace gemfall::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "data/UILocalize.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
-#include "platform/Material.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
+#include "platform/render/Material.h"
 
 namespace gemfall::test {
 

@@ -7,9 +7,9 @@
 #include "fighter/CharacterMovement.h"
 #include "fighter/WeaponThrow.h"
 #include "match/StageInfo.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall::test {
 namespace {

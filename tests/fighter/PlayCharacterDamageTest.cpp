@@ -7,7 +7,7 @@
 #include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
-#include "platform/CharacterController.h"
+#include "platform/physics/CharacterController.h"
 
 namespace gemfall::test {
 namespace {

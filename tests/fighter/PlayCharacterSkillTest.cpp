@@ -5,10 +5,10 @@
 #include "core/UIMessageProcess.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/core/Random.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall::test {
 namespace {

@@ -5,9 +5,9 @@
 #include "fighter/CharacterRenderer.h"
 #include "fighter/NPCCharacter.h"
 #include "match/GamePlayConfig.h"
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/Animation.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace gemfall::test {
 namespace {

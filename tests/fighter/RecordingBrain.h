@@ -5,8 +5,8 @@
 
 #include "ai/AICharacter.h"
 #include "fighter/PlayCharacter.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall::test {
 

@@ -14,10 +14,10 @@
 #include "fighter/Weapon.h"
 #include "fighter/WeaponAbility.h"
 #include "fighter/WeaponThrow.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace gemfall::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/DesktopOptions.h"
+#include "platform/window/DesktopOptions.h"
 
 namespace gemfall::fuzz {
 

@@ -10,7 +10,7 @@
 
 #include "data/CSVReader.h"
 #include "fuzz/FuzzTargets.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "profile/ProfileKeys.h"
 
 namespace gemfall::fuzz {

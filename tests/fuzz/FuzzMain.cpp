@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzTargets.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

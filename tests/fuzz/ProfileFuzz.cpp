@@ -9,8 +9,8 @@
 
 #include "data/CSVReader.h"
 #include "fuzz/FuzzTargets.h"
-#include "platform/AES256Cipher.h"
-#include "platform/Prefs.h"
+#include "platform/store/AES256Cipher.h"
+#include "platform/store/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileTransfer.h"
 #include "profile/UserRecordsJson.h"

@@ -8,8 +8,8 @@
 #include "data/JsonReader.h"
 #include "fuzz/FuzzTargets.h"
 #include "match/StageFile.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::fuzz {
 

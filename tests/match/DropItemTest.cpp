@@ -9,11 +9,11 @@
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/ThrowItem.h"
-#include "platform/CharacterController.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
-#include "platform/TrailRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace gemfall::test {
 namespace {

@@ -7,9 +7,9 @@
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/Rotate.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace gemfall::test {
 namespace {

@@ -3,9 +3,9 @@
 #include "EngineFixture.h"
 #include "content/EffectBuilder.h"
 #include "match/FootPrint.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Texture.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "data/JsonReader.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace gemfall::test {
 namespace {

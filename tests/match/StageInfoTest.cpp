@@ -9,8 +9,8 @@
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall::test {
 namespace {

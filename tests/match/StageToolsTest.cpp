@@ -5,11 +5,11 @@
 #include "match/StageItem.h"
 #include "match/StageManager.h"
 #include "match/StageTown.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/UIFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIFixture.h"
 
 namespace gemfall::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "profile/GenerateUserIndex.h"
 
 namespace gemfall::test {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ProfileFixture.h"
-#include "platform/FaultInjectingVfs.h"
-#include "platform/RawStore.h"
+#include "platform/store/FaultInjectingVfs.h"
+#include "platform/store/RawStore.h"
 
 namespace gemfall::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProfileFixture.h"
-#include "platform/AtomicFile.h"
+#include "platform/core/AtomicFile.h"
 #include "profile/ProfileTransfer.h"
 
 namespace gemfall::test {

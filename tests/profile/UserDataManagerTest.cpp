@@ -6,8 +6,8 @@
 
 #include "ProfileFixture.h"
 #include "core/TimeManager.h"
-#include "platform/Base64.h"
-#include "platform/RawStore.h"
+#include "platform/store/Base64.h"
+#include "platform/store/RawStore.h"
 
 namespace gemfall::test {
 namespace {

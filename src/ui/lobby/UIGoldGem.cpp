@@ -4,10 +4,10 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/AudioSource.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
 #include "ui/lobby/UISparkBurst.h"
 #include "ui/match/UINumericChange.h"

@@ -2,10 +2,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

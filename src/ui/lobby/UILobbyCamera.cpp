@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 
 namespace gemfall {
 

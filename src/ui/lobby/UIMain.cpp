@@ -8,13 +8,12 @@
 #include "data/WordID.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/CharacterAnimation.h"
-#include "platform/Button.h"
-#include "ui/widgets/ElementSteps.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIConfig.h"
 #include "ui/UIGlobal.h"
@@ -23,6 +22,7 @@
 #include "ui/lobby/UIMainChestBox.h"
 #include "ui/lobby/UIUserLv.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/widgets/ElementSteps.h"
 
 namespace gemfall {
 

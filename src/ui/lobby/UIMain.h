@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/UIMessage.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

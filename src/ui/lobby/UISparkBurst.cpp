@@ -5,12 +5,12 @@
 #include <glm/vec3.hpp>
 #include <numbers>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace gemfall {
 

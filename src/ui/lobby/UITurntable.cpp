@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

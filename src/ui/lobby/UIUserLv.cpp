@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "data/TableManager.h"
-#include "platform/AudioSource.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIConfig.h"
 

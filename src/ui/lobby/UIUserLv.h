@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 

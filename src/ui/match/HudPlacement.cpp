@@ -1,9 +1,9 @@
 #include "ui/match/HudPlacement.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace gemfall::HudPlacement {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "ui/match/HudPlacement.h"
 
 namespace gemfall {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fighter/GamePlayCharacterInfo.h"
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 

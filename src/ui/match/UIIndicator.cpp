@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/CloneMap.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

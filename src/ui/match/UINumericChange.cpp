@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

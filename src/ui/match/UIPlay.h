@@ -12,8 +12,8 @@
 #include "core/UIMessage.h"
 #include "data/TableRecords.h"
 #include "match/GamePlayView.h"
-#include "platform/ObjectRef.h"
-#include "platform/Sprite.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

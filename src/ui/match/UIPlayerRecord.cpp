@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

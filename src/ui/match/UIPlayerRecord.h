@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/ObjectRef.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

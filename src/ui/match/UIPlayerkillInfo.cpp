@@ -1,7 +1,7 @@
 #include "ui/match/UIPlayerkillInfo.h"
 
-#include "platform/CloneMap.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

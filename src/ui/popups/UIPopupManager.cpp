@@ -4,9 +4,9 @@
 #include <glm/vec3.hpp>
 #include <utility>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupStageNextStep.h"

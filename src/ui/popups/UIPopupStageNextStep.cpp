@@ -6,9 +6,9 @@
 
 #include "audio/SoundManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/widgets/ElementSteps.h"
 
 namespace gemfall {

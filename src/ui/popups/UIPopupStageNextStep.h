@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ObjectRef.h"
-#include "platform/Routine.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 #include "ui/popups/UIPopup.h"
 
 namespace gemfall {

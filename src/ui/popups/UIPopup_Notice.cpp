@@ -5,9 +5,9 @@
 #include "audio/SoundManager.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

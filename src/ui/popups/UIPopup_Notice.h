@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupManager.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/UIMessage.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/popups/UIPopup.h"
 
 namespace gemfall {

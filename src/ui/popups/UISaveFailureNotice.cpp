@@ -1,8 +1,8 @@
 #include "ui/popups/UISaveFailureNotice.h"
 
 #include "data/WordID.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "data/TableRecords.h"
-#include "platform/ObjectRef.h"
-#include "platform/Sprite.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/render/Sprite.h"
 
 namespace gemfall {
 

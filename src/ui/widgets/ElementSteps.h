@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

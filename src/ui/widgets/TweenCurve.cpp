@@ -1,6 +1,6 @@
 #include "ui/widgets/TweenCurve.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace gemfall {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "ui/widgets/AnimationCurve.h"
 
 namespace gemfall {

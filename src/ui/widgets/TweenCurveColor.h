@@ -2,9 +2,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/widgets/TweenCurve.h"
 
 namespace gemfall {

@@ -1,7 +1,7 @@
 #include "ui/widgets/TweenCurveMeshColor.h"
 
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace gemfall {
 

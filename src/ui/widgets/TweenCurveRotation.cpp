@@ -3,9 +3,9 @@
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/widgets/TweenCurve.h"
 
 namespace gemfall {

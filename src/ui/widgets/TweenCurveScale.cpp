@@ -1,6 +1,6 @@
 #include "ui/widgets/TweenCurveScale.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace gemfall {
 

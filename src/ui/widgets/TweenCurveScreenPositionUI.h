@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/widgets/TweenCurve.h"
 
 namespace gemfall {

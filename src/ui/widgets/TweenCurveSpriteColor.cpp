@@ -1,6 +1,6 @@
 #include "ui/widgets/TweenCurveSpriteColor.h"
 
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace gemfall {
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/TweenCurveUIColor.h"
 
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 namespace gemfall {
 

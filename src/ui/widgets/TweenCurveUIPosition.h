@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/widgets/TweenCurveValue.h"
 
 namespace gemfall {

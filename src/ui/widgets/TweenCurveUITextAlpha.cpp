@@ -1,8 +1,8 @@
 #include "ui/widgets/TweenCurveUITextAlpha.h"
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace gemfall {
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/ObjectRef.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/widgets/TweenCurve.h"
 
 namespace gemfall {

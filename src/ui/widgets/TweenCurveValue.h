@@ -3,9 +3,9 @@
 #include <glm/common.hpp>
 #include <type_traits>
 
-#include "platform/CloneMap.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectRef.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectRef.h"
 #include "ui/widgets/TweenCurve.h"
 
 namespace gemfall {

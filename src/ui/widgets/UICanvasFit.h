@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace gemfall {
 

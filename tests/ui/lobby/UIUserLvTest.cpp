@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LobbyFixture.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "ui/UIConfig.h"
 
 namespace gemfall::test {

@@ -8,12 +8,12 @@
 #include "data/DataFixture.h"
 #include "data/TableManager.h"
 #include "fighter/FighterFixture.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIIndicator.h"
-#include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::test {

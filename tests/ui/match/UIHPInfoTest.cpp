@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "HudFixture.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "ui/match/UIHPInfo.h"
 
 namespace gemfall::test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/match/UINumericChange.h"
 
 namespace gemfall::test {

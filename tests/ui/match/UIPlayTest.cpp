@@ -6,8 +6,8 @@
 #include "HudFixture.h"
 #include "core/UIMessageProcess.h"
 #include "fighter/UISelectSkillInfo.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "ui/match/UIPlayerkillInfo.h"
 
 namespace gemfall::test {

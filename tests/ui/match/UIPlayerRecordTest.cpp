@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/match/UIPlayerRecord.h"
 
 namespace gemfall::test {

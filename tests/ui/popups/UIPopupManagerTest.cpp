@@ -6,7 +6,7 @@
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "ui/InterfaceFixture.h"
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_Notice.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace gemfall {
+
+// Every component that has woken up, in wake-up order: the order of the
+// frame's Start, Update and LateUpdate walks and of searches by type. A
+// destroyed component leaves a hole that is closed at the end of the frame, so
+// the walks never see the list move under them.
+class ComponentRegistry {
+public:
+    void Add(Component& component);
+    void Remove(Component& component);
+
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    // Closes the holes; never during a walk.
+    void Compact();
+
+    // First component of type T that is active in the hierarchy, or null.
+    template <class T>
+    T* FindActive() const {
+        for (Component* c : list_) {
+            if (c == nullptr || c->IsDestroyed() || !c->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            if (auto* found = dynamic_cast<T*>(c)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every component of type T that is active in the hierarchy, appended to
+    // `out` in the order they woke up.
+    template <class T>
+    void FindAllActive(std::vector<T*>& out) const {
+        for (Component* c : list_) {
+            if (c == nullptr || c->IsDestroyed() || !c->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            if (auto* found = dynamic_cast<T*>(c)) {
+                out.push_back(found);
+            }
+        }
+    }
+
+    int size() const { return static_cast<int>(list_.size()) - holes_; }
+
+private:
+    std::vector<Component*> list_;
+    int holes_ = 0;
+};
+
+}  // namespace gemfall

@@ -1,0 +1,206 @@
+#pragma once
+
+// Private to the GL renderer's sources. GL handles are kept as plain unsigned
+// integers so that this header needs no GL header.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GLRenderer.h"
+#include "platform/render/GLStillPicture.h"
+
+namespace gemfall {
+
+class Camera;
+class Mesh;
+class Texture;
+struct Material;
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class TrailRenderer;
+
+// Per-instance data of every instanced draw: the model matrix and a colour
+// that multiplies the mesh's.
+struct GLInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+// A vertex of ribbons (trails) and of the interface, drawn by one program.
+struct GLColorVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct GLProgram {
+    unsigned id = 0;
+    // Uniform locations, -1 when the program has none of that name.
+    int viewProjection = -1;
+    int lightDirection = -1;
+    int lightColor = -1;
+    int ambient = -1;
+    int emissive = -1;
+    int textured = -1;
+    int texture = -1;
+    int grayScale = -1;
+    int spot = -1;
+    int spotInner = -1;
+};
+
+struct GLMeshEntry {
+    unsigned vao = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    int indexCount = 0;
+    std::int64_t lastUsedFrame = 0;
+};
+
+struct GLTextureEntry {
+    unsigned id = 0;
+    std::uint32_t version = 0;
+    bool linear = true;
+    std::int64_t lastUsedFrame = 0;
+};
+
+// The mesh program's variants, by what a material asks of it: lit or not,
+// textured or not, and the flat colour of silhouettes.
+enum GLMeshLook : std::uint8_t { kLit, kLitTextured, kUnlit, kUnlitTextured, kFlat };
+inline constexpr std::size_t kMeshLooks = 5;
+
+// One opaque mesh to draw this camera.
+struct GLDrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    // The renderer's see-through colour; alpha 0 for none.
+    glm::vec4 silhouette{0.0f};
+    // Of its bounds' centre from the camera, along the view.
+    float distance = 0.0f;
+};
+
+// Draw items [first, end) sharing material and mesh: one instanced draw.
+struct GLDrawGroup {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    // Of its nearest item.
+    float distance = 0.0f;
+};
+
+// One blended thing to draw, sorted by its distance from the camera.
+struct GLBlendItem {
+    enum class Kind : std::uint8_t { Mesh, Sprite, Particles, Trail };
+    float distance = 0.0f;
+    Kind kind = Kind::Mesh;
+    const void* object = nullptr;
+    glm::mat4 model{1.0f};
+};
+
+// Which of a camera's opaque things a pass draws: all, the still ones kept
+// in its picture, or the others.
+enum class GLOpaqueShare : std::uint8_t { All, Still, Moving };
+
+struct GLRenderer::State {
+    GLProgram meshPrograms[kMeshLooks];
+    GLProgram quadProgram;
+    GLProgram colorProgram;
+
+    // A unit quad (-0.5..0.5 in x-y) for sprites, particles and shadows.
+    unsigned quadVao = 0;
+    unsigned quadBuffer = 0;
+    // Instance data of the current draw sequence, grown when too small.
+    unsigned instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    // Streamed vertices of trails and of the interface.
+    unsigned colorVao = 0;
+    unsigned colorBuffer = 0;
+    std::size_t colorCapacity = 0;
+    unsigned uiVao = 0;
+    unsigned uiBuffer = 0;
+    unsigned uiIndexBuffer = 0;
+    std::size_t uiCapacity = 0;
+    std::size_t uiIndexCapacity = 0;
+
+    std::unordered_map<std::uint64_t, GLMeshEntry> meshes;
+    std::unordered_map<std::uint64_t, GLTextureEntry> textures;
+    // By camera instance.
+    std::unordered_map<int, GLStillPicture> stillPictures;
+    bool keepStillPictures = false;
+    // The first copy of a picture is checked: a driver that refuses it
+    // draws everything each frame instead.
+    bool stillCopyChecked = false;
+
+    // Reused every frame: after the first frames nothing here allocates.
+    std::vector<Camera*> cameras;
+    std::vector<GLDrawItem> drawItems;
+    std::vector<GLDrawGroup> drawGroups;
+    std::vector<GLInstance> instances;
+    std::vector<GLBlendItem> blendItems;
+    std::vector<GLColorVertex> colorVertices;
+    std::vector<std::uint8_t> screenshotPixels;
+
+    std::int64_t frame = 0;
+    glm::ivec2 viewportSize{0};
+    FrameStats stats;
+    FrameStats lastStats;
+    unsigned boundProgram = 0;
+    bool esShaders = false;
+
+    // Resources (GLRendererResources.cpp).
+    bool BuildPrograms();
+    void BuildStaticBuffers();
+    void Release();
+    const GLMeshEntry& MeshEntry(const Mesh& mesh);
+    // Binds the texture on unit 0, uploading it when it is new or changed.
+    void BindTexture(const Texture& texture);
+    // Drops GL copies of meshes and textures no frame has used for a while.
+    void EvictUnused();
+    void UseProgram(const GLProgram& program);
+    // Copies `count` instances to the instance buffer.
+    void UploadInstances(const GLInstance* data, std::size_t count);
+    // Points the instance attributes of the bound VAO at instance `first`.
+    void PointInstanceAttributes(std::size_t first);
+    void UploadColorVertices(const GLColorVertex* data, std::size_t count);
+    bool WritePng(const std::string& file, int width, int height);
+
+    // The frame (GLRenderer.cpp).
+    void DrawFrame();
+    void DrawCamera(const Camera& camera);
+    void Clear(const Camera& camera);
+    // The camera's still things from its kept picture, drawn again first when
+    // they changed; false when it has none, or keeps none, and everything is
+    // drawn directly.
+    bool DrawStill(const Camera& camera, const glm::mat4& viewProjection);
+    // Digest of what the kept picture of the gathered still things shows.
+    std::uint64_t StillView(const Camera& camera, const glm::mat4& viewProjection) const;
+    void DrawOpaque(const Camera& camera, const glm::mat4& viewProjection, GLOpaqueShare share);
+    // Fills drawItems with the share of the camera's opaque things in view.
+    void GatherOpaque(const Camera& camera, const glm::mat4& viewProjection, GLOpaqueShare share);
+    void DrawGathered(const glm::mat4& viewProjection);
+    // Instanced draws of drawItems [first, end), one per material and mesh,
+    // nearest first.
+    void DrawItems(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
+    // Makes `program` current with the view and the light.
+    void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
+    void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);
+    void DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection);
+    void DrawParticles(const ParticleSystem& system, const Camera& camera,
+                       const glm::mat4& viewProjection);
+    // Trails next to each other in the blended order go out in one strip,
+    // joined by degenerate triangles: a crowd's weapons cost one draw.
+    void AppendTrail(const TrailRenderer& trail, const Camera& camera);
+    void FlushTrails(const glm::mat4& viewProjection);
+    void DrawInterface();
+    void SetLighting(const GLProgram& program);
+    void SetMaterial(const GLProgram& program, const Material& material);
+};
+
+}  // namespace gemfall

@@ -1,0 +1,21 @@
+#include "platform/render/Texture.h"
+
+#include <utility>
+
+namespace gemfall {
+
+void Texture::PaintLater(Painter painter) {
+    painter_ = std::move(painter);
+}
+
+void Texture::Settle() const {
+    std::call_once(painted_, [this] {
+        if (painter_) {
+            painter_(pixels_.data());
+            // Its captures are freed with it.
+            painter_ = nullptr;
+        }
+    });
+}
+
+}  // namespace gemfall
