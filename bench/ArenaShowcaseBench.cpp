@@ -6,7 +6,7 @@
 #include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "WindowedBench.h"
-#include "content/SceneBuilders.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"

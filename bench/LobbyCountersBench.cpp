@@ -4,7 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchScene.h"
-#include "content/SceneBuilders.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "platform/core/Engine.h"
 #include "profile/UserDataManager.h"

@@ -15,12 +15,11 @@
 #include "BenchScene.h"
 #include "WindowedBench.h"
 #include "ai/AICharacter.h"
+#include "app/SceneBuilders.h"
 #include "content/BrainBuilder.h"
 #include "content/FighterFactory.h"
 #include "content/HudBuilder.h"
-#include "content/SceneBuilders.h"
 #include "content/StageBuilder.h"
-#include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/JsonReader.h"
 #include "data/TableManager.h"
@@ -34,6 +33,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GLRenderer.h"
+#include "shell/GameManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::bench {

@@ -6,7 +6,7 @@
 #include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "WindowedBench.h"
-#include "content/ShowcaseScene.h"
+#include "devtools/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/ParticleSystem.h"

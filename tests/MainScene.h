@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "content/SceneBuilders.h"
-#include "core/GameManager.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "platform/core/Engine.h"
+#include "shell/GameManager.h"
 
 namespace gemfall::test {
 

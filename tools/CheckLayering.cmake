@@ -1,7 +1,7 @@
 # Fails when the engine (src/platform) includes a header of the game's layers,
 # or when a game header includes a third-party header other than glm and
 # nlohmann/json. Run by CTest: cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake
-set(game_layers core data profile match fighter ai controls ui online commerce audio content app)
+set(game_layers core shell data profile match fighter ai controls ui online commerce audio content devtools app)
 list(JOIN game_layers "|" game_pattern)
 
 set(failures "")

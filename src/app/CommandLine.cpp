@@ -7,15 +7,15 @@
 #include <iostream>
 
 #include "ai/AIConfig.h"
+#include "app/SceneBuilders.h"
 #include "content/BrainBuilder.h"
-#include "content/ControlsShowcase.h"
-#include "content/DeveloperScreen.h"
-#include "content/HudShowcase.h"
-#include "content/SceneBuilders.h"
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/JsonReader.h"
 #include "data/TableManager.h"
+#include "devtools/ControlsShowcase.h"
+#include "devtools/DeveloperScreen.h"
+#include "devtools/HudShowcase.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"

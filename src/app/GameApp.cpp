@@ -15,9 +15,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/SceneBuilders.h"
 #include "content/ContentCheck.h"
-#include "content/SceneBuilders.h"
-#include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/AppFolders.h"
@@ -31,6 +30,7 @@
 #include "platform/window/DesktopOptions.h"
 #include "platform/window/SdlWindow.h"
 #include "profile/ProfileTransfer.h"
+#include "shell/GameManager.h"
 #include "ui/UIManager.h"
 
 #ifndef GEMFALL_VERSION

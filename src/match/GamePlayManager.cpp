@@ -5,7 +5,6 @@
 #include "audio/SoundManager.h"
 #include "controls/PlayCameraController.h"
 #include "controls/PlayController.h"
-#include "core/GameManager.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/NPCCharacter.h"
@@ -19,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "profile/UserDataManager.h"
+#include "shell/GameManager.h"
 
 namespace gemfall {
 

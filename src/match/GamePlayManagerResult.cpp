@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "core/GameManager.h"
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "profile/UserDataManager.h"
+#include "shell/GameManager.h"
 
 namespace gemfall {
 

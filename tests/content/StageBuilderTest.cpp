@@ -9,10 +9,10 @@
 
 #include "EngineFixture.h"
 #include "content/FighterFactory.h"
-#include "content/ShowcaseWalker.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "data/DataFixture.h"
+#include "devtools/ShowcaseWalker.h"
 #include "fighter/NPCCharacter.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"

@@ -5,8 +5,7 @@
 
 #include "EngineFixture.h"
 #include "MainScene.h"
-#include "content/SceneBuilders.h"
-#include "core/GameManager.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "platform/core/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFixture.h"
 #include "profile/UserDataManager.h"
+#include "shell/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
 

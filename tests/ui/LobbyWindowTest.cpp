@@ -6,8 +6,7 @@
 #include <string>
 
 #include "MainScene.h"
-#include "content/SceneBuilders.h"
-#include "core/GameManager.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "match/GamePlayManager.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowedFixture.h"
+#include "shell/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/lobby/UIMain.h"
 #include "ui/popups/UIPopupManager.h"

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "controls/PlayController.h"
-#include "core/GameManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
 #include "data/Words.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Screen.h"
+#include "shell/GameManager.h"
 #include "ui/match/HudPlacement.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIIndicator.h"

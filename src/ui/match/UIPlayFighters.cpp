@@ -5,7 +5,6 @@
 #include <string>
 #include <type_traits>
 
-#include "core/GameManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Screen.h"
+#include "shell/GameManager.h"
 #include "ui/match/HudPlacement.h"
 #include "ui/match/UIHPInfo.h"
 #include "ui/match/UIIndicator.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "core/GameManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/TableManager.h"
 #include "platform/core/CloneMap.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/GameManager.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"
 #include "ui/lobby/UIGoldGem.h"

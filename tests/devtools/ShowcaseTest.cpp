@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "content/ShowcaseScene.h"
-#include "content/ShowcaseWalker.h"
+#include "devtools/ShowcaseScene.h"
+#include "devtools/ShowcaseWalker.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"

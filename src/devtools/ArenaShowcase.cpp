@@ -1,4 +1,4 @@
-#include "content/ArenaShowcase.h"
+#include "devtools/ArenaShowcase.h"
 
 #include <algorithm>
 #include <string>
@@ -6,9 +6,9 @@
 #include "audio/SoundManager.h"
 #include "content/FighterBuilder.h"
 #include "content/FighterFactory.h"
-#include "content/ShowcaseFighterDriver.h"
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
+#include "devtools/ShowcaseFighterDriver.h"
 #include "fighter/NPCCharacter.h"
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"

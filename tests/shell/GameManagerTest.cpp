@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "app/SceneBuilders.h"
 #include "audio/SoundManager.h"
-#include "content/SceneBuilders.h"
-#include "core/GameManager.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
 #include "data/TableManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "profile/UserDataManager.h"
+#include "shell/GameManager.h"
 
 namespace gemfall::test {
 namespace {

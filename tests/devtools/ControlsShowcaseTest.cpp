@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "content/ControlsShowcase.h"
 #include "controls/MobileInputController.h"
 #include "controls/PlayCameraController.h"
 #include "controls/PlayController.h"
 #include "data/CSVReader.h"
+#include "devtools/ControlsShowcase.h"
 #include "fighter/PlayCharacter.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "content/MatchSimulator.h"
+#include "devtools/MatchSimulator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +9,6 @@
 #include "ai/AICharacterPlayer.h"
 #include "content/BrainBuilder.h"
 #include "controls/PlayController.h"
-#include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
@@ -23,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "shell/GameManager.h"
 
 namespace gemfall {
 

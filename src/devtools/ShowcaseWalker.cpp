@@ -1,4 +1,4 @@
-#include "content/ShowcaseWalker.h"
+#include "devtools/ShowcaseWalker.h"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>

@@ -1,4 +1,4 @@
-#include "core/InitLoading.h"
+#include "shell/InitLoading.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

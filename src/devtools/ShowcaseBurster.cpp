@@ -1,4 +1,4 @@
-#include "content/ShowcaseBurster.h"
+#include "devtools/ShowcaseBurster.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "content/ArenaShowcase.h"
-#include "content/SceneBuilders.h"
+#include "app/SceneBuilders.h"
 #include "core/SceneObjectPool.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "devtools/ArenaShowcase.h"
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
 #include "match/Effect.h"

@@ -1,4 +1,4 @@
-#include "content/ControlsShowcase.h"
+#include "devtools/ControlsShowcase.h"
 
 #include <algorithm>
 #include <cmath>

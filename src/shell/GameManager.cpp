@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "shell/GameManager.h"
 
 #include "audio/SoundManager.h"
 #include "core/TimeManager.h"

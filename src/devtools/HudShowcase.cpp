@@ -1,4 +1,4 @@
-#include "content/HudShowcase.h"
+#include "devtools/HudShowcase.h"
 
 #include <array>
 #include <glm/trigonometric.hpp>

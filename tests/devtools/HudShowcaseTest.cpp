@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
-#include "content/HudShowcase.h"
-#include "content/SceneBuilders.h"
+#include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "devtools/HudShowcase.h"
 #include "fighter/PlayCharacter.h"
 #include "platform/core/SceneManager.h"
 #include "ui/match/UIHPInfo.h"

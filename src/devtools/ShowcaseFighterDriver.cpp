@@ -1,4 +1,4 @@
-#include "content/ShowcaseFighterDriver.h"
+#include "devtools/ShowcaseFighterDriver.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "content/ShowcaseScene.h"
+#include "devtools/ShowcaseScene.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/FighterModels.h"
-#include "content/ShowcaseBurster.h"
-#include "content/ShowcaseOrbiter.h"
-#include "content/ShowcaseWalker.h"
+#include "devtools/ShowcaseBurster.h"
+#include "devtools/ShowcaseOrbiter.h"
+#include "devtools/ShowcaseWalker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/Synth.h"

@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "content/ShowcaseScene.h"
-#include "content/ShowcaseWalker.h"
+#include "devtools/ShowcaseScene.h"
+#include "devtools/ShowcaseWalker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"

@@ -1,17 +1,17 @@
-#include "content/StageShowcase.h"
+#include "devtools/StageShowcase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "content/ArenaShowcase.h"
 #include "content/EffectBuilder.h"
 #include "content/MatchBuilder.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
+#include "devtools/ArenaShowcase.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"

@@ -1,12 +1,12 @@
-#include "content/DeveloperMatch.h"
+#include "devtools/DeveloperMatch.h"
 
 #include "content/BrainBuilder.h"
 #include "controls/PlayController.h"
-#include "core/GameManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/UISelectSkillInfo.h"
 #include "match/GamePlayManager.h"
 #include "platform/core/Log.h"
+#include "shell/GameManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall {

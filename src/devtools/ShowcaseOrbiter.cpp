@@ -1,4 +1,4 @@
-#include "content/ShowcaseOrbiter.h"
+#include "devtools/ShowcaseOrbiter.h"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>

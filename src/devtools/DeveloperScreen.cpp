@@ -1,12 +1,12 @@
-#include "content/DeveloperScreen.h"
+#include "devtools/DeveloperScreen.h"
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
 #include "platform/core/Log.h"
 #include "profile/UserDataManager.h"
+#include "shell/GameManager.h"
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
