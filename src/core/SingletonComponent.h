@@ -4,7 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectRef.h"
@@ -13,17 +13,27 @@
 
 namespace gemfall {
 
+// What the singletons ask of the running engine, kept out of this header so
+// that a singleton's users do not compile the whole engine's.
+class SingletonComponentBase : public Component {
+protected:
+    static bool HasEngine();
+    // Changes with every new engine: a new application run.
+    static int EngineRun();
+    static ComponentRegistry& Components();
+};
+
 // The lookup and registration that SceneSingleton and Immortal share: a
 // component type T with one registered instance, found in the loaded scenes
 // or created on first use. `Survives` marks the Immortal kind.
 template <class T, bool Survives>
-class SingletonComponent : public Component {
+class SingletonComponent : public SingletonComponentBase {
 public:
     // The registered instance; else an active T found in the loaded scenes,
     // which then registers; else a new object named after T. Empty (and an
     // error line) once the application began to quit.
     static T* instance() {
-        if (!Engine::HasCurrent()) {
+        if (!HasEngine()) {
             LogInitError();
             return nullptr;
         }
@@ -34,7 +44,7 @@ public:
         if (Application::isQuitting()) {
             canCreate = false;
         }
-        if (T* found = Engine::Current().components().template FindActive<T>()) {
+        if (T* found = Components().template FindActive<T>()) {
             found->Init();
             if (T* registered = m_Instance.Get()) {
                 return registered;
@@ -100,7 +110,7 @@ protected:
     }
 
     static bool IsRegistered() {
-        if (!Engine::HasCurrent()) {
+        if (!HasEngine()) {
             return false;
         }
         FollowRun();
@@ -118,7 +128,7 @@ private:
 
     // A new engine is a new application run: start the type afresh.
     static void FollowRun() {
-        const int run = Engine::Current().runId();
+        const int run = EngineRun();
         if (run != runId) {
             runId = run;
             m_Instance.Reset();
