@@ -1,6 +1,5 @@
 #include "app/GameApp.h"
 
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -23,7 +22,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FixedStepClock.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/RealTimeClock.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/core/Stopwatch.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/store/Prefs.h"
@@ -47,34 +48,8 @@ void OnQuitSignal(int /*signal*/) {
     quitSignalled.store(true);
 }
 
-// Seconds since the kernel started this process (so loading the program's
-// libraries counts too); negative when that cannot be read.
-double SecondsSinceProcessStart() {
-    std::ifstream statFile("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold spaces; fields count after it.
-    const auto close = stat.rfind(')');
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = -1.0;
-    if (close == std::string::npos || !(uptimeFile >> uptime)) {
-        return -1.0;
-    }
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    // The start time is field 22; the state, field 3, comes first after it.
-    for (int i = 3; i < 22; ++i) {
-        fields >> field;
-    }
-    unsigned long long startTicks = 0;
-    if (!(fields >> startTicks)) {
-        return -1.0;
-    }
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    return ticksPerSecond > 0 ? uptime - static_cast<double>(startTicks) / ticksPerSecond : -1.0;
-}
-
 void LogSinceStart(std::string_view what) {
-    Log::Info(what, " ", static_cast<int>(SecondsSinceProcessStart() * 1000.0 + 0.5),
+    Log::Info(what, " ", static_cast<int>(ProcessClock::SecondsSinceStart() * 1000.0 + 0.5),
               " ms after the start");
 }
 
@@ -84,41 +59,16 @@ bool LobbyIsUp() {
            UIManager::IsInstance() && UIManager::instance()->IsLobby();
 }
 
-// A folder of the run's own, removed when the run ends: the simulator plays
-// on a new profile there, so that it neither changes the player's saves nor
-// depends on them (the same seed plays the same stages every time).
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "gemfall-simulate-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, error);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 int RunGame(const LaunchOptions& options, const std::filesystem::path& executable) {
     std::optional<ScratchFolder> scratch;
     std::filesystem::path dataDir = options.dataDir;
     if (options.simulate && dataDir.empty()) {
-        scratch.emplace();
+        // The simulator plays on a new profile of its own, so that it
+        // neither changes the player's saves nor depends on them (the same
+        // seed plays the same stages every time).
+        scratch.emplace("gemfall-simulate");
         if (scratch->path().empty()) {
             std::fprintf(stderr,
                          "gemfall: no folder for the simulation's profile could be made "

@@ -1,18 +1,15 @@
 #include "data/CSVReader.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/core/AppFolders.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEncoding.h"
+#include "platform/core/TextFile.h"
 
 namespace gemfall {
 
@@ -166,69 +163,19 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.push_back(line.substr(start));
 }
 
-// CP949 rather than plain EUC-KR: it is the same for every EUC-KR byte and
-// adds the syllables EUC-KR lacks, which Korean table editors save with it.
+// Korean tables are saved in CP949 (EUC-KR and the syllables it lacks).
 std::string ConvertFromCp949(std::string_view bytes, std::string_view name) {
-    iconv_t converter = iconv_open("UTF-8", "CP949");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    int badBytes = 0;
+    std::optional<std::string> text = TextEncoding::Cp949ToUtf8(bytes, badBytes);
+    if (!text) {
         Log::Error("CP949 conversion is not available; ", name, " read as it is");
         return std::string(bytes);
     }
-    std::string out;
-    // Two-byte characters become three UTF-8 bytes.
-    out.resize(bytes.size() * 2 + 16);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* write = out.data();
-    std::size_t outLeft = out.size();
-    int badBytes = 0;
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &write, &outLeft) != static_cast<std::size_t>(-1)) {
-            break;
-        }
-        if (errno == E2BIG) {
-            const std::size_t used = static_cast<std::size_t>(write - out.data());
-            out.resize(out.size() * 2);
-            write = out.data() + used;
-            outLeft = out.size() - used;
-            continue;
-        }
-        // A byte that starts no character, or a character cut off at the end:
-        // a replacement mark, and go on after it.
-        ++badBytes;
-        ++in;
-        --inLeft;
-        static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-        if (outLeft < 3) {
-            const std::size_t used = static_cast<std::size_t>(write - out.data());
-            out.resize(out.size() * 2);
-            write = out.data() + used;
-            outLeft = out.size() - used;
-        }
-        for (int k = 0; k < 3; ++k) {
-            *write++ = kReplacement[k];
-        }
-        outLeft -= 3;
-    }
-    iconv_close(converter);
-    out.resize(static_cast<std::size_t>(write - out.data()));
     if (badBytes > 0) {
         Log::Warning(name, ": ", badBytes,
                      " bytes are not Korean text (CP949, EUC-KR); they read as U+FFFD");
     }
-    return out;
-}
-
-std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return *text;
 }
 
 }  // namespace
@@ -331,7 +278,7 @@ std::optional<std::string> CSVReader::ReadText(const std::filesystem::path& fold
         Log::Warning("no file ", file);
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = ReadBytes(path);
+    const std::optional<std::string> bytes = TextFile::Read(path, nullptr);
     if (!bytes) {
         Log::Warning("no file ", file, " (", path.string(), " cannot be read)");
         return std::nullopt;

@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "data/CSVReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace gemfall {
 
@@ -59,13 +58,13 @@ bool JsonReader::ReadFile() {
         Report("there is no such file in the data folder " + CSVReader::GetDataFolder().string());
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        Report("the file cannot be read");
+    std::string why;
+    const std::optional<std::string> text = TextFile::Read(path, &why);
+    if (!text) {
+        Report("the file cannot be read (" + why + ")");
         return false;
     }
-    return ReadText(text);
+    return ReadText(*text);
 }
 
 bool JsonReader::ReadText(std::string_view text) {

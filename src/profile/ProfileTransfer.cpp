@@ -1,11 +1,10 @@
 #include "profile/ProfileTransfer.h"
 
-#include <fstream>
-
 #include "data/TableManager.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/store/Prefs.h"
 #include "profile/UserDataManager.h"
 
@@ -42,21 +41,10 @@ bool ProfileTransfer::WriteFileAtomically(const std::filesystem::path& file,
 }
 
 std::optional<std::string> ProfileTransfer::ReadFile(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) {
-        Log::Error("Cannot read ", file.string(), ": ", error.message());
-        return std::nullopt;
-    }
-    if (size > kLargestFile) {
-        Log::Error("Cannot read ", file.string(), ": ", size, " bytes is too large for a profile");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Log::Error("Cannot read ", file.string());
-        return std::nullopt;
+    std::string why;
+    std::optional<std::string> text = TextFile::Read(file, &why, kLargestFile);
+    if (!text) {
+        Log::Error("Cannot read ", file.string(), ": ", why);
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include "data/InitLoadingLocalize.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "platform/core/DeviceLocale.h"
 #include "data/UILocalize.h"
 #include "platform/ui/Text.h"
 
@@ -152,7 +153,7 @@ TEST(DeviceLanguageTest, KoreanIsKoreanAndEverythingElseEnglish) {
     };
     for (const Case& c : cases) {
         Environment environment(c.environment);
-        EXPECT_EQ(GetDeviceLanguageType(), c.language) << GetDeviceLanguage();
+        EXPECT_EQ(GetDeviceLanguageType(), c.language) << DeviceLocale::Language();
     }
 }
 
