@@ -142,7 +142,7 @@ BrainBuilder::BrainCounts BrainBuilder::ReadTemplates(const JsonReader::Node& ro
 }
 
 bool BrainBuilder::AttachBrain(PlayCharacter& fighter, int index) {
-    const AIConfig* config = AIConfig::IsInstance() ? AIConfig::instance() : nullptr;
+    const AIConfig* config = AIConfig::Registered();
     const int count = config ? static_cast<int>(config->AIPlayerList.size()) : 0;
     GameObject* brainTemplate = index >= 1 && index <= count ? config->GetAIInfo(index) : nullptr;
     if (brainTemplate == nullptr) {

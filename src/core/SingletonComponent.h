@@ -66,6 +66,15 @@ public:
         return nullptr;
     }
 
+    // The registered instance, or none: never searches or creates.
+    static T* Registered() {
+        if (!HasEngine()) {
+            return nullptr;
+        }
+        FollowRun();
+        return m_Instance.Get();
+    }
+
     // The engine's instance id of the registered component.
     int InstanceID = 0;
 

@@ -235,7 +235,7 @@ void ArenaShowcase::OnDie(PlayCharacter& fighter) {
         std::erase(match->characterListLive, ObjectRef<GameObject>(&fighter.gameObject()));
     }
     respawns_.push_back({ObjectRef<PlayCharacter>(&fighter), Time::time() + respawnDelay});
-    const GameConfig* config = GameConfig::IsInstance() ? GameConfig::instance() : nullptr;
+    const GameConfig* config = GameConfig::Registered();
     if (config != nullptr && Random::Range(0, 100) < config->hpItemDropProb) {
         DropHealItem(fighter.transform().position());
     }
@@ -243,7 +243,7 @@ void ArenaShowcase::OnDie(PlayCharacter& fighter) {
 
 void ArenaShowcase::DropHealItem(const glm::vec3& at) {
     GamePlayManager* match = GamePlayManager::instance();
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     const GameObject* healTemplate = match != nullptr ? match->HPItem.Get() : nullptr;
     if (pool == nullptr || healTemplate == nullptr) {
         return;

@@ -41,7 +41,7 @@ void DeveloperMatch::Update() {
     const bool fighting = match.GetCurrentState() == GamePlayState::play;
     // The brain plays the whole fight: it takes the first skill offered, as
     // the simulator's autopilot does.
-    UIPlay* hud = UIPlay::IsInstance() ? UIPlay::instance() : nullptr;
+    UIPlay* hud = UIPlay::Registered();
     if (fighting && hud != nullptr && hud->IsShowSelectSkill() && !hud->selectSkillItem.empty()) {
         if (UISelectSkillInfo* first = hud->selectSkillItem.front().Get()) {
             first->OnSelectSkill();

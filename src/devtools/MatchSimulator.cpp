@@ -176,7 +176,7 @@ void MatchSimulator::WireThePlayer(PlayCharacter& player) {
 
 void MatchSimulator::Update() {
     const GamePlayManager* match =
-        GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+        GamePlayManager::Registered();
     if (match == nullptr || matchDone_) {
         return;
     }

@@ -154,7 +154,7 @@ bool ShowcaseFighterDriver::IsOpponent(const PlayCharacter& self,
 PlayCharacter* ShowcaseFighterDriver::NearestOpponent(const PlayCharacter& self,
                                                       float maxDistance) const {
     const GamePlayManager* match =
-        GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+        GamePlayManager::Registered();
     if (match == nullptr) {
         return nullptr;
     }

@@ -80,7 +80,7 @@ void PlayCharacter::CreateBrain() {
         Object::Destroy(old->gameObject());
         AICharacterIns = {};
     }
-    const AIConfig* config = AIConfig::IsInstance() ? AIConfig::instance() : nullptr;
+    const AIConfig* config = AIConfig::Registered();
     if (config == nullptr) {
         return;
     }
@@ -351,7 +351,7 @@ void PlayCharacter::Clear() {
 }
 
 void PlayCharacter::ReleaseHPUI() {
-    UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr;
+    UIPlay* screen = UIPlay::Registered();
     if (UIHPInfo* bar = hpUI.Get(); bar != nullptr && screen != nullptr) {
         screen->ReleaseHP(*bar);
     }
@@ -364,7 +364,7 @@ void PlayCharacter::ReleaseHPUI() {
 
 void PlayCharacter::TakeHPUI() {
     ReleaseHPUI();
-    if (UIPlay* screen = UIPlay::IsInstance() ? UIPlay::instance() : nullptr) {
+    if (UIPlay* screen = UIPlay::Registered()) {
         hpUI = screen->AllocHP();
         hpUIText = screen->AllocHPText();
         if (UIHPInfo* bar = hpUI.Get()) {
@@ -414,7 +414,7 @@ void PlayCharacter::ReturnStatusEffects() {
 }
 
 void PlayCharacter::ReturnThrownWeapons() {
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     for (const ObjectRef<GameObject>& weapon : throwWeaponList) {
         if (GameObject* thrown = weapon.Get()) {
             if (pool != nullptr) {
@@ -493,7 +493,7 @@ void PlayCharacter::OnDisable() {
     }
     if (SceneObjectPool* pool = SceneObjectPool::instance()) {
         GamePlayManager* match =
-            GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+            GamePlayManager::Registered();
         for (const ObjectRef<GameObject>& item : getGemList) {
             if (GameObject* held = item.Get()) {
                 const DropItem* drop = held->GetComponent<DropItem>();

@@ -28,7 +28,7 @@ using fighter::NormalizedOrZero;
 namespace {
 
 GamePlayManager* Match() {
-    return GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    return GamePlayManager::Registered();
 }
 
 // `point` moved toward `from` until it is at most `reach` away (heights
@@ -44,7 +44,7 @@ glm::vec3 PullIn(const glm::vec3& from, const glm::vec3& point, float reach) {
 }
 
 void PlayHitEffect(const PlayCharacter& victim) {
-    EffectManager* effects = EffectManager::IsInstance() ? EffectManager::instance() : nullptr;
+    EffectManager* effects = EffectManager::Registered();
     if (effects == nullptr) {
         return;
     }

@@ -29,7 +29,7 @@ using fighter::GameClock;
 
 int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bool damageMotion,
                             bool useHitUI) {
-    GamePlayManager* match = GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    GamePlayManager* match = GamePlayManager::Registered();
     if (match != nullptr && match->IsGamePauseShowAds()) {
         return 0;
     }
@@ -194,7 +194,7 @@ void PlayCharacter::SetPlayLvExp() {
 }
 
 Routine PlayCharacter::WaitRespawn() {
-    GamePlayManager* match = GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    GamePlayManager* match = GamePlayManager::Registered();
     if (match == nullptr || match->GetCurrentState() != GamePlayState::play) {
         co_return;
     }
@@ -337,7 +337,7 @@ void PlayCharacter::TakeItem(GameObject& item) {
     }
     std::erase(getGemList, ObjectRef<GameObject>(&item));
     if (SceneObjectPool* pool =
-            SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr) {
+            SceneObjectPool::Registered()) {
         pool->ReturnItem(item);
     }
 }

@@ -45,7 +45,7 @@ constexpr float kDefaultProbeRadius = 0.2f;
 constexpr std::size_t kHitRoom = 64;
 
 GamePlayManager* Match() {
-    return GamePlayManager::IsInstance() ? GamePlayManager::instance() : nullptr;
+    return GamePlayManager::Registered();
 }
 
 }  // namespace
@@ -386,7 +386,7 @@ void WeaponThrow::Vanish() {
         return;
     }
     const Effect* look = effectTemplate->GetComponent<Effect>();
-    EffectManager* effects = EffectManager::IsInstance() ? EffectManager::instance() : nullptr;
+    EffectManager* effects = EffectManager::Registered();
     if (look == nullptr || effects == nullptr) {
         return;
     }

@@ -47,7 +47,7 @@ PlayCharacter* GamePlayManager::FighterOf(const ObjectRef<GameObject>& entry) {
 }
 
 UserDataManager* GamePlayManager::Profile() {
-    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+    return UserDataManager::Registered();
 }
 
 void GamePlayManager::Place(PlayCharacter& fighter, StageInfo* stage, const glm::vec3& at) {
@@ -561,7 +561,7 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
 
 void GamePlayManager::DropHPItem(const glm::vec3& at) {
     GameObject* heal = HPItem.Get();
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     if (heal == nullptr || pool == nullptr) {
         return;
     }
@@ -692,7 +692,7 @@ void GamePlayManager::ClearStepFighters() {
 }
 
 void GamePlayManager::ReturnHPItems() {
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     for (const ObjectRef<GameObject>& entry : createHPItemList) {
         if (GameObject* item = entry.Get(); item != nullptr && pool != nullptr) {
             pool->ReturnItem(*item);

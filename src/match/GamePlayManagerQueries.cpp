@@ -95,7 +95,7 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
 
 void GamePlayManager::ReservePools() {
     ReserveFootPrints(gameInfo.startPlayerCount);
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     if (pool == nullptr) {
         return;
     }

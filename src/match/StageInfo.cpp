@@ -335,7 +335,7 @@ void StageInfo::RemoveDropItem(DropItem& item) {
 }
 
 void StageInfo::ClearStage() {
-    SceneObjectPool* pool = SceneObjectPool::IsInstance() ? SceneObjectPool::instance() : nullptr;
+    SceneObjectPool* pool = SceneObjectPool::Registered();
     for (const auto& item : dropItemList) {
         if (DropItem* gem = item.Get(); gem != nullptr && pool != nullptr) {
             pool->ReturnItem(gem->gameObject());

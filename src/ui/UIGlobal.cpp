@@ -24,7 +24,7 @@ UIUserLv* UIGlobal::GetLvExp() const {
 void UIGlobal::InitUI() {
     if (UIGoldGem* gold = UI_GoldGem.Get()) {
         const UserDataManager* profile =
-            UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+            UserDataManager::Registered();
         gold->SetGold(profile != nullptr ? profile->GetGold() : 0);
     }
 }

@@ -42,7 +42,7 @@ void ClickSound() {
 }
 
 UserDataManager* Profile() {
-    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+    return UserDataManager::Registered();
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void UIMain::SetLobbyCharacter() {
         ReturnLobbyCharacter();
     }
     currentCreateCharacterNo = characterNo;
-    const UIConfig* config = UIConfig::IsInstance() ? UIConfig::instance() : nullptr;
+    const UIConfig* config = UIConfig::Registered();
     const GameObject* source =
         config != nullptr ? config->GetCharacterTemplate(characterNo) : nullptr;
     GameObject* stand = Character3DPos.Get();

@@ -21,7 +21,7 @@ namespace gemfall {
 namespace {
 
 const UserDataManager* Profile() {
-    return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+    return UserDataManager::Registered();
 }
 
 // Grade 0 (a profile from before grades began at 1) is shown as 1.
@@ -151,7 +151,7 @@ void UIUserLv::ShowGrade(int grade) {
         text->SetText(
             std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
     }
-    if (const UIConfig* config = UIConfig::IsInstance() ? UIConfig::instance() : nullptr) {
+    if (const UIConfig* config = UIConfig::Registered()) {
         config->SetGradeBadge(LevelGrade.Get(), LevelGradeSub.Get(), grade);
     }
 }

@@ -61,7 +61,7 @@ void UIScrollItem_Stage::RefreshItem() {
         return;
     }
     const UserDataManager* profile =
-        UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
+        UserDataManager::Registered();
     const int currentStageNo = profile != nullptr ? profile->GetCurrentStageNo() : 1;
     if (currentStageNo < info.StageNo) {
         SetShown(Lock, true);
