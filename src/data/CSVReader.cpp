@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "data/NumberText.h"
 #include "platform/core/AppFolders.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextEncoding.h"
@@ -14,20 +15,6 @@
 namespace gemfall {
 
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 void TrimQuotes(std::string& text) {
     std::size_t first = 0;
@@ -61,60 +48,11 @@ void CleanCell(std::string_view raw, std::string& out) {
     std::erase(out, '\\');
 }
 
-// Optional sign, decimal digits, white space around.
-std::optional<int> ParseInt(std::string_view text) {
-    text = TrimSpaces(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A decimal number with "." as the point and an optional exponent; no
-// infinities or NaNs, which a table never means.
-std::optional<float> ParseFloat(std::string_view text) {
-    text = TrimSpaces(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    bool digit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
-            return std::nullopt;
-        }
-    }
-    if (!digit) {
-        return std::nullopt;
-    }
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 CSVValue TypeCell(std::string& cleaned) {
-    if (const auto integer = ParseInt(cleaned)) {
+    if (const auto integer = NumberText::Int(cleaned)) {
         return *integer;
     }
-    if (const auto number = ParseFloat(cleaned)) {
+    if (const auto number = NumberText::Float(cleaned)) {
         return *number;
     }
     return std::move(cleaned);
@@ -313,7 +251,7 @@ CSVLayout CSVReader::Layout(std::string_view fileContent) {
             return true;
         }
         if (layout.stopLine != 0) {
-            layout.unreadLines += TrimSpaces(line).empty() ? 0 : 1;
+            layout.unreadLines += NumberText::TrimSpaces(line).empty() ? 0 : 1;
             return true;
         }
         if (fields.front().empty()) {

@@ -1,10 +1,11 @@
 #include "data/TableRowReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <optional>
 #include <string>
+
+#include "data/NumberText.h"
 
 namespace gemfall {
 
@@ -21,12 +22,7 @@ bool IsDigit(char c) {
 enum class Whole { no, outOfRange };
 std::optional<int> WholeNumber(std::string_view text, Whole& why) {
     why = Whole::no;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
+    text = NumberText::TrimSpaces(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -94,30 +90,6 @@ std::optional<int> WholeNumber(std::string_view text, Whole& why) {
     return static_cast<int>(value);
 }
 
-std::optional<int> StrictInt(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<float> StrictFloat(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 void TableRowReader::BeginRow(const CSVRow& row, int index) {
@@ -167,7 +139,7 @@ std::optional<int> TableRowReader::ReadInt(std::string_view column) {
         if (const auto value = WholeNumber(text, why)) {
             return *value;
         }
-    } else if (const auto value = StrictInt(text)) {
+    } else if (const auto value = NumberText::Int(text)) {
         return *value;
     }
     Report(column, "\"" + text + "\" is not an integer" +
@@ -193,7 +165,7 @@ float TableRowReader::Float(std::string_view column) {
         return *number;
     }
     const std::string text = row_->Written(column);
-    if (const auto value = StrictFloat(text)) {
+    if (const auto value = NumberText::Float(text)) {
         return *value;
     }
     Report(column, "\"" + text + "\" is not a number");
@@ -217,7 +189,7 @@ int TableRowReader::IntOr(std::string_view column, int fallback) const {
     if (std::holds_alternative<float>(*cell)) {
         return WholeNumber(row_->Written(column), why).value_or(fallback);
     }
-    return StrictInt(CSVText(*cell)).value_or(fallback);
+    return NumberText::Int(CSVText(*cell)).value_or(fallback);
 }
 
 std::string TableRowReader::TextOr(std::string_view column) const {
