@@ -29,15 +29,10 @@ constexpr JsonReader::Range kScore{-10000, 10000};
 constexpr JsonReader::Range kDistance{0, 1000};
 constexpr std::size_t kLongestName = 64;
 
-// Whole numbers of `list`; a value that is not one is read as 0.
+// The scores of `list`, by place; none when it is no list.
 std::vector<int> ReadInts(const Node& list) {
     std::vector<int> out;
-    const std::optional<std::size_t> count = list.List(kMostScores);
-    for (std::size_t i = 0; count && i < *count; ++i) {
-        int value = 0;
-        list[i].Read(value, kScore, true);
-        out.push_back(value);
-    }
+    list.ReadInts(out, kMostScores, kScore);
     return out;
 }
 

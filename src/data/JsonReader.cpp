@@ -165,6 +165,19 @@ std::optional<std::size_t> JsonReader::Node::List(std::size_t most, bool require
     return json_->size();
 }
 
+bool JsonReader::Node::ReadInts(std::vector<int>& out, std::size_t most, Range range,
+                                bool required) const {
+    const std::optional<std::size_t> count = List(most, required);
+    if (!count) {
+        return false;
+    }
+    out.assign(*count, 0);
+    for (std::size_t i = 0; i < *count; ++i) {
+        (*this)[i].Read(out[i], range, true);
+    }
+    return true;
+}
+
 std::optional<double> JsonReader::Node::Number(Range range, bool whole) const {
     double value = 0.0;
     if (whole) {

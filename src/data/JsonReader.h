@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gemfall {
 
@@ -52,6 +53,12 @@ public:
         std::optional<std::size_t> List(std::size_t most, bool required = false) const;
 
         bool Read(int& out, Range range, bool required = false) const;
+        // A list of at most `most` whole numbers within `range`, in place of
+        // `out`'s; false with `out` as it was when there is no such list. A
+        // number is read by its place: one that is not a whole number within
+        // `range` reads as 0 (told).
+        bool ReadInts(std::vector<int>& out, std::size_t most, Range range,
+                      bool required = false) const;
         bool Read(float& out, Range range, bool required = false) const;
         bool Read(bool& out, bool required = false) const;
         // Text of at most `longest` bytes.

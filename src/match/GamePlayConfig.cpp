@@ -14,21 +14,6 @@ constexpr std::size_t kMostRewardRows = 256;
 constexpr double kLargestReward = 1000000;
 constexpr std::size_t kMostMultipliers = 64;
 
-// A list of whole numbers within `range`; a value outside it is skipped.
-void ReadIntList(const JsonReader::Node& list, JsonReader::Range range, std::vector<int>& out) {
-    const std::optional<std::size_t> count = list.List(kMostMultipliers);
-    if (!count) {
-        return;
-    }
-    out.clear();
-    for (std::size_t i = 0; i < *count; ++i) {
-        int value = 0;
-        if (list[i].Read(value, range, true)) {
-            out.push_back(value);
-        }
-    }
-}
-
 }  // namespace
 
 void GamePlayConfig::Awake() {
@@ -57,8 +42,8 @@ void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
     root["characterHPByGemMax"].Read(characterHPByGemMax, {0, 100});
     root["characterScaleGemMin"].Read(characterScaleGemMin, {0, 10000});
     root["characterScaleGemMax"].Read(characterScaleGemMax, {0, 10000});
-    ReadIntList(root["gemBonusMultiply"], {0, 100}, gemBonusMultiply);
-    ReadIntList(root["keyBonusMultiply"], {0, 100}, keyBonusMultiply);
+    root["gemBonusMultiply"].ReadInts(gemBonusMultiply, kMostMultipliers, {0, 100});
+    root["keyBonusMultiply"].ReadInts(keyBonusMultiply, kMostMultipliers, {0, 100});
     root["gemExpInPlay"].Read(gemExpInPlay, {0, kLargestReward});
     root["enemyExpInPlay"].Read(enemyExpInPlay, {0, kLargestReward});
     root["beginnerDamageReduce"].Read(beginnerDamageReduce, {0, 100});

@@ -54,6 +54,30 @@ TEST_F(JsonReaderTest, ReadsMembersInFileOrderAndRefusesWhatIsNotJsonSayingWhere
         << problems[2];
 }
 
+// Lists are read by place (a multiplier per place, a score per decision): a
+// bad number must not shift the ones after it.
+TEST_F(JsonReaderTest, AListOfWholeNumbersKeepsEachNumberInItsPlace) {
+    JsonReader reader = Reader("config/Test.json");
+    ASSERT_TRUE(reader.ReadText(R"({"good": [1, 2, 3], "bad": [1, "x", 300, 4],
+        "long": [1, 2, 3, 4], "word": "x"})"));
+    std::vector<int> out{9};
+    EXPECT_TRUE(reader.Root()["good"].ReadInts(out, 3, {0, 100}));
+    EXPECT_EQ(out, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(problems.empty());
+
+    EXPECT_TRUE(reader.Root()["bad"].ReadInts(out, 4, {0, 100}));
+    EXPECT_EQ(out, (std::vector<int>{1, 0, 0, 4}));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("bad[1]"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("bad[2]"), std::string::npos) << problems[1];
+
+    // No list, too long a list, or none at all: what was there stays.
+    for (const char* key : {"long", "word", "missing"}) {
+        EXPECT_FALSE(reader.Root()[key].ReadInts(out, 3, {0, 100})) << key;
+        EXPECT_EQ(out, (std::vector<int>{1, 0, 0, 4})) << key;
+    }
+}
+
 TEST_F(JsonReaderTest, AValueThatFailsKeepsWhatWasThereAndIsToldWithItsPath) {
     JsonReader reader = Reader("config/Test.json");
     ASSERT_TRUE(reader.ReadText(R"({"list": [{"big": 18446744073709551615, "neg": -4294967297,
