@@ -31,16 +31,19 @@ set(rule_platform/physics platform/core)
 set(rule_platform/store platform/core)
 
 # The game, from the bottom up. The match's four folders (the match, the
-# fighters, the brains, the controls) work as one and include each other;
-# they reach the HUD and the game's flow through their headers.
+# fighters, the brains, the controls) work as one and include each other.
+# The match reaches the HUD and the game's flow; the fighters reach the match
+# through their seam (FighterMatch) and of the interface only the bar over a
+# fighter; the brains and the controls reach neither.
 set(match_folders match fighter ai controls)
 set(rule_core ${engine_folders})
 set(rule_data core ${engine_folders})
 set(rule_profile core data ${engine_folders})
 set(rule_audio core data ${engine_folders})
-foreach(folder IN LISTS match_folders)
-  set(rule_${folder} core data profile audio ui shell ${match_folders} ${engine_folders})
-endforeach()
+set(rule_match core data profile audio ui shell ${match_folders} ${engine_folders})
+set(rule_fighter core data profile audio ui ${match_folders} ${engine_folders})
+set(rule_ai core data profile audio ${match_folders} ${engine_folders})
+set(rule_controls core data profile audio ${match_folders} ${engine_folders})
 set(rule_ui core data profile audio shell ${match_folders} ${engine_folders})
 set(rule_shell core data profile audio ui ${match_folders} ${engine_folders})
 set(rule_content core data profile audio ui ${match_folders} ${engine_folders})

@@ -2,9 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -24,7 +24,7 @@ bool AIActionNPCMove::Run() {
         fighter->OnMoveTarget(goal->transform().position(), static_cast<bool>(attackTarget));
         return true;
     }
-    const GamePlayManager* match = GamePlayManager::instance();
+    const FighterMatch* match = fighter->match();
     const std::size_t alive = match ? match->GetCharacterListLive().size() : 0;
     if (alive > static_cast<std::size_t>(kCrowd)) {
         const int a = Random::Range(-6, 6);

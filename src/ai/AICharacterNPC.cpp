@@ -6,9 +6,9 @@
 #include "ai/AIActionNPCMove.h"
 #include "ai/AIActionNPCRunaway.h"
 #include "ai/AIActionNPCStand.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -72,10 +72,10 @@ void AICharacterNPC::Carry(AIActionRunType type, ObjectRef<GameObject> move,
 
 void AICharacterNPC::CheckAIAction() {
     PlayCharacter* me = myCharacter.Get();
-    const GamePlayManager* match = GamePlayManager::instance();
     if (!enable || me == nullptr) {
         return;
     }
+    const FighterMatch* match = me->match();
     PlayCharacter* found = match ? match->GetNearestCharacterOnly(*me, kSearchRange) : nullptr;
     enemy = ObjectRef<PlayCharacter>(found);
     if (found == nullptr) {

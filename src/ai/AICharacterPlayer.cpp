@@ -7,10 +7,10 @@
 #include "ai/AIActionPlayerRunaway.h"
 #include "ai/AIActionPlayerStand.h"
 #include "ai/AIConfig.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -23,11 +23,8 @@ void AICharacterPlayer::InitInfo(PlayCharacter& my) {
     AICharacter::InitInfo(my);
     // Room for every fighter of the step in each band, so deciding never
     // allocates.
-    if (const GamePlayManager* match = GamePlayManager::instance()) {
-        const std::size_t fighters = std::max<std::size_t>(
-            match->characterListAll.size(),
-            static_cast<std::size_t>(std::max(match->gameInfo.totalPlayerCount, 0)) +
-                match->characterListNPC.size());
+    if (const FighterMatch* match = my.match()) {
+        const std::size_t fighters = match->FighterCapacity();
         enemyListStrikeArea.reserve(fighters);
         enemyListAlertArea.reserve(fighters);
         enemyListSurroundingArea.reserve(fighters);
@@ -65,8 +62,8 @@ void AICharacterPlayer::CollectEnemyInfo() {
     enemyListAlertArea.clear();
     enemyListSurroundingArea.clear();
     const PlayCharacter* me = myCharacter.Get();
-    const GamePlayManager* match = GamePlayManager::instance();
-    if (me == nullptr || match == nullptr) {
+    const FighterMatch* match = me != nullptr ? me->match() : nullptr;
+    if (match == nullptr) {
         return;
     }
     const AIConfig* config = AIConfig::instance();
@@ -113,8 +110,8 @@ void AICharacterPlayer::CollectEnemyInfo() {
 
 DropItem* AICharacterPlayer::FindGem(float distance) const {
     const PlayCharacter* me = myCharacter.Get();
-    const GamePlayManager* match = GamePlayManager::instance();
-    if (me == nullptr || match == nullptr) {
+    const FighterMatch* match = me != nullptr ? me->match() : nullptr;
+    if (match == nullptr) {
         return nullptr;
     }
     return match->GetNearestGem(me->transform().position(), distance);
@@ -122,8 +119,8 @@ DropItem* AICharacterPlayer::FindGem(float distance) const {
 
 PlayCharacter* AICharacterPlayer::GetAttackTarget() const {
     const PlayCharacter* me = myCharacter.Get();
-    const GamePlayManager* match = GamePlayManager::instance();
-    if (me == nullptr || match == nullptr) {
+    const FighterMatch* match = me != nullptr ? me->match() : nullptr;
+    if (match == nullptr) {
         return nullptr;
     }
     return match->GetNearestCharacter(*me, me->GetThrowDistance() * kAttackReach);
@@ -243,7 +240,7 @@ void AICharacterPlayer::CheckAIAction() {
 
     ObjectRef<GameObject> move = targets.moveTarget;
     PlayCharacter* attack = targets.attackTarget.Get();
-    if (const GamePlayManager* match = GamePlayManager::instance()) {
+    if (const FighterMatch* match = me->match()) {
         if (match->IsGameEndAlmost()) {
             if (DropItem* gem = match->GetNearestGem(me->transform().position(), kWholeStage)) {
                 move = ObjectRef<GameObject>(&gem->gameObject());

@@ -70,9 +70,8 @@ void BuildMainScene(const MainSceneOptions& options) {
         developer.autopilot = options.autopilot;
     }
     if (!options.screen.empty()) {
-        GameObject::Create("DeveloperScreen").AddComponent<DeveloperScreen>().screen =
-            *std::find(DeveloperScreen::kNames.begin(), DeveloperScreen::kNames.end(),
-                       options.screen);
+        GameObject::Create("DeveloperScreen").AddComponent<DeveloperScreen>().screen = *std::find(
+            DeveloperScreen::kNames.begin(), DeveloperScreen::kNames.end(), options.screen);
     }
 }
 

@@ -166,10 +166,12 @@ PlayCharacter& ArenaShowcase::MakeMonster(int playerIndex, int characterNo, cons
 }
 
 void ArenaShowcase::Bring(PlayCharacter& fighter) {
+    GamePlayManager* match = GamePlayManager::instance();
+    fighter.SetMatch(match);
     fighter.gameObject().AddComponent<ShowcaseFighterDriver>();
     fighter.Show();
     fighters_.emplace_back(&fighter);
-    if (GamePlayManager* match = GamePlayManager::instance()) {
+    if (match != nullptr) {
         const ObjectRef<GameObject> entry(&fighter.gameObject());
         match->characterListAll.push_back(entry);
         match->characterListLive.push_back(entry);

@@ -70,6 +70,8 @@ void ControlsShowcase::Start() {
     info->heightLock = true;
     info->abilityInfo.CharacterLv = 1;
     info->abilityInfo.PlayLv = 1;
+    GamePlayManager* match = GamePlayManager::instance();
+    player.SetMatch(match);
     player.SetCharacterInfo(info);
     player.CreateCharacter(true);
     player.ResetCharacter(true);
@@ -77,7 +79,7 @@ void ControlsShowcase::Start() {
     player.Ready(true);
     fighter = ObjectRef<PlayCharacter>(&player);
 
-    if (GamePlayManager* match = GamePlayManager::instance()) {
+    if (match != nullptr) {
         match->CharacterMy = fighter;
         match->characterListAll = {ObjectRef<GameObject>(&object)};
         match->characterListLive = match->characterListAll;

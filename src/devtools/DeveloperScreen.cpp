@@ -37,8 +37,7 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_SelectStage();
     } else if (screen == "nextstep") {
         // The furthest stage's next step, as after clearing the one before.
-        const UserDataManager* profile =
-            UserDataManager::Registered();
+        const UserDataManager* profile = UserDataManager::Registered();
         const int stageNo = std::max(profile != nullptr ? profile->GetCurrentStageNo() : 1, 2);
         const int steps = std::max(TableManager::instance().GetStageStepCount(stageNo), 2);
         popups->OpenPopup_StageNextStep(std::min(2, steps), steps);

@@ -16,7 +16,7 @@ public:
     // "lobby" the lobby alone, "stages" the stage selection, "nextstep" the
     // pop-up between two steps, "notice" a notice with OK and Cancel.
     static constexpr std::array<std::string_view, 4> kNames = {"lobby", "stages", "nextstep",
-                                                                 "notice"};
+                                                               "notice"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

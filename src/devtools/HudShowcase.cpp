@@ -80,6 +80,7 @@ void HudShowcase::Start() {
         info->abilityInfo.CharacterLv = 1;
         info->abilityInfo.PlayLv = 1;
         fighter.stage = stage;
+        fighter.SetMatch(this);
         fighter.SetCharacterInfo(info);
         fighter.CreateCharacter(true);
         fighter.ResetCharacter(true);
@@ -101,6 +102,28 @@ void HudShowcase::Start() {
     transform().SetPosition({0.0f, kDistance * std::sin(glm::radians(kPitch)),
                              -kDistance * std::cos(glm::radians(kPitch))});
     transform().SetEulerAngles({kPitch, 0.0f, 0.0f});
+}
+
+UIHPInfo* HudShowcase::AllocHP() {
+    UIPlay* screen = hud.Get();
+    return screen != nullptr ? screen->AllocHP() : nullptr;
+}
+
+void HudShowcase::ReleaseHP(UIHPInfo& bar) {
+    if (UIPlay* screen = hud.Get()) {
+        screen->ReleaseHP(bar);
+    }
+}
+
+UIHPInfo* HudShowcase::AllocHPText() {
+    UIPlay* screen = hud.Get();
+    return screen != nullptr ? screen->AllocHPText() : nullptr;
+}
+
+void HudShowcase::ReleaseHPText(UIHPInfo& label) {
+    if (UIPlay* screen = hud.Get()) {
+        screen->ReleaseHPText(label);
+    }
 }
 
 void HudShowcase::Update() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fighter/FighterMatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 
@@ -17,7 +18,8 @@ class UIPlay;
 // with their HP bars and names, the counters and the level bar filled in, a
 // kill feed that keeps running, damage numbers popping over the fighters;
 // after a moment the skill choice, a card taken, and then the pause panel.
-class HudShowcase final : public Component {
+// It is its fighters' match only for the bars over them.
+class HudShowcase final : public Component, public FighterMatch {
 public:
     // Its name on the command line.
     static constexpr std::string_view kName = "hud";
@@ -39,6 +41,11 @@ public:
     ObjectRef<UIPlay> hud;
 
     const std::vector<ObjectRef<PlayCharacter>>& GetFighters() const { return fighters_; }
+
+    UIHPInfo* AllocHP() override;
+    void ReleaseHP(UIHPInfo& bar) override;
+    UIHPInfo* AllocHPText() override;
+    void ReleaseHPText(UIHPInfo& label) override;
 
 protected:
     void Start() override;

@@ -175,8 +175,7 @@ void MatchSimulator::WireThePlayer(PlayCharacter& player) {
 }
 
 void MatchSimulator::Update() {
-    const GamePlayManager* match =
-        GamePlayManager::Registered();
+    const GamePlayManager* match = GamePlayManager::Registered();
     if (match == nullptr || matchDone_) {
         return;
     }

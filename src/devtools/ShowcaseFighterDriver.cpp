@@ -153,8 +153,7 @@ bool ShowcaseFighterDriver::IsOpponent(const PlayCharacter& self,
 
 PlayCharacter* ShowcaseFighterDriver::NearestOpponent(const PlayCharacter& self,
                                                       float maxDistance) const {
-    const GamePlayManager* match =
-        GamePlayManager::Registered();
+    const GamePlayManager* match = GamePlayManager::Registered();
     if (match == nullptr) {
         return nullptr;
     }

@@ -1,6 +1,5 @@
 #include "fighter/CharacterRenderer.h"
 
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
@@ -43,21 +42,12 @@ void CharacterRenderer::SetSilhouette(const glm::vec4& color) {
     }
 }
 
-void CharacterRenderer::SetImmortal(bool enable) {
+void CharacterRenderer::SetImmortal(const std::shared_ptr<Material>& protection) {
     // May come before Start: the protection begins as the model is shown.
     Collect();
-    std::shared_ptr<Material> protection;
-    if (enable) {
-        if (GamePlayManager* match = GamePlayManager::instance()) {
-            protection = match->CharacterImmortal;
-        }
-        if (!protection) {
-            return;
-        }
-    }
     for (MaterialInfo& info : matList) {
         if (MeshRenderer* renderer = info.renderer.Get()) {
-            renderer->SetMaterial(enable ? protection : info.mat);
+            renderer->SetMaterial(protection ? protection : info.mat);
         }
     }
 }

@@ -32,9 +32,9 @@ public:
 
     std::vector<MaterialInfo> matList;
 
-    // The match's protection material on every collected renderer, or each
+    // The protection material on every collected renderer, or (none) each
     // its own back.
-    void SetImmortal(bool enable);
+    void SetImmortal(const std::shared_ptr<Material>& protection);
     // The colour every collected renderer shows through walls in (alpha 0:
     // none).
     void SetSilhouette(const glm::vec4& color);

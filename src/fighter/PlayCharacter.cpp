@@ -9,13 +9,13 @@
 #include "data/TableManager.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "fighter/WeaponThrow.h"
 #include "match/DropItem.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/GamePlayConfig.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -23,7 +23,6 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"
 #include "ui/match/UIHPInfo.h"
-#include "ui/match/UIPlay.h"
 
 namespace gemfall {
 
@@ -271,6 +270,17 @@ void PlayCharacter::ReserveHeldItems() {
     transform().ReserveChildren(transform().childCount() + kAttachedEffects);
 }
 
+void PlayCharacter::SetMatch(FighterMatch* match) {
+    match_ = match;
+    Component* holder = dynamic_cast<Component*>(match);
+    matchHolder_ = ObjectRef<Component>(holder);
+    matchHeld_ = holder != nullptr;
+}
+
+FighterMatch* PlayCharacter::match() const {
+    return matchHeld_ && !matchHolder_ ? nullptr : match_;
+}
+
 void PlayCharacter::Prepare() {
     ReserveHeldItems();
     if (CharacterRenderer* renderer = GetCharacterRenderer()) {
@@ -320,7 +330,7 @@ void PlayCharacter::Ready(bool resetHP) {
     immortalCo.Stop();
     immortal = false;
     if (CharacterRenderer* renderer = GetCharacterRenderer()) {
-        renderer->SetImmortal(false);
+        renderer->SetImmortal(nullptr);
     }
 }
 
@@ -351,7 +361,7 @@ void PlayCharacter::Clear() {
 }
 
 void PlayCharacter::ReleaseHPUI() {
-    UIPlay* screen = UIPlay::Registered();
+    FighterMatch* screen = match();
     if (UIHPInfo* bar = hpUI.Get(); bar != nullptr && screen != nullptr) {
         screen->ReleaseHP(*bar);
     }
@@ -364,7 +374,7 @@ void PlayCharacter::ReleaseHPUI() {
 
 void PlayCharacter::TakeHPUI() {
     ReleaseHPUI();
-    if (UIPlay* screen = UIPlay::Registered()) {
+    if (FighterMatch* screen = match()) {
         hpUI = screen->AllocHP();
         hpUIText = screen->AllocHPText();
         if (UIHPInfo* bar = hpUI.Get()) {
@@ -492,14 +502,13 @@ void PlayCharacter::OnDisable() {
         return;
     }
     if (SceneObjectPool* pool = SceneObjectPool::instance()) {
-        GamePlayManager* match =
-            GamePlayManager::Registered();
+        FighterMatch* playing = match();
         for (const ObjectRef<GameObject>& item : getGemList) {
             if (GameObject* held = item.Get()) {
                 const DropItem* drop = held->GetComponent<DropItem>();
-                if (match != nullptr && drop != nullptr &&
+                if (playing != nullptr && drop != nullptr &&
                     drop->GetItemType() == PlayItemType::heal) {
-                    match->RemoveHPItem(*held);
+                    playing->RemoveHPItem(*held);
                 }
                 pool->ReturnItem(*held);
             }

@@ -25,6 +25,7 @@ class CharacterRenderer;
 class Collider;
 class DropItem;
 class Effect;
+class FighterMatch;
 class GameObject;
 class PlayCharacterAttribute;
 class StageInfo;
@@ -204,6 +205,11 @@ public:
     // Skill offers waiting while another is on screen.
     std::vector<std::vector<SkillType>> selectSkillList;
 
+    // The match this fighter plays in, set when the step builds it; none
+    // outside a match. A match that is a component is forgotten when it goes.
+    void SetMatch(FighterMatch* match);
+    FighterMatch* match() const;
+
     // Life cycle, in the order the match calls it.
     void SetCharacterInfo(std::shared_ptr<GamePlayCharacterInfo> info);
     void CreateCharacter(bool init);
@@ -341,6 +347,11 @@ protected:
     Routine AbsorbItem(ObjectRef<GameObject> item);
 
 private:
+    FighterMatch* match_ = nullptr;
+    // The match's component, when it is one, and whether it is.
+    ObjectRef<Component> matchHolder_;
+    bool matchHeld_ = false;
+
     // Room for what play puts into the fighter's own lists and under it.
     void ReserveHeldItems();
     // Gives a bot or monster its brain from the AIConfig templates.

@@ -6,6 +6,7 @@
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
 #include "fighter/CharacterAnimType.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/PlayCharacterAttribute.h"
@@ -13,7 +14,6 @@
 #include "fighter/WeaponThrow.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -26,10 +26,6 @@ using fighter::Flat;
 using fighter::NormalizedOrZero;
 
 namespace {
-
-GamePlayManager* Match() {
-    return GamePlayManager::Registered();
-}
 
 // `point` moved toward `from` until it is at most `reach` away (heights
 // ignored).
@@ -85,8 +81,8 @@ void PlayCharacter::OnAttack(glm::vec3 dir) {
     if (attackStartTime > 0.0f) {
         return;
     }
-    const GamePlayManager* match = Match();
-    const bool sync = match != nullptr && match->attackDirSyncMoveDir;
+    const FighterMatch* playing = match();
+    const bool sync = playing != nullptr && playing->AttackDirSyncsMoveDir();
     const glm::vec3 from = transform().position();
     const glm::vec3 facing = NormalizedOrZero(Flat(transform().forward()));
     const float reach = GetThrowDistance();
@@ -115,7 +111,7 @@ void PlayCharacter::OnAttack(glm::vec3 dir) {
         GameObject* guide = WeaponBoundaryGuide.Get();
         if (glm::length(dir) < kTapAimLength) {
             const PlayCharacter* target =
-                match != nullptr ? match->GetNearestCharacter(*this, kTapAimRange) : nullptr;
+                playing != nullptr ? playing->GetNearestCharacter(*this, kTapAimRange) : nullptr;
             if (target == nullptr) {
                 return;
             }
@@ -176,12 +172,12 @@ void PlayCharacter::AutoAttack() {
     if (currentState == CharacterState::die) {
         return;
     }
-    GamePlayManager* match = Match();
-    if (match == nullptr) {
+    FighterMatch* playing = match();
+    if (playing == nullptr) {
         return;
     }
-    PlayCharacter* target = match->GetNearestCharacter(*this, attackDistance * kAutoAttackReach);
-    match->SetAttackTarget(target);
+    PlayCharacter* target = playing->GetNearestCharacter(*this, attackDistance * kAutoAttackReach);
+    playing->SetAttackTarget(target);
     if (target != nullptr && currentMoveState == CharacterMoveState::stand &&
         attackStartTime <= 0.0f) {
         OnAttack(Flat(target->transform().position() - transform().position()));
@@ -291,7 +287,7 @@ void PlayCharacter::ThrowWeapon(int throwDir) {
     const glm::vec3 aim = pivot + glm::vec3(arm.x * c + arm.z * s, arm.y, arm.z * c - arm.x * s);
 
     WeaponThrow* thrown = weapon.GetComponent<WeaponThrow>();
-    thrown->Throw(playerIndex, aim, weaponAbility, d);
+    thrown->Throw(this, playerIndex, aim, weaponAbility, d);
     if (lob) {
         throwWeaponList.emplace_back(&weapon);
     }
@@ -320,17 +316,17 @@ void PlayCharacter::OnTriggerEnter(Collider& other) {
     if (!IsLocalPlayer()) {
         return;
     }
-    GamePlayManager* match = Match();
-    if (match == nullptr) {
+    FighterMatch* playing = match();
+    if (playing == nullptr) {
         return;
     }
     const GameObject& object = other.gameObject();
     if (object.CompareTag("TownHealer")) {
-        match->CheckHealer();
+        playing->CheckHealer();
     } else if (object.CompareTag("TownAbility")) {
-        match->CheckAbility();
+        playing->CheckAbility();
     } else if (object.CompareTag("TownGate")) {
-        match->EnterNextStep();
+        playing->EnterNextStep();
     }
 }
 

@@ -9,13 +9,13 @@
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "match/DropItem.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
-#include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -29,8 +29,8 @@ using fighter::GameClock;
 
 int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bool damageMotion,
                             bool useHitUI) {
-    GamePlayManager* match = GamePlayManager::Registered();
-    if (match != nullptr && match->IsGamePauseShowAds()) {
+    FighterMatch* playing = match();
+    if (playing != nullptr && playing->IsGamePauseShowAds()) {
         return 0;
     }
     if (currentState == CharacterState::die) {
@@ -44,7 +44,7 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
     if (immortal) {
         return 0;
     }
-    if (IsLocalPlayer() && match != nullptr && match->IsBeginnerMode()) {
+    if (IsLocalPlayer() && playing != nullptr && playing->IsBeginnerMode()) {
         if (const GamePlayConfig* config = GamePlayConfig::instance()) {
             damageTaken = config->beginnerDamageReduce * 0.01f * damageTaken;
         }
@@ -58,8 +58,8 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
     if (currentHP <= 0.0f) {
         currentHP = 0.0f;
         Die(enemyIndex);
-        if (match != nullptr) {
-            if (PlayCharacter* killer = match->GetPlayCharacter(enemyIndex);
+        if (playing != nullptr) {
+            if (PlayCharacter* killer = playing->GetPlayCharacter(enemyIndex);
                 killer != nullptr && killer != this) {
                 killer->Killed(*this);
             }
@@ -67,9 +67,9 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
         result = 2;
     }
 
-    PlayCharacter* player = IsLocalPlayer()    ? this
-                            : match != nullptr ? match->GetPlayCharacter(0)
-                                               : nullptr;
+    PlayCharacter* player = IsLocalPlayer()      ? this
+                            : playing != nullptr ? playing->GetPlayCharacter(0)
+                                                 : nullptr;
     Hud* screen = player != nullptr ? &player->hud : nullptr;
     if (screen != nullptr && enemyIndex == 0 && useHitUI && screen->SetHit) {
         screen->SetHit(critical ? 2 : 1);
@@ -121,11 +121,11 @@ void PlayCharacter::Die(int enemyIndex) {
     immortalCo.Stop();
     immortal = false;
     if (CharacterRenderer* renderer = GetCharacterRenderer()) {
-        renderer->SetImmortal(false);
+        renderer->SetImmortal(nullptr);
     }
 
-    if (GamePlayManager::IsInstance()) {
-        GamePlayManager::instance()->Die(*this, enemyIndex);
+    if (FighterMatch* playing = match()) {
+        playing->Die(*this, enemyIndex);
     }
     if (IsLocalPlayer()) {
         if (stopControls) {
@@ -194,8 +194,8 @@ void PlayCharacter::SetPlayLvExp() {
 }
 
 Routine PlayCharacter::WaitRespawn() {
-    GamePlayManager* match = GamePlayManager::Registered();
-    if (match == nullptr || match->GetCurrentState() != GamePlayState::play) {
+    FighterMatch* playing = match();
+    if (playing == nullptr || !playing->IsPlaying()) {
         co_return;
     }
     if (GameObject* model = CharacterIns.Get()) {
@@ -219,7 +219,7 @@ Routine PlayCharacter::WaitRespawn() {
     attackNow = false;
     attackStartTime = 0.0f;
 
-    match->Respawned(*this);
+    playing->Respawned(*this);
     if (SoundManager::IsInstance() && NearLocalPlayer()) {
         SoundManager::instance()->PlayPlayerRevive(playerIndex);
     }
@@ -248,14 +248,16 @@ Routine PlayCharacter::StartImmortal() {
         CharacterRenderer* renderer = GetCharacterRenderer();
         if (blinkTime > kImmortalBlink) {
             if (renderer != nullptr) {
-                renderer->SetImmortal(blinkCount % 2 == 0);
+                renderer->SetImmortal(blinkCount % 2 == 0 && match() != nullptr
+                                          ? match()->ImmortalMaterial()
+                                          : nullptr);
             }
             blinkTime -= kImmortalBlink;
             ++blinkCount;
         }
         if (timeLeft <= 0.0f) {
             if (renderer != nullptr) {
-                renderer->SetImmortal(false);
+                renderer->SetImmortal(nullptr);
             }
             immortal = false;
             co_return;
@@ -296,10 +298,11 @@ bool PlayCharacter::NearLocalPlayer() const {
     if (IsLocalPlayer()) {
         return true;
     }
-    if (!GamePlayManager::IsInstance()) {
+    const FighterMatch* playing = match();
+    if (playing == nullptr) {
         return false;
     }
-    for (const ObjectRef<GameObject>& live : GamePlayManager::instance()->GetCharacterListLive()) {
+    for (const ObjectRef<GameObject>& live : playing->GetCharacterListLive()) {
         const GameObject* object = live.Get();
         const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
         if (fighter != nullptr && fighter->IsLocalPlayer()) {
@@ -331,13 +334,12 @@ void PlayCharacter::TakeItem(GameObject& item) {
         if (const GameConfig* config = GameConfig::instance()) {
             currentHP += hp * config->hpItemHealAmount;
         }
-        if (GamePlayManager::IsInstance()) {
-            GamePlayManager::instance()->RemoveHPItem(item);
+        if (FighterMatch* playing = match()) {
+            playing->RemoveHPItem(item);
         }
     }
     std::erase(getGemList, ObjectRef<GameObject>(&item));
-    if (SceneObjectPool* pool =
-            SceneObjectPool::Registered()) {
+    if (SceneObjectPool* pool = SceneObjectPool::Registered()) {
         pool->ReturnItem(item);
     }
 }

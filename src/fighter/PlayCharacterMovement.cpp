@@ -4,9 +4,9 @@
 
 #include "core/CommonFunc.h"
 #include "fighter/CharacterAnimation.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "match/FootPrint.h"
-#include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -50,8 +50,8 @@ void PlayCharacter::UpdateMove(const glm::vec3& dir) {
 
     moveFootTime += dt;
     if (moveFootTime > kFootPrintTime) {
-        if (GamePlayManager* match = GamePlayManager::instance()) {
-            if (FootPrint* print = match->GetFootPrint()) {
+        if (FighterMatch* playing = match()) {
+            if (FootPrint* print = playing->GetFootPrint()) {
                 print->transform().SetPosition(transform().position());
                 print->StartActive();
             }

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/WeaponAbility.h"
@@ -15,7 +16,6 @@
 #include "fighter/WeaponSound.h"
 #include "match/Effect.h"
 #include "match/EffectManager.h"
-#include "match/GamePlayManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -43,10 +43,6 @@ constexpr float kDefaultProbeRadius = 0.2f;
 // Fighters one flight can hit before its list grows: more than a match
 // holds, so a weapon passing through a crowd allocates nothing.
 constexpr std::size_t kHitRoom = 64;
-
-GamePlayManager* Match() {
-    return GamePlayManager::Registered();
-}
 
 }  // namespace
 
@@ -77,8 +73,14 @@ void WeaponThrow::OnCloned(const CloneMap& map) {
     shadow = map.Remap(shadow);
 }
 
-void WeaponThrow::Throw(int index, const glm::vec3& target,
+FighterMatch* WeaponThrow::Match() const {
+    const PlayCharacter* thrower = thrower_.Get();
+    return thrower != nullptr ? thrower->match() : nullptr;
+}
+
+void WeaponThrow::Throw(PlayCharacter* thrower, int index, const glm::vec3& target,
                         std::shared_ptr<WeaponAbility> modifiers, float damageCarried) {
+    thrower_ = ObjectRef<PlayCharacter>(thrower);
     playerIndex = index;
     ability = std::move(modifiers);
     damage = damageCarried;
@@ -242,7 +244,7 @@ void WeaponThrow::PlaySound(const std::shared_ptr<AudioClip>& clip, int index) c
     if (!clip || !SoundManager::IsInstance()) {
         return;
     }
-    const GamePlayManager* match = Match();
+    const FighterMatch* match = Match();
     if (match == nullptr) {
         return;
     }
@@ -397,7 +399,7 @@ void WeaponThrow::Vanish() {
 }
 
 void WeaponThrow::ReturnToPool() {
-    if (GamePlayManager* match = Match()) {
+    if (const FighterMatch* match = Match()) {
         if (PlayCharacter* thrower = match->GetPlayCharacter(playerIndex)) {
             thrower->RemoveThrowWeapon(gameObject());
         }
@@ -412,7 +414,7 @@ void WeaponThrow::ReturnToPool() {
 Routine WeaponThrow::ReturnCharacter(float waitTime) {
     co_await WaitSeconds(waitTime);
     throwStart = false;
-    GamePlayManager* match = Match();
+    const FighterMatch* match = Match();
     const ObjectRef<PlayCharacter> thrower(match != nullptr ? match->GetPlayCharacter(playerIndex)
                                                             : nullptr);
     double last = GameClock();

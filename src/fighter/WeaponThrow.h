@@ -13,6 +13,7 @@ namespace gemfall {
 class Animation;
 class AudioClip;
 class BoxCollider;
+class FighterMatch;
 class PlayCharacter;
 class TrailRenderer;
 class WeaponDamage;
@@ -88,9 +89,10 @@ public:
     std::vector<ObjectRef<PlayCharacter>> attackedList;
 
     // Launches the weapon from where it stands: `target` is a direction for
-    // the straight kinds and a world point for a lob.
-    void Throw(int index, const glm::vec3& target, std::shared_ptr<WeaponAbility> modifiers,
-               float damageCarried);
+    // the straight kinds and a world point for a lob. `thrower`, when there
+    // is one, is the fighter with `index`: its match is the weapon's.
+    void Throw(PlayCharacter* thrower, int index, const glm::vec3& target,
+               std::shared_ptr<WeaponAbility> modifiers, float damageCarried);
     // A fighter was touched.
     void OnHitPlayer(PlayCharacter& hitCharacter);
     // A wall was touched; `wall` is the wall's weapon collider.
@@ -115,6 +117,10 @@ protected:
     virtual Routine ReturnCharacter(float waitTime);
 
 private:
+    // The thrower's match, or none.
+    FighterMatch* Match() const;
+
+    ObjectRef<PlayCharacter> thrower_;
     void Vanish();
     void ReturnToPool();
     // Heard only near the player's fighter; `index` picks the sound pool.

@@ -239,6 +239,7 @@ PlayCharacter* GamePlayManager::MakeBot(const std::shared_ptr<GamePlayCharacterI
         Object::Destroy(object);
         return nullptr;
     }
+    bot->SetMatch(this);
     bot->SetCharacterInfo(info);
     bot->CreateCharacter(true);
     bot->ResetCharacter(resetLevel);
@@ -256,6 +257,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
 
     PlayCharacter* my = CharacterMy.Get();
     if (my != nullptr) {
+        my->SetMatch(this);
         my->gameObject().SetActive(false);
         const ObjectRef<GameObject> entry(&my->gameObject());
         characterListLive.push_back(entry);
@@ -296,6 +298,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
                 continue;
             }
             object->SetActive(true);
+            monster->SetMatch(this);
             // After every index a bot of this step can get, refills included,
             // so that a monster's blow is never taken for a bot's.
             monster->SetNPCCharacterInfo(gameInfo.totalPlayerCount + k + 1);

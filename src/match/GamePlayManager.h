@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "fighter/FighterMatch.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayView.h"
@@ -28,7 +29,7 @@ enum class GamePlayState : int { ready = 0, play = 1, gameend = 2 };
 // down the fighters, refills bots, watches deaths, offers one respawn per
 // step, ends the step in a clear or a loss, pays the rewards and leads the
 // player through the town to the next step.
-class GamePlayManager final : public SceneSingleton<GamePlayManager> {
+class GamePlayManager final : public SceneSingleton<GamePlayManager>, public FighterMatch {
 public:
     // Searches reach no farther than this.
     static constexpr float kSearchLimit = 1000.0f;
@@ -133,15 +134,15 @@ public:
     // Why that step cannot start, or empty when it can.
     std::string CannotStart(int stageNo, int step) const;
     // A fighter died, killed by fighter `enemy` (-1: nobody).
-    void Die(PlayCharacter& character, int enemy);
+    void Die(PlayCharacter& character, int enemy) override;
     // A fighter came back: it is in the running again.
-    void Respawned(PlayCharacter& character);
+    void Respawned(PlayCharacter& character) override;
     // The next-step pop-up's button: off to the town.
     void RunNextStep();
     // The town's gate: the next step.
-    void EnterNextStep();
-    void CheckHealer();
-    void CheckAbility();
+    void EnterNextStep() override;
+    void CheckHealer() override;
+    void CheckAbility() override;
     // The result's exit and the home button: back to the lobby.
     void ExitPlay();
     void SelectMySkill(SkillType skill);
@@ -152,36 +153,47 @@ public:
     void SendRankingScore(int score) { (void)score; }
     void ShowCharacterIndicator() {}
 
-    PlayCharacter* GetMyCharacter() const { return CharacterMy.Get(); }
+    PlayCharacter* GetMyCharacter() const override { return CharacterMy.Get(); }
     GamePlayState GetCurrentState() const { return currentState; }
-    const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
+    const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const override {
         return characterListLive;
     }
-    bool IsGameEndReady() const { return gameEndReady; }
-    bool IsGameEndAlmost() const { return gameEndAlmost; }
-    bool IsGamePauseShowAds() const { return gamePauseShowAds; }
+    bool IsGameEndReady() const override { return gameEndReady; }
+    bool IsGameEndAlmost() const override { return gameEndAlmost; }
+    bool IsGamePauseShowAds() const override { return gamePauseShowAds; }
     // The first stage is played with the player's damage reduced.
-    bool IsBeginnerMode() const { return currentStageNo == 1; }
+    bool IsBeginnerMode() const override { return currentStageNo == 1; }
+    bool IsPlaying() const override { return currentState == GamePlayState::play; }
     // The fighter with `index` among all of the match's, or none.
-    PlayCharacter* GetPlayCharacter(int index) const;
+    PlayCharacter* GetPlayCharacter(int index) const override;
     // The nearest detectable live fighter other than `me` within
     // `maxDistance`; none before the start. Ties go to the earlier one.
-    PlayCharacter* GetNearestCharacter(const PlayCharacter& me, float maxDistance) const;
+    PlayCharacter* GetNearestCharacter(const PlayCharacter& me, float maxDistance) const override;
     // The same among the player and the bots only.
-    PlayCharacter* GetNearestCharacterOnly(const PlayCharacter& me, float maxDistance) const;
+    PlayCharacter* GetNearestCharacterOnly(const PlayCharacter& me,
+                                           float maxDistance) const override;
     // The nearest detectable player or bot other than `me` carrying more than
     // a few gems.
-    PlayCharacter* GetMaxGemCharacter(const PlayCharacter& me) const;
+    PlayCharacter* GetMaxGemCharacter(const PlayCharacter& me) const override;
     // The stage's nearest gem within `maxDistance`; none before the start.
-    class DropItem* GetNearestGem(const glm::vec3& pos, float maxDistance) const;
+    class DropItem* GetNearestGem(const glm::vec3& pos, float maxDistance) const override;
 
     // A footprint lent from the pool (one more is made when none is free).
-    FootPrint* GetFootPrint();
+    FootPrint* GetFootPrint() override;
     void ReleaseFootPrint(FootPrint& item);
     // Forgets a healing item that was taken or given back.
-    void RemoveHPItem(GameObject& item);
+    void RemoveHPItem(GameObject& item) override;
     // Shows the marker under `enemy`, or hides it.
-    void SetAttackTarget(const PlayCharacter* enemy);
+    void SetAttackTarget(const PlayCharacter* enemy) override;
+
+    // The rest of what the fighters ask of the match.
+    std::size_t FighterCapacity() const override;
+    bool AttackDirSyncsMoveDir() const override { return attackDirSyncMoveDir; }
+    std::shared_ptr<Material> ImmortalMaterial() const override { return CharacterImmortal; }
+    UIHPInfo* AllocHP() override;
+    void ReleaseHP(UIHPInfo& bar) override;
+    UIHPInfo* AllocHPText() override;
+    void ReleaseHPText(UIHPInfo& label) override;
 
     // The rewards of every finished step of the stage, paid into the profile.
     void CalculateGameResult();

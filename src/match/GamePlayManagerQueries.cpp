@@ -12,6 +12,7 @@
 #include "match/StageInfo.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/match/UIPlay.h"
 #include "ui/widgets/TweenCurveSpriteColor.h"
 
 namespace gemfall {
@@ -202,6 +203,34 @@ int GamePlayManager::CompareScoreByGem(const PlayCharacter& a, const PlayCharact
 
 int GamePlayManager::CompareScoreByKill(const PlayCharacter& a, const PlayCharacter& b) {
     return a.GetKillCount() < b.GetKillCount() ? 1 : -1;
+}
+
+std::size_t GamePlayManager::FighterCapacity() const {
+    return std::max<std::size_t>(
+        characterListAll.size(),
+        static_cast<std::size_t>(std::max(gameInfo.totalPlayerCount, 0)) + characterListNPC.size());
+}
+
+UIHPInfo* GamePlayManager::AllocHP() {
+    UIPlay* hud = UIPlay::Registered();
+    return hud != nullptr ? hud->AllocHP() : nullptr;
+}
+
+void GamePlayManager::ReleaseHP(UIHPInfo& bar) {
+    if (UIPlay* hud = UIPlay::Registered()) {
+        hud->ReleaseHP(bar);
+    }
+}
+
+UIHPInfo* GamePlayManager::AllocHPText() {
+    UIPlay* hud = UIPlay::Registered();
+    return hud != nullptr ? hud->AllocHPText() : nullptr;
+}
+
+void GamePlayManager::ReleaseHPText(UIHPInfo& label) {
+    if (UIPlay* hud = UIPlay::Registered()) {
+        hud->ReleaseHPText(label);
+    }
 }
 
 }  // namespace gemfall

@@ -23,8 +23,7 @@ UIUserLv* UIGlobal::GetLvExp() const {
 
 void UIGlobal::InitUI() {
     if (UIGoldGem* gold = UI_GoldGem.Get()) {
-        const UserDataManager* profile =
-            UserDataManager::Registered();
+        const UserDataManager* profile = UserDataManager::Registered();
         gold->SetGold(profile != nullptr ? profile->GetGold() : 0);
     }
 }

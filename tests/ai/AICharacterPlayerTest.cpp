@@ -5,6 +5,7 @@
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "fighter/FighterMatch.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 
@@ -236,6 +237,50 @@ TEST_F(BotTest, NearTheEndBotsHeadForGemsAnywhereOrForTheRichest) {
     brain_.CheckAIAction();
     EXPECT_EQ(MoveAction().moveTarget.Get(), &far.gameObject());
     EXPECT_EQ(MoveAction().attackTarget.Get(), nullptr);
+}
+
+// A match as small as a decision needs: the brain asks only the fighters'
+// seam, so this is enough to drive it.
+struct FakeMatch final : FighterMatch {
+    std::vector<ObjectRef<GameObject>> live;
+    PlayCharacter* richest = nullptr;
+    DropItem* gem = nullptr;
+    bool endReady = false;
+    bool endAlmost = false;
+
+    const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const override { return live; }
+    PlayCharacter* GetMaxGemCharacter(const PlayCharacter&) const override { return richest; }
+    DropItem* GetNearestGem(const glm::vec3&, float) const override { return gem; }
+    bool IsGameEndReady() const override { return endReady; }
+    bool IsGameEndAlmost() const override { return endAlmost; }
+};
+
+TEST_F(BotTest, ABotDecidesOnTheMatchItIsGivenAndOnNothingElse) {
+    const auto f = Lineup({{{3.0f, 0.0f, 0.0f}, 20.0f}, {{0.0f, 0.0f, -60.0f}}});
+    FakeMatch fake;
+    bot_.SetMatch(&fake);
+
+    // Only those the match says are in the running are sized up.
+    brain_.CollectEnemyInfo();
+    EXPECT_TRUE(brain_.enemyListStrikeArea.empty());
+    fake.live = {&bot_.gameObject(), &f[0]->gameObject()};
+    brain_.CollectEnemyInfo();
+    EXPECT_EQ(Fighters(brain_.enemyListStrikeArea), (std::vector{f[0]}));
+
+    // Near the end the goal is whom the match names, then its gem.
+    fake.endReady = true;
+    fake.richest = f[1];
+    brain_.CheckAIAction();
+    EXPECT_EQ(MoveAction().moveTarget.Get(), &f[1]->gameObject());
+    fake.endAlmost = true;
+    fake.gem = &Gem({0.0f, 0.0f, 200.0f});
+    brain_.CheckAIAction();
+    EXPECT_EQ(MoveAction().moveTarget.Get(), &fake.gem->gameObject());
+
+    // Without a match a bot senses nobody.
+    bot_.SetMatch(nullptr);
+    brain_.CollectEnemyInfo();
+    EXPECT_TRUE(brain_.enemyListStrikeArea.empty());
 }
 
 TEST_F(BotTest, AnAttackTargetInReachIsThrownAtAndOneOutOfReachIsApproached) {

@@ -97,6 +97,7 @@ protected:
         object.transform().SetPosition(at);
         object.SetActive(true);
         auto& monster = *object.GetComponent<NPCCharacter>();
+        monster.SetMatch(match_);
         monster.AINo = 1;
         monster.SetNPCCharacterInfo(playerIndex);
         monster.ResetCharacter(true);

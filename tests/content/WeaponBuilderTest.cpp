@@ -122,7 +122,7 @@ TEST_F(WeaponLookTest, WeaponsInFlightDraw) {
         const glm::vec3 aim = flight->GetThrowType() == WeaponThrowType::throw_rigidbody
                                   ? glm::vec3(x, 0.0f, 6.0f)
                                   : glm::vec3(0.0f, 0.0f, 8.0f);
-        flight->Throw(1, aim, std::make_shared<WeaponAbility>(), 10.0f);
+        flight->Throw(nullptr, 1, aim, std::make_shared<WeaponAbility>(), 10.0f);
         x += 2.0f;
     }
     GameObject& guide = Object::Instantiate(weapons.GuideTemplate());

@@ -10,8 +10,8 @@
 #include "data/InitLoadingLocalize.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
-#include "platform/core/DeviceLocale.h"
 #include "data/UILocalize.h"
+#include "platform/core/DeviceLocale.h"
 #include "platform/ui/Text.h"
 
 namespace gemfall::test {

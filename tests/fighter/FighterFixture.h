@@ -117,6 +117,7 @@ protected:
         object.transform().SetPosition(at);
         object.SetActive(true);
         auto& fighter = *object.GetComponent<PlayCharacter>();
+        fighter.SetMatch(match_);
         auto info = std::make_shared<GamePlayCharacterInfo>();
         info->playerIndex = playerIndex;
         info->team = playerIndex == 0 ? PlayerID::blue : PlayerID::red;

@@ -208,12 +208,12 @@ TEST_F(FighterTest, SetImmortalSwapsAndRestoresTheModelsOwnMaterials) {
     ASSERT_GT(before.size(), 2u);
 
     CharacterRenderer& renderer = *fighter.GetCharacterRenderer();
-    renderer.SetImmortal(true);
+    renderer.SetImmortal(protection_);
     for (const auto& [mesh, own] : before) {
         EXPECT_EQ(mesh->material(), mesh == shadow.GetComponent<MeshRenderer>() ? own : protection_)
             << mesh->gameObject().name();
     }
-    renderer.SetImmortal(false);
+    renderer.SetImmortal(nullptr);
     for (const auto& [mesh, own] : before) {
         EXPECT_EQ(mesh->material(), own) << mesh->gameObject().name();
     }

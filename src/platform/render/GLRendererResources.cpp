@@ -103,11 +103,7 @@ void main() {
 
 // The defines of each GLMeshLook, in its order.
 constexpr const char* kMeshLookDefines[] = {
-    "#define LIT\n",
-    "#define LIT\n#define TEXTURED\n",
-    "",
-    "#define TEXTURED\n",
-    "#define FLAT\n",
+    "#define LIT\n", "#define LIT\n#define TEXTURED\n", "", "#define TEXTURED\n", "#define FLAT\n",
 };
 static_assert(std::size(kMeshLookDefines) == kMeshLooks);
 

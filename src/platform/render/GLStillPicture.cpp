@@ -30,8 +30,9 @@ GLenum WindowDepthFormat() {
     if (WindowBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) > 0) {
         return GL_DEPTH24_STENCIL8;
     }
-    return depth > 24 ? GL_DEPTH_COMPONENT32 : depth > 16 ? GL_DEPTH_COMPONENT24
-                                                          : GL_DEPTH_COMPONENT16;
+    return depth > 24   ? GL_DEPTH_COMPONENT32
+           : depth > 16 ? GL_DEPTH_COMPONENT24
+                        : GL_DEPTH_COMPONENT16;
 }
 
 }  // namespace
@@ -82,10 +83,10 @@ bool GLStillPicture::BeginDrawing(glm::ivec2 size) {
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT
-                                                                     : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depth_);
+        glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER,
+            depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+            GL_RENDERBUFFER, depth_);
         size_ = size;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);

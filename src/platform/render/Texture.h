@@ -32,9 +32,9 @@ public:
     }
 
     // The pixels are painted by `painter` when first asked for, or earlier by
-    // Settle on any thread (given before anything asks for them): a picture that may never be shown costs nothing
-    // up front, and one that is can be painted away from the main thread.
-    // The painter must touch nothing but the pixels it is given.
+    // Settle on any thread (given before anything asks for them): a picture that may never be shown
+    // costs nothing up front, and one that is can be painted away from the main thread. The painter
+    // must touch nothing but the pixels it is given.
     void PaintLater(Painter painter);
     // Runs the waiting painter, once; a caller that comes while another
     // thread runs it waits for it to finish.

@@ -60,8 +60,7 @@ void UIScrollItem_Stage::RefreshItem() {
         SetShown(comingSoon, true);
         return;
     }
-    const UserDataManager* profile =
-        UserDataManager::Registered();
+    const UserDataManager* profile = UserDataManager::Registered();
     const int currentStageNo = profile != nullptr ? profile->GetCurrentStageNo() : 1;
     if (currentStageNo < info.StageNo) {
         SetShown(Lock, true);
