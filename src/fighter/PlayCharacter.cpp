@@ -206,16 +206,7 @@ void PlayCharacter::ResetCharacter(bool resetLevel) {
     if (resetLevel) {
         currentHP = hp;
     }
-    HPAdd = 0.0f;
-    addSpeed = 0.0f;
-    currentDamage = damage;
-    damageAdd = 0.0f;
-    currentSpeed = speed;
-    currentMoveState = CharacterMoveState::stand;
-    currentState = CharacterState::none;
-    Stand();
-    attackNow = false;
-    attackStartTime = 0.0f;
+    ResetCombatState();
     if (IsLocalPlayer()) {
         if (GameObject* guide = WeaponBoundaryGuide.Get()) {
             guide->SetActive(false);
@@ -308,16 +299,7 @@ void PlayCharacter::Ready(bool resetHP) {
     if (resetHP) {
         currentHP = hp;
     }
-    attackNow = false;
-    attackStartTime = 0.0f;
-    currentDamage = damage;
-    damageAdd = 0.0f;
-    HPAdd = 0.0f;
-    addSpeed = 0.0f;
-    currentSpeed = speed;
-    currentMoveState = CharacterMoveState::stand;
-    currentState = CharacterState::none;
-    Stand();
+    ResetCombatState();
     EnableMovementCapsule();
     if (resetHP) {
         skillList.clear();
@@ -488,6 +470,23 @@ CharacterRenderer* PlayCharacter::GetCharacterRenderer() const {
 PlayCharacterAttribute* PlayCharacter::GetAttribute() const {
     GameObject* model = CharacterIns.Get();
     return model ? model->GetComponent<PlayCharacterAttribute>() : nullptr;
+}
+
+void PlayCharacter::ClearBoosts() {
+    HPAdd = 0.0f;
+    addSpeed = 0.0f;
+}
+
+void PlayCharacter::ResetCombatState() {
+    ClearBoosts();
+    currentDamage = damage;
+    damageAdd = 0.0f;
+    currentSpeed = speed;
+    currentMoveState = CharacterMoveState::stand;
+    currentState = CharacterState::none;
+    Stand();
+    attackNow = false;
+    attackStartTime = 0.0f;
 }
 
 void PlayCharacter::EnableMovementCapsule() {

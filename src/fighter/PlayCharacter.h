@@ -367,6 +367,11 @@ private:
     bool IsLob() const;
     void PlayClip(CharacterAnimType type);
     void EnableMovementCapsule();
+    // What a fighter starts a fight with, and comes back with: no boosts,
+    // its own damage and speed, standing, no attack under way.
+    void ResetCombatState();
+    // Healing and speed boosts end (also with a death).
+    void ClearBoosts();
     bool IsLocalPlayer() const { return playerIndex == 0; }
     void TakeItem(GameObject& item);
     bool NearLocalPlayer() const;

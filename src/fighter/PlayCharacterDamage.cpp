@@ -95,8 +95,7 @@ void PlayCharacter::Die(int enemyIndex) {
         brain->SetEnable(false);
     }
     currentHP = 0.0f;
-    HPAdd = 0.0f;
-    addSpeed = 0.0f;
+    ClearBoosts();
 
     if (EffectManager* effects = EffectManager::instance()) {
         if (Effect* cloud = effects->GetEffect(EffectManager::EffectType::PlayerDieCloud)) {
@@ -207,17 +206,10 @@ Routine PlayCharacter::WaitRespawn() {
         transform().SetPosition(arena->GetPlayerSpawnPostion());
     }
     currentHP = hp;
-    currentSpeed = speed;
-    currentDamage = damage;
-    damageAdd = 0.0f;
-    currentMoveState = CharacterMoveState::stand;
-    currentState = CharacterState::none;
-    Stand();
+    ResetCombatState();
     if (AICharacter* brain = AICharacterIns.Get()) {
         brain->SetEnable(true);
     }
-    attackNow = false;
-    attackStartTime = 0.0f;
 
     playing->Respawned(*this);
     if (SoundManager::IsInstance() && NearLocalPlayer()) {
