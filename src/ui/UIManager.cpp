@@ -218,58 +218,8 @@ void UIManager::OnGameStart() {
     }
 }
 
-void UIManager::ResetHUD() {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->ResetPlayUI();
-    }
-}
-
-void UIManager::SetReady(int sign) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetReady(sign);
-    }
-}
-
-void UIManager::SetAliveCount(int count) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetAliveCount(count);
-    }
-}
-
-void UIManager::SetKillInfo(const std::string& killer, const std::string& victim) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetKillInfo(killer, victim);
-    }
-}
-
-void UIManager::SetKillUserInfo(const std::string& killer, const std::string& victim) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetKillUserInfo(killer, victim);
-    }
-}
-
-void UIManager::SetGamePauseFlag(bool enable) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetGamePauseFlag(enable);
-    }
-}
-
-void UIManager::ShowTownButtons() {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->ShowTownButtons();
-    }
-}
-
-void UIManager::SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->SetTownUIPosition(heal, ability);
-    }
-}
-
-void UIManager::ReadyGameResult() {
-    if (UIPlay* hud = UI_Play.Get()) {
-        hud->ReadyGameResult();
-    }
+GamePlayView* UIManager::Forward() const {
+    return UI_Play.Get();
 }
 
 void UIManager::ShowLoading(bool show) {

@@ -7,7 +7,7 @@
 
 #include "core/SceneSingleton.h"
 #include "core/UIMessage.h"
-#include "match/GamePlayView.h"
+#include "match/ForwardingGamePlayView.h"
 #include "platform/core/ObjectRef.h"
 
 namespace gemfall {
@@ -24,7 +24,7 @@ class UIPopupManager;
 // one listener of the message bus for the lobby and the HUD, turns the back
 // key into closing the top pop-up, and is the match's view: the HUD's half
 // goes to the HUD, the pop-ups' half to the pop-up manager.
-class UIManager final : public SceneSingleton<UIManager>, public GamePlayView {
+class UIManager final : public SceneSingleton<UIManager>, public ForwardingGamePlayView {
 public:
     // Where the lobby's 3D stand lies, away from every arena.
     static constexpr glm::vec3 kLobbyPosition{1000.0f, 0.0f, 0.0f};
@@ -62,17 +62,7 @@ public:
     void OnGameStart();
     void OnPlayStart() {}
 
-    // The match's view: the HUD's half.
-    void ResetHUD() override;
-    void SetReady(int sign) override;
-    void SetAliveCount(int count) override;
-    void SetKillInfo(const std::string& killer, const std::string& victim) override;
-    void SetKillUserInfo(const std::string& killer, const std::string& victim) override;
-    void SetGamePauseFlag(bool enable) override;
-    void ShowTownButtons() override;
-    void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
-    void ReadyGameResult() override;
-    // The pop-ups' half.
+    // The match's view: the pop-ups' half (the HUD's goes on to the HUD).
     void ShowLoading(bool show) override;
     void OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) override;
     void CloseRespawnOffer() override;
@@ -82,6 +72,7 @@ public:
     void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
 
 protected:
+    GamePlayView* Forward() const override;
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;

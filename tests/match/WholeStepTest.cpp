@@ -23,6 +23,7 @@
 #include "match/Effect.h"
 #include "match/EffectManager.h"
 #include "match/FootPrint.h"
+#include "match/ForwardingGamePlayView.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
@@ -41,16 +42,16 @@ namespace {
 
 // The match screen is the real HUD; the pop-ups answer as a player would who
 // watches every advertisement and picks the first skill offered.
-struct StepView final : GamePlayView {
+struct StepView final : ForwardingGamePlayView {
     UIPlay* hud = nullptr;
     int respawnOffers = 0;
     std::vector<std::pair<int, int>> nextSteps;
     std::optional<GameResultInfo> result;
     std::vector<int> rewardOffers;
 
-    void ResetHUD() override { hud->ResetHUD(); }
+    GamePlayView* Forward() const override { return hud; }
     void InitPlay() override {
-        hud->InitPlay();
+        ForwardingGamePlayView::InitPlay();
         // The skill picker answers at once.
         if (PlayCharacter* my = GamePlayManager::instance()->GetMyCharacter()) {
             my->hud.IsShowSelectSkill = [] { return false; };
@@ -61,17 +62,6 @@ struct StepView final : GamePlayView {
             };
         }
     }
-    void SetReady(int sign) override { hud->SetReady(sign); }
-    void SetAliveCount(int count) override { hud->SetAliveCount(count); }
-    void SetKillInfo(const std::string& killer, const std::string& victim) override {
-        hud->SetKillInfo(killer, victim);
-    }
-    void SetKillUserInfo(const std::string& killer, const std::string& victim) override {
-        hud->SetKillUserInfo(killer, victim);
-    }
-    void SetGamePauseFlag(bool enable) override { hud->SetGamePauseFlag(enable); }
-    void ShowTownButtons() override { hud->ShowTownButtons(); }
-    void ReadyGameResult() override { hud->ReadyGameResult(); }
     void OpenRespawnOffer(int, int, std::function<void(int)> answer) override {
         ++respawnOffers;
         answer(1);

@@ -5,6 +5,7 @@
 #include "content/HudBuilder.h"
 #include "content/HudPictures.h"
 #include "fighter/SkillManager.h"
+#include "match/ForwardingGamePlayView.h"
 #include "match/MatchFixture.h"
 #include "match/StageList.h"
 #include "match/StageTown.h"
@@ -39,13 +40,10 @@ protected:
 
 // The HUD as the match screen, with the respawn offer's advertisement
 // watched to the end.
-struct WatchingHud final : GamePlayView {
+struct WatchingHud final : ForwardingGamePlayView {
     UIPlay* hud = nullptr;
 
-    void ResetHUD() override { hud->ResetHUD(); }
-    void InitPlay() override { hud->InitPlay(); }
-    void SetReady(int sign) override { hud->SetReady(sign); }
-    void SetAliveCount(int count) override { hud->SetAliveCount(count); }
+    GamePlayView* Forward() const override { return hud; }
     void OpenRespawnOffer(int, int, std::function<void(int)> answer) override { answer(1); }
 };
 
