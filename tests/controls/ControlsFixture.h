@@ -58,30 +58,15 @@ protected:
         window_->pending.push_back(std::move(write));
     }
     void Down(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerDown(id, p);
-        });
+        window_->QueueDown(p, id);
         Step();
     }
     void MoveTo(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerMove(id, p);
-        });
+        window_->QueueMove(p, id);
         Step();
     }
     void Up(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerUp(id, p);
-        });
+        window_->QueueUp(p, id);
         Step();
     }
     void Hold(Key key, bool down) {

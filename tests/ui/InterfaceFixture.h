@@ -60,12 +60,9 @@ protected:
         const auto* rect = element.GetComponent<RectTransform>();
         ASSERT_NE(rect, nullptr) << element.name();
         const glm::vec2 at = rect->screenRect().center();
-        Queue([at](InputState& in) {
-            in.mousePosition = at;
-            in.PointerDown(Pointer::kMouseId, at);
-        });
+        window_->QueueDown(at);
         Step();
-        Queue([at](InputState& in) { in.PointerUp(Pointer::kMouseId, at); });
+        window_->QueueUp(at);
         Step();
     }
 

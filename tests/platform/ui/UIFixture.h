@@ -36,9 +36,31 @@ public:
         ++textInputRequests;
     }
 
+    // A pointer pressed, moved or lifted at window point `p` on the next
+    // frame; the mouse (kMouseId) also moves there.
+    void QueueDown(glm::vec2 p, int id = Pointer::kMouseId) {
+        QueuePointer(&InputState::PointerDown, p, id);
+    }
+    void QueueMove(glm::vec2 p, int id = Pointer::kMouseId) {
+        QueuePointer(&InputState::PointerMove, p, id);
+    }
+    void QueueUp(glm::vec2 p, int id = Pointer::kMouseId) {
+        QueuePointer(&InputState::PointerUp, p, id);
+    }
+
     std::vector<std::function<void(InputState&)>> pending;
     bool textInputActive = false;
     int textInputRequests = 0;
+
+private:
+    void QueuePointer(void (InputState::*event)(int, glm::vec2), glm::vec2 p, int id) {
+        pending.push_back([=](InputState& in) {
+            if (id == Pointer::kMouseId) {
+                in.mousePosition = p;
+            }
+            (in.*event)(id, p);
+        });
+    }
 };
 
 // A headless engine (fixed step, fixed seed, no renderer, no audio) whose
@@ -68,30 +90,15 @@ protected:
     }
 
     void Down(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerDown(id, p);
-        });
+        window_->QueueDown(p, id);
         Step();
     }
     void MoveTo(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerMove(id, p);
-        });
+        window_->QueueMove(p, id);
         Step();
     }
     void Up(glm::vec2 p, int id = Pointer::kMouseId) {
-        Queue([=](InputState& in) {
-            if (id == Pointer::kMouseId) {
-                in.mousePosition = p;
-            }
-            in.PointerUp(id, p);
-        });
+        window_->QueueUp(p, id);
         Step();
     }
     void Tap(glm::vec2 p, int id = Pointer::kMouseId) {
