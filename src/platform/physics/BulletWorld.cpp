@@ -547,6 +547,26 @@ void BulletWorld::PlaceShape(Collider& collider, const glm::vec3& shapeCenter) {
     impl_->Place(body);
 }
 
+bool BulletWorld::SweepLeg(Collider& collider, glm::vec3& position, glm::vec3& remaining,
+                           float gap, SweepHit& hit) {
+    // The gap is kept along the hit normal; a glancing hit would need a long
+    // way back along the motion, which is capped at this cosine.
+    constexpr float kGlancingCosine = 0.05f;
+    const float length = glm::length(remaining);
+    const glm::vec3 direction = remaining / length;
+    const float reach = length + gap;
+    if (!Sweep(collider, position, position + direction * reach, hit, true)) {
+        position += remaining;
+        remaining = glm::vec3(0.0f);
+        return false;
+    }
+    const float facing = std::max(-glm::dot(direction, hit.normal), kGlancingCosine);
+    const float travel = std::clamp(hit.fraction * reach - gap / facing, 0.0f, length);
+    position += direction * travel;
+    remaining -= direction * travel;
+    return true;
+}
+
 bool BulletWorld::Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to,
                         SweepHit& hit, bool reportTriggers) {
     hit = SweepHit{};

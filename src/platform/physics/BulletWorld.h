@@ -60,6 +60,15 @@ public:
     bool Sweep(Collider& collider, const glm::vec3& from, const glm::vec3& to, SweepHit& hit,
                bool reportTriggers);
 
+    // One leg of a sweep-and-slide move of the collider's shape (a character
+    // walking, a body falling): sweeps `remaining` from `position`, reaching
+    // `gap` further so that what the move ends against counts as touched,
+    // and moves `position` to `gap` short of what it hits, kept along the
+    // hit's normal. What was travelled comes off `remaining`. False when
+    // nothing is in the way: the whole move is made.
+    bool SweepLeg(Collider& collider, glm::vec3& position, glm::vec3& remaining, float gap,
+                  SweepHit& hit);
+
     // A ray for the collider's own use: straight down from `from` by `depth`,
     // against what the collider collides with (its own tree left out).
     bool ProbeDown(Collider& collider, const glm::vec3& from, float depth, SweepHit& hit);

@@ -21,8 +21,8 @@ constexpr int kMaxSlides = 4;
 constexpr float kSmallestMove = 1e-5f;
 // A hit whose normal points down at least this much is above the capsule.
 constexpr float kCeilingCosine = 0.5f;
-// The skin is kept along the hit normal; a glancing hit would need a long way
-// back along the motion, which is capped at this cosine.
+// The skin is kept along the hit normal when stepping across a ledge; a
+// glancing hit would need a long way back, which is capped at this cosine.
 constexpr float kGlancingCosine = 0.05f;
 // How far beyond a low touch the ground of a ledge is looked for.
 constexpr float kLedgeProbeReach = 0.02f;
@@ -56,20 +56,10 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
         if (length < kSmallestMove) {
             break;
         }
-        // The sweep reaches a skin further, so that what the move ends
-        // against counts as touched.
-        const glm::vec3 direction = remaining / length;
-        const float reach = length + skin;
-        if (!world.Sweep(*this, position, position + direction * reach, hit, true)) {
-            position += remaining;
+        if (!world.SweepLeg(*this, position, remaining, skin, hit)) {
             break;
         }
-        const float facing = std::max(-glm::dot(direction, hit.normal), kGlancingCosine);
-        const float travel = std::clamp(hit.fraction * reach - skin / facing, 0.0f, length);
-        position += direction * travel;
-
         contacts.Touch(*this, *hit.collider, hit.point, hit.normal, -moveVelocity);
-        remaining -= direction * travel;
         if (hit.normal.y >= groundCosine) {
             flags = flags | CollisionFlags::Below;
             // Standing on it: the rest of the fall is spent (a rise is kept),

@@ -20,7 +20,6 @@ constexpr int kMaxSlides = 3;
 // Gap kept between a body and the surface it rests on.
 constexpr float kContactGap = 0.005f;
 constexpr float kSmallestMove = 1e-6f;
-constexpr float kGlancingCosine = 0.05f;
 
 }  // namespace
 
@@ -103,21 +102,14 @@ void Rigidbody::Integrate(float deltaTime, const glm::vec3& gravity) {
             break;
         }
         // Reaching a gap further keeps a resting body touching its floor.
-        const glm::vec3 direction = remaining / length;
-        const float reach = length + kContactGap;
-        if (!world.Sweep(*collider, position, position + direction * reach, hit, true)) {
-            position += remaining;
+        if (!world.SweepLeg(*collider, position, remaining, kContactGap, hit)) {
             break;
         }
-        const float facing = std::max(-glm::dot(direction, hit.normal), kGlancingCosine);
-        const float travel = std::clamp(hit.fraction * reach - kContactGap / facing, 0.0f, length);
-        position += direction * travel;
         physics.contacts().Touch(*collider, *hit.collider, hit.point, hit.normal, -velocity);
         const float into = glm::dot(velocity, hit.normal);
         if (into < 0.0f) {
             velocity -= hit.normal * into;
         }
-        remaining -= direction * travel;
         remaining -= hit.normal * glm::dot(remaining, hit.normal);
     }
     if (position != start) {
