@@ -9,6 +9,7 @@
 #include "core/SceneObjectPool.h"
 #include "data/TableManager.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/Cooldown.h"
 #include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "match/DropItem.h"
@@ -25,7 +26,6 @@
 namespace gemfall {
 
 using fighter::Flat;
-using fighter::GameClock;
 
 int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bool damageMotion,
                             bool useHitUI) {
@@ -226,17 +226,12 @@ Routine PlayCharacter::WaitRespawn() {
 
 Routine PlayCharacter::StartImmortal() {
     immortal = true;
-    float timeLeft = kImmortalTime;
+    Cooldown protection(kImmortalTime);
     float blinkTime = 0.0f;
     int blinkCount = 0;
-    double last = GameClock();
     while (true) {
         co_await WaitSeconds(1.0f / 60.0f);
-        const double now = GameClock();
-        const auto elapsed = static_cast<float>(now - last);
-        last = now;
-        blinkTime += elapsed;
-        timeLeft -= elapsed;
+        blinkTime += protection.Tick();
         CharacterRenderer* renderer = GetCharacterRenderer();
         if (blinkTime > kImmortalBlink) {
             if (renderer != nullptr) {
@@ -247,7 +242,7 @@ Routine PlayCharacter::StartImmortal() {
             blinkTime -= kImmortalBlink;
             ++blinkCount;
         }
-        if (timeLeft <= 0.0f) {
+        if (protection.done()) {
             if (renderer != nullptr) {
                 renderer->SetImmortal(nullptr);
             }
@@ -337,8 +332,7 @@ void PlayCharacter::TakeItem(GameObject& item) {
 }
 
 Routine PlayCharacter::AbsorbItem(ObjectRef<GameObject> item) {
-    float t = 0.0f;
-    double last = GameClock();
+    Cooldown drawIn(kAbsorbTime);
     while (true) {
         GameObject* object = item.Get();
         // Taken back by someone else (the match clearing its items): it gives
@@ -347,14 +341,12 @@ Routine PlayCharacter::AbsorbItem(ObjectRef<GameObject> item) {
             std::erase(getGemList, item);
             co_return;
         }
-        const double now = GameClock();
-        t += static_cast<float>(now - last);
-        last = now;
+        drawIn.Tick();
         const glm::vec3 target = transform().position();
         const glm::vec3 from = object->transform().position();
-        const glm::vec3 at = glm::mix(from, target, std::min(t, 1.0f));
+        const glm::vec3 at = glm::mix(from, target, std::min(drawIn.elapsed(), 1.0f));
         object->transform().SetPosition(at);
-        if (glm::length(Flat(target - at)) < kAbsorbReach || t >= kAbsorbTime) {
+        if (glm::length(Flat(target - at)) < kAbsorbReach || drawIn.done()) {
             TakeItem(*object);
             co_return;
         }

@@ -7,6 +7,7 @@
 
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "fighter/Cooldown.h"
 #include "fighter/FighterMath.h"
 #include "fighter/SkillManager.h"
 #include "match/Effect.h"
@@ -15,8 +16,6 @@
 #include "platform/core/Transform.h"
 
 namespace gemfall {
-
-using fighter::GameClock;
 
 namespace {
 
@@ -203,14 +202,11 @@ Routine PlayCharacter::StartSlow(float time, float slow) {
     // The slow is of the base speed: a move-speed bonus does not soften it.
     currentSpeed = speed * slow * 0.01f;
     EffectSlow = ObjectRef<Effect>(AttachEffect(EffectManager::EffectType::IceSlow, transform()));
-    float elapsed = 0.0f;
-    double last = GameClock();
+    Cooldown slowed(time);
     while (true) {
         co_await WaitSeconds(1.0f / 60.0f);
-        const double now = GameClock();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        if (elapsed >= time) {
+        slowed.Tick();
+        if (slowed.done()) {
             GiveBack(EffectSlow);
             IsSlow = false;
             currentSpeed = speed;
@@ -229,22 +225,17 @@ void PlayCharacter::OnPoison(int enemyIndex, float duration, float damageTick) {
 }
 
 Routine PlayCharacter::StartPoison(int enemyIndex, float duration, float damageTick) {
-    float total = 0.0f;
+    Cooldown poisoned(duration);
     float tick = 0.0f;
     EffectPoison = ObjectRef<Effect>(AttachEffect(EffectManager::EffectType::Poison, transform()));
-    double last = GameClock();
     while (true) {
         co_await WaitSeconds(1.0f / 60.0f);
-        const double now = GameClock();
-        const auto step = static_cast<float>(now - last);
-        last = now;
-        total += step;
-        tick += step;
+        tick += poisoned.Tick();
         if (tick >= 1.0f) {
             tick = 0.0f;
             Attacked(enemyIndex, damageTick, false, false, false);
         }
-        if (total >= duration) {
+        if (poisoned.done()) {
             GiveBack(EffectPoison);
             co_return;
         }

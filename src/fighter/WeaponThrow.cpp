@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "core/CommonFunc.h"
 #include "core/SceneObjectPool.h"
+#include "fighter/Cooldown.h"
 #include "fighter/FighterMatch.h"
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
@@ -31,7 +32,6 @@
 namespace gemfall {
 
 using fighter::Flat;
-using fighter::GameClock;
 using fighter::NormalizedOrZero;
 
 namespace {
@@ -417,7 +417,7 @@ Routine WeaponThrow::ReturnCharacter(float waitTime) {
     const FighterMatch* match = Match();
     const ObjectRef<PlayCharacter> thrower(match != nullptr ? match->GetPlayCharacter(playerIndex)
                                                             : nullptr);
-    double last = GameClock();
+    Cooldown flight;
     while (true) {
         const PlayCharacter* home = thrower.Get();
         if (home == nullptr) {
@@ -432,9 +432,7 @@ Routine WeaponThrow::ReturnCharacter(float waitTime) {
             ReturnToPool();
             co_return;
         }
-        const double now = GameClock();
-        const auto elapsed = static_cast<float>(now - last);
-        last = now;
+        const float elapsed = flight.Tick();
         transform().SetPosition(transform().position() +
                                 v / away * std::min(elapsed * speed, away));
         co_await WaitSeconds(kReturnStep);
