@@ -84,6 +84,7 @@ public:
                 {15.0f * std::sin(angle), 0.0f, 15.0f * std::cos(angle)});
             object.SetActive(true);
             auto& fighter = *object.GetComponent<PlayCharacter>();
+            fighter.SetMatch(match_);
             auto info = std::make_shared<GamePlayCharacterInfo>();
             info->playerIndex = i + 1;
             info->team = PlayerID::red;

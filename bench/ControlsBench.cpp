@@ -10,6 +10,7 @@
 #include "controls/PlayCameraController.h"
 #include "controls/PlayController.h"
 #include "fighter/PlayCharacter.h"
+#include "match/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -37,6 +38,8 @@ void BM_ControlsFrame(benchmark::State& state) {
     GameObject& object = Object::Instantiate(builder.BuildTemplate(1));
     object.SetActive(true);
     auto& fighter = *object.GetComponent<PlayCharacter>();
+    // Its footprints come from the match's pool.
+    fighter.SetMatch(GamePlayManager::instance());
     auto info = std::make_shared<GamePlayCharacterInfo>();
     info->playerIndex = 0;
     info->characterNo = 1;

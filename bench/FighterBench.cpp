@@ -49,6 +49,8 @@ void BM_FightersSteering(benchmark::State& state) {
         object.transform().SetPosition({12.0f * std::sin(angle), 0.0f, 12.0f * std::cos(angle)});
         object.SetActive(true);
         auto& fighter = *object.GetComponent<PlayCharacter>();
+        // Their footprints come from the match's pool.
+        fighter.SetMatch(GamePlayManager::instance());
         auto info = std::make_shared<GamePlayCharacterInfo>();
         info->playerIndex = i + 1;
         info->characterNo = 1 + i % 8;
@@ -127,6 +129,7 @@ void BM_FightersThrowing(benchmark::State& state) {
         object.transform().SetPosition({14.0f * std::sin(angle), 0.0f, 14.0f * std::cos(angle)});
         object.SetActive(true);
         auto& fighter = *object.GetComponent<PlayCharacter>();
+        fighter.SetMatch(&match);
         auto info = std::make_shared<GamePlayCharacterInfo>();
         info->playerIndex = i + 1;
         info->characterNo = 1 + i % 8;

@@ -10,6 +10,7 @@
 #include "content/FighterBuilder.h"
 #include "content/HudBuilder.h"
 #include "fighter/PlayCharacter.h"
+#include "match/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -41,6 +42,8 @@ void BM_HudOverFight(benchmark::State& state) {
         GameObject& object = Object::Instantiate(fighterTemplate);
         object.SetActive(true);
         auto& fighter = *object.GetComponent<PlayCharacter>();
+        // The match lends the HUD's bars over the fighters.
+        fighter.SetMatch(GamePlayManager::instance());
         auto info = std::make_shared<GamePlayCharacterInfo>();
         info->playerIndex = i;
         info->team = i == 0 ? PlayerID::blue : PlayerID::red;
