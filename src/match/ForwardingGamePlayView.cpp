@@ -92,6 +92,15 @@ void ForwardingGamePlayView::ShowLoading(bool show) {
     }
 }
 
+void ForwardingGamePlayView::OpenRespawnOffer(int type, int amount,
+                                              std::function<void(int)> answer) {
+    if (GamePlayView* next = Forward()) {
+        next->OpenRespawnOffer(type, amount, std::move(answer));
+    } else {
+        GamePlayView::OpenRespawnOffer(type, amount, std::move(answer));
+    }
+}
+
 void ForwardingGamePlayView::CloseRespawnOffer() {
     if (GamePlayView* next = Forward()) {
         next->CloseRespawnOffer();
@@ -116,23 +125,6 @@ void ForwardingGamePlayView::OpenResult(const GameResultInfo& result) {
     }
 }
 
-void ForwardingGamePlayView::MatchCannotStart(const std::string& why) {
-    if (GamePlayView* next = Forward()) {
-        next->MatchCannotStart(why);
-    } else {
-        GamePlayView::MatchCannotStart(why);
-    }
-}
-
-void ForwardingGamePlayView::OpenRespawnOffer(int type, int amount,
-                                              std::function<void(int)> answer) {
-    if (GamePlayView* next = Forward()) {
-        next->OpenRespawnOffer(type, amount, std::move(answer));
-    } else {
-        GamePlayView::OpenRespawnOffer(type, amount, std::move(answer));
-    }
-}
-
 void ForwardingGamePlayView::OpenRewardAdOffer(int type, std::function<void(int)> answer) {
     if (GamePlayView* next = Forward()) {
         next->OpenRewardAdOffer(type, std::move(answer));
@@ -146,6 +138,14 @@ void ForwardingGamePlayView::ShowInterstitial(std::function<void()> done) {
         next->ShowInterstitial(std::move(done));
     } else {
         GamePlayView::ShowInterstitial(std::move(done));
+    }
+}
+
+void ForwardingGamePlayView::MatchCannotStart(const std::string& why) {
+    if (GamePlayView* next = Forward()) {
+        next->MatchCannotStart(why);
+    } else {
+        GamePlayView::MatchCannotStart(why);
     }
 }
 
