@@ -104,26 +104,8 @@ void HudShowcase::Start() {
     transform().SetEulerAngles({kPitch, 0.0f, 0.0f});
 }
 
-UIHPInfo* HudShowcase::AllocHP() {
-    UIPlay* screen = hud.Get();
-    return screen != nullptr ? screen->AllocHP() : nullptr;
-}
-
-void HudShowcase::ReleaseHP(UIHPInfo& bar) {
-    if (UIPlay* screen = hud.Get()) {
-        screen->ReleaseHP(bar);
-    }
-}
-
-UIHPInfo* HudShowcase::AllocHPText() {
-    UIPlay* screen = hud.Get();
-    return screen != nullptr ? screen->AllocHPText() : nullptr;
-}
-
-void HudShowcase::ReleaseHPText(UIHPInfo& label) {
-    if (UIPlay* screen = hud.Get()) {
-        screen->ReleaseHPText(label);
-    }
+FighterBars* HudShowcase::Bars() const {
+    return hud.Get();
 }
 
 void HudShowcase::Update() {

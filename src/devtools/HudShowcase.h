@@ -42,10 +42,7 @@ public:
 
     const std::vector<ObjectRef<PlayCharacter>>& GetFighters() const { return fighters_; }
 
-    UIHPInfo* AllocHP() override;
-    void ReleaseHP(UIHPInfo& bar) override;
-    UIHPInfo* AllocHPText() override;
-    void ReleaseHPText(UIHPInfo& label) override;
+    FighterBars* Bars() const override;
 
 protected:
     void Start() override;

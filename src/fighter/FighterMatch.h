@@ -10,11 +10,11 @@
 namespace gemfall {
 
 class DropItem;
+class FighterBars;
 class FootPrint;
 class GameObject;
 struct Material;
 class PlayCharacter;
-class UIHPInfo;
 
 // The match as the fighters and their brains see it: the few services they
 // use, set on each fighter when the step builds it (PlayCharacter::SetMatch).
@@ -91,11 +91,8 @@ public:
     virtual void CheckAbility() {}
     virtual void EnterNextStep() {}
 
-    // The HUD's bar and name label over a fighter, lent and given back.
-    virtual UIHPInfo* AllocHP() { return nullptr; }
-    virtual void ReleaseHP(UIHPInfo& bar) { (void)bar; }
-    virtual UIHPInfo* AllocHPText() { return nullptr; }
-    virtual void ReleaseHPText(UIHPInfo& label) { (void)label; }
+    // The HUD that lends the bars over the fighters, when there is one.
+    virtual FighterBars* Bars() const { return nullptr; }
 };
 
 }  // namespace gemfall

@@ -9,6 +9,7 @@
 #include "data/TableManager.h"
 #include "fighter/CharacterAnimation.h"
 #include "fighter/CharacterRenderer.h"
+#include "fighter/FighterBars.h"
 #include "fighter/FighterMatch.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "fighter/WeaponThrow.h"
@@ -343,7 +344,7 @@ void PlayCharacter::Clear() {
 }
 
 void PlayCharacter::ReleaseHPUI() {
-    FighterMatch* screen = match();
+    FighterBars* screen = match() != nullptr ? match()->Bars() : nullptr;
     if (UIHPInfo* bar = hpUI.Get(); bar != nullptr && screen != nullptr) {
         screen->ReleaseHP(*bar);
     }
@@ -356,7 +357,7 @@ void PlayCharacter::ReleaseHPUI() {
 
 void PlayCharacter::TakeHPUI() {
     ReleaseHPUI();
-    if (FighterMatch* screen = match()) {
+    if (FighterBars* screen = match() != nullptr ? match()->Bars() : nullptr) {
         hpUI = screen->AllocHP();
         hpUIText = screen->AllocHPText();
         if (UIHPInfo* bar = hpUI.Get()) {

@@ -190,10 +190,7 @@ public:
     std::size_t FighterCapacity() const override;
     bool AttackDirSyncsMoveDir() const override { return attackDirSyncMoveDir; }
     std::shared_ptr<Material> ImmortalMaterial() const override { return CharacterImmortal; }
-    UIHPInfo* AllocHP() override;
-    void ReleaseHP(UIHPInfo& bar) override;
-    UIHPInfo* AllocHPText() override;
-    void ReleaseHPText(UIHPInfo& label) override;
+    FighterBars* Bars() const override;
 
     // The rewards of every finished step of the stage, paid into the profile.
     void CalculateGameResult();

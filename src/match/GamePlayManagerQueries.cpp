@@ -211,26 +211,8 @@ std::size_t GamePlayManager::FighterCapacity() const {
         static_cast<std::size_t>(std::max(gameInfo.totalPlayerCount, 0)) + characterListNPC.size());
 }
 
-UIHPInfo* GamePlayManager::AllocHP() {
-    UIPlay* hud = UIPlay::Registered();
-    return hud != nullptr ? hud->AllocHP() : nullptr;
-}
-
-void GamePlayManager::ReleaseHP(UIHPInfo& bar) {
-    if (UIPlay* hud = UIPlay::Registered()) {
-        hud->ReleaseHP(bar);
-    }
-}
-
-UIHPInfo* GamePlayManager::AllocHPText() {
-    UIPlay* hud = UIPlay::Registered();
-    return hud != nullptr ? hud->AllocHPText() : nullptr;
-}
-
-void GamePlayManager::ReleaseHPText(UIHPInfo& label) {
-    if (UIPlay* hud = UIPlay::Registered()) {
-        hud->ReleaseHPText(label);
-    }
+FighterBars* GamePlayManager::Bars() const {
+    return UIPlay::Registered();
 }
 
 }  // namespace gemfall

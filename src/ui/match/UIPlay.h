@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "fighter/FighterBars.h"
 #include "core/UIMessage.h"
 #include "data/TableRecords.h"
 #include "match/GamePlayView.h"
@@ -35,7 +36,7 @@ class UISelectSkillInfo;
 // the skill choice, the town labels and the pause panel. Everything it shows
 // during a fight is made when it wakes up and lent from its pools after.
 // It is the match's screen: the match's HUD calls land here.
-class UIPlay final : public SceneSingleton<UIPlay>, public GamePlayView {
+class UIPlay final : public SceneSingleton<UIPlay>, public GamePlayView, public FighterBars {
 public:
     // Pool sizes made at wake-up.
     static constexpr int kHPPoolSize = 50;
@@ -174,10 +175,10 @@ public:
     void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
 
     // From the fighters.
-    UIHPInfo* AllocHP();
-    void ReleaseHP(UIHPInfo& bar);
-    UIHPInfo* AllocHPText();
-    void ReleaseHPText(UIHPInfo& label);
+    UIHPInfo* AllocHP() override;
+    void ReleaseHP(UIHPInfo& bar) override;
+    UIHPInfo* AllocHPText() override;
+    void ReleaseHPText(UIHPInfo& label) override;
     void SetKillCount(int count);
     // 1 a hit, anything else a critical hit.
     void SetHit(int type);
