@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(engine_areas core input window render ui audio physics store)
+set(engine_areas core input window render ui audio physics store ads)
 foreach(area IN LISTS engine_areas)
   list(APPEND engine_folders "platform/${area}")
 endforeach()
@@ -29,6 +29,8 @@ set(rule_platform/ui platform/core platform/input platform/render)
 set(rule_platform/audio platform/core)
 set(rule_platform/physics platform/core)
 set(rule_platform/store platform/core)
+# The advertising stand-in draws its advertisement with the toolkit.
+set(rule_platform/ads platform/core platform/input platform/render platform/ui)
 
 # The game, from the bottom up. The match's four folders (the match, the
 # fighters, the brains, the controls) work as one and include each other.
