@@ -93,7 +93,8 @@ bool OpenFile(AnalyticsState& s) {
     std::error_code ignored;
     std::filesystem::create_directories(s.folder, ignored);
     const std::filesystem::path path = s.folder / AnalyticsLog::kFileName;
-    const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Read as well as written: the last byte tells whether a line was left open.
+    const int file = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (file < 0) {
         TellFailure(s, "open", errno);
         return false;

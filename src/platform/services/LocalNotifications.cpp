@@ -100,9 +100,7 @@ void LocalNotifications::CancelAll() {
         }
         g_object_unref(notification);
     }
-    if (!session_->shown.empty()) {
-        Log::Info("Notifications: ", session_->shown.size(), " taken back");
-    }
+    Log::Info("Notifications: cancel all (", session_->shown.size(), " shown)");
     session_->shown.clear();
 }
 
