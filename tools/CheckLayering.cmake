@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(engine_areas core input window render ui audio physics store ads)
+set(engine_areas core input window render ui audio physics store ads services)
 foreach(area IN LISTS engine_areas)
   list(APPEND engine_folders "platform/${area}")
 endforeach()
@@ -31,6 +31,7 @@ set(rule_platform/physics platform/core)
 set(rule_platform/store platform/core)
 # The advertising stand-in draws its advertisement with the toolkit.
 set(rule_platform/ads platform/core platform/input platform/render platform/ui)
+set(rule_platform/services platform/core)
 
 # The game, from the bottom up. The match's four folders (the match, the
 # fighters, the brains, the controls) work as one and include each other.
@@ -42,17 +43,18 @@ set(rule_core ${engine_folders})
 set(rule_data core ${engine_folders})
 set(rule_profile core data ${engine_folders})
 set(rule_audio core data ${engine_folders})
+set(rule_online core data profile ${engine_folders})
 set(rule_match core data profile audio ui shell ${match_folders} ${engine_folders})
 set(rule_fighter core data profile audio ui ${match_folders} ${engine_folders})
 set(rule_ai core data profile audio ${match_folders} ${engine_folders})
 set(rule_controls core data profile audio ${match_folders} ${engine_folders})
-set(rule_ui core data profile audio shell ${match_folders} ${engine_folders})
-set(rule_shell core data profile audio ui ${match_folders} ${engine_folders})
-set(rule_content core data profile audio ui ${match_folders} ${engine_folders})
-set(rule_devtools core data profile audio ui shell content ${match_folders} ${engine_folders})
-set(rule_app core data profile audio ui shell content devtools ${match_folders} ${engine_folders})
+set(rule_ui core data profile audio online shell ${match_folders} ${engine_folders})
+set(rule_shell core data profile audio online ui ${match_folders} ${engine_folders})
+set(rule_content core data profile audio online ui ${match_folders} ${engine_folders})
+set(rule_devtools core data profile audio online ui shell content ${match_folders} ${engine_folders})
+set(rule_app core data profile audio online ui shell content devtools ${match_folders} ${engine_folders})
 
-set(game_folders core data profile audio ${match_folders} ui shell content devtools app)
+set(game_folders core data profile audio online ${match_folders} ui shell content devtools app)
 set(all_folders ${engine_folders} ${game_folders})
 
 # The folder a path below src/ belongs to ("platform/render", "ui", ...).

@@ -27,6 +27,7 @@
 #include "platform/core/ScratchFolder.h"
 #include "platform/core/Stopwatch.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/services/AnalyticsLog.h"
 #include "platform/store/Prefs.h"
 #include "platform/window/DesktopOptions.h"
 #include "platform/window/SdlWindow.h"
@@ -87,6 +88,8 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     }
     folders.CreateWritable();
     Log::OpenFile(folders.logs);
+    // Opened at the first event, so the early exits below leave nothing open.
+    AnalyticsLog::Open(folders.logs);
     Log::Info("Gemfall ", GEMFALL_VERSION, options.headless ? " (headless)" : "");
     folders.LogAll();
 
@@ -207,6 +210,7 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     Prefs::Close();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    AnalyticsLog::Close();
     Log::CloseFile();
     return exitCode;
 }

@@ -10,15 +10,27 @@
 #include "data/Words.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
+#include "online/AnalyticsService.h"
+#include "online/PushMessageService.h"
+#include "online/ReplayShareService.h"
+#include "online/SocialInit.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Stopwatch.h"
+#include "platform/services/LocalNotifications.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
+
+namespace {
+
+// The profile's trace flag of the first start ever.
+constexpr int kTraceFirstStart = 0;
+
+}  // namespace
 
 void GameManager::Start() {
     StartRoutine(StartGame());
@@ -65,6 +77,11 @@ void GameManager::GameLoad() {
             return player != nullptr ? player->GetUserCharacterNoList() : std::vector<int>();
         };
     }
+    // The analytics and social hooks exist before anything reports to them.
+    SocialInit::instance();
+    AnalyticsService::instance();
+    PushMessageService::instance();
+    ReplayShareService::instance();
     const Stopwatch tables;
     TableManager::instance().LoadGameTable([self, tables] {
         Log::Info("Game tables read in ", tables.Milliseconds(), " ms");
@@ -86,11 +103,26 @@ void GameManager::GameLoad() {
         if (SoundManager* sound = SoundManager::instance()) {
             sound->PlayBGLobby();
         }
+        // The social service is set up once, on the first start ever.
+        if (UserDataManager* player = UserDataManager::instance();
+            player != nullptr && !player->GetTraceState(kTraceFirstStart)) {
+            if (SocialInit* social = SocialInit::instance()) {
+                social->Initialize();
+            }
+            player->SetTraceState(kTraceFirstStart);
+        }
         if (GameManager* manager = self.Get()) {
             manager->loaded_ = true;
         }
         Log::Info("Game tables loaded");
     });
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // The player is back: notifications that would call them back are stale.
+    if (!paused) {
+        LocalNotifications::Shared().CancelAll();
+    }
 }
 
 void GameManager::CheckUnlockCharacter(UserDataManager& profile) {

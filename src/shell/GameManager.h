@@ -44,6 +44,8 @@ public:
 
 protected:
     void Start() override;
+    // Coming back to the foreground takes back the pending notifications.
+    void OnApplicationPause(bool paused) override;
 
 private:
     Routine StartGame();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "MainScene.h"
 #include "app/SceneBuilders.h"
 #include "audio/SoundManager.h"
 #include "data/CSVReader.h"
@@ -38,6 +39,20 @@ TEST_F(GameManagerTest, TheMainSceneLoadsTheShippedTablesAtStartUp) {
     const AudioSource* music = SoundManager::instance()->BGPlayer.Get();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->isPlaying());
+}
+
+// Coming back to the foreground takes back the pending notifications; going
+// to the background leaves them.
+TEST_F(GameManagerTest, ComingBackToTheForegroundCancelsTheNotifications) {
+    const ShippedDataFolder data;
+    LoadIntoLobby(engine());
+    LogCapture log;
+    engine().SetApplicationPaused(true);
+    Step();
+    EXPECT_FALSE(log.Contains("Notifications: cancel all"));
+    engine().SetApplicationPaused(false);
+    Step();
+    EXPECT_TRUE(log.Contains("Notifications: cancel all"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/WordID.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/CharacterAnimation.h"
+#include "online/SocialInit.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -208,9 +209,12 @@ void UIMain::OnSelectStage() {
     if (UIPopupManager* popups = UIPopupManager::Find()) {
         popups->OpenPopup_SelectStage();
     }
-    // Analytics hears of the first tap ever through this flag.
+    // Analytics hears of the first tap ever, and only of that one.
     if (UserDataManager* profile = Profile();
         profile != nullptr && !profile->GetTraceState(kTraceFirstBattleButton)) {
+        if (SocialInit* social = SocialInit::instance()) {
+            social->LogEvent("1st_BattleButton");
+        }
         profile->SetTraceState(kTraceFirstBattleButton);
     }
 }
