@@ -125,19 +125,19 @@ void AdScreen::Build(Transform& parent, Actions actions) {
     backdropObject.AddComponent<RectTransform>().SetStretch();
     backdrop_ = ObjectRef<Image>(backdropObject.AddComponent<Image>());
 
-    glow_ = ObjectRef<Image>(MakeImage(at, "Glow", {0.5f, 0.62f}, {0.0f, 0.0f}, {420.0f, 420.0f},
-                                       kWhite, 210.0f));
+    glow_ = ObjectRef<Image>(
+        MakeImage(at, "Glow", {0.5f, 0.64f}, {0.0f, 0.0f}, {340.0f, 340.0f}, kWhite, 170.0f));
     glow_->raycastTarget = false;
     picture_ = ObjectRef<Image>(
-        MakeImage(at, "Picture", {0.5f, 0.62f}, {0.0f, 0.0f}, {330.0f, 330.0f}, kWhite));
+        MakeImage(at, "Picture", {0.5f, 0.64f}, {0.0f, 0.0f}, {300.0f, 300.0f}, kWhite));
     picture_->raycastTarget = false;
 
-    RectTransform& titleRect = MakeRect(at, "TitleArea", {0.5f, 0.34f}, {0.0f, 0.0f},
-                                        {1000.0f, 72.0f});
+    RectTransform& titleRect =
+        MakeRect(at, "TitleArea", {0.5f, 0.345f}, {0.0f, 0.0f}, {1000.0f, 72.0f});
     title_ = ObjectRef<Text>(MakeText(titleRect.transform(), "Title", 56.0f,
                                       TextAnchor::MiddleCenter, kWhite, true));
-    RectTransform& taglineRect = MakeRect(at, "TaglineArea", {0.5f, 0.25f}, {0.0f, 0.0f},
-                                          {900.0f, 70.0f});
+    RectTransform& taglineRect =
+        MakeRect(at, "TaglineArea", {0.5f, 0.24f}, {0.0f, 0.0f}, {900.0f, 70.0f});
     tagline_ = ObjectRef<Text>(MakeText(taglineRect.transform(), "Tagline", 28.0f,
                                         TextAnchor::UpperCenter, kTaglineColor, false));
 
@@ -192,7 +192,7 @@ void AdScreen::Open(AdFormat format, const AdCreative& creative) {
         return;
     }
     backdrop_->color = {creative.backdrop.r, creative.backdrop.g, creative.backdrop.b, 1.0f};
-    glow_->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.16f};
+    glow_->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.10f};
     picture_->sprite = creative.picture;
     picture_->SetEnabled(creative.picture.texture != nullptr);
     title_->SetText(creative.title);
