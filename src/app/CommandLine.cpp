@@ -16,6 +16,7 @@
 #include "devtools/ControlsShowcase.h"
 #include "devtools/DeveloperScreen.h"
 #include "devtools/HudShowcase.h"
+#include "platform/ads/AdStandInSettings.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -312,6 +313,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             ->excludes(exportOption);
     exportOption->excludes(screenOption);
     exportOption->excludes(importOption);
+
+    app.add_option("--ads", options.ads,
+                   "Settings of the desktop's stand-in advertising over those of the build "
+                   "settings: a comma-separated list of fill=0..1 (chance a load finds an ad), "
+                   "load=SECONDS, length=SECONDS (an ad's length; a rewarded ad rewards after "
+                   "it) and fail=none|nofill|load|show|close, e.g. fill=0.5,length=5")
+        ->type_name("LIST")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                AdStandInSettings settings;
+                return settings.ApplyList(text);
+            },
+            "LIST", "advertising settings"));
 
     CommandLine result;
     try {

@@ -46,6 +46,9 @@ struct LaunchOptions {
     // this file, and exit (with a screen: import, then open it).
     std::filesystem::path exportProfile;
     std::filesystem::path importProfile;
+    // The advertising stand-in's settings over those of the build settings
+    // file: "key=value,..." (AdStandInSettings::ApplyList).
+    std::string ads;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

@@ -17,6 +17,7 @@
 #include "app/SceneBuilders.h"
 #include "content/ContentCheck.h"
 #include "data/CSVReader.h"
+#include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/AppFolders.h"
 #include "platform/core/Engine.h"
@@ -94,6 +95,13 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     folders.LogAll();
 
     CSVReader::SetDataFolder(folders.data);
+    // The command line's list was checked when it was read: it applies.
+    AdStandInSettings ads =
+        AdStandInSettings::ReadBuildSettings(folders.data / "config" / "BuildSettings.json");
+    if (!options.ads.empty()) {
+        ads.ApplyList(options.ads);
+    }
+    StandInAdNetwork::Use(ads);
     if (options.checkData) {
         const int result = ContentCheck::Run(folders.data);
         Log::CloseFile();

@@ -141,6 +141,25 @@ TEST(CommandLineTest, BadCommandLinesExitWithTwo) {
 }
 
 // Values that name what the data folder must hold are checked against it.
+TEST(CommandLineTest, TheAdsListIsKeptAsGivenAndABadOneNamesWhatIsWrong) {
+    const CommandLine parsed = CommandLine::Parse({"--ads", "fill=0.5,fail=nofill"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->ads, "fill=0.5,fail=nofill");
+
+    for (const char* bad : {"speed=2", "fill=2", "fail=often"}) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        const CommandLine refused = CommandLine::Parse({"--ads", bad});
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(refused.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(error.find("--ads"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(bad).substr(0, std::string(bad).find('='))),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST(CommandLineTest, StagesArenasAndBrainsAreCheckedAgainstTheData) {
     struct Case {
         std::vector<std::string> arguments;

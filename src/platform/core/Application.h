@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace gemfall {
 
 // The application as the game sees it.
@@ -18,6 +20,15 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     // Whether the screen may dim and sleep while the game runs.
     static void SetScreenSleepAllowed(bool allowed);
+
+    // Opens an http:// or https:// address in the player's browser, without
+    // waiting for it; anything else is refused. False when refused, when the
+    // opener could not be started, or headless (no browser opens there) until
+    // a program was set.
+    static bool OpenURL(const std::string& url);
+    // The program given the address as its one argument; "xdg-open" until
+    // set, and again after an empty one.
+    static void SetOpenURLProgram(std::string program);
 };
 
 }  // namespace gemfall

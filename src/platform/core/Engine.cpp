@@ -53,6 +53,8 @@ void Engine::RunFrame() {
         window_->PollEvents(input_, *this);
     }
     ui_.DispatchInput(input_);
+    // A modal screen (an advertisement) keeps the frame's keys from the game.
+    ui_.ApplyModal(input_);
 
     // All Starts before any Update, so an Update may rely on the Start of
     // every component that was there when the frame began.

@@ -29,7 +29,7 @@ glm::vec2 Input::mousePosition() {
     return State().mousePosition;
 }
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && State().mouseHeld[static_cast<std::size_t>(button)];
+    return ValidButton(button) && State().IsMouseHeld(button);
 }
 bool Input::GetMouseButtonDown(int button) {
     return ValidButton(button) && State().mousePressed[static_cast<std::size_t>(button)];

@@ -3,6 +3,7 @@
 namespace gemfall {
 
 void InputState::BeginFrame() {
+    taken = false;
     keysPressed.reset();
     keysReleased.reset();
     mousePressed = {};
@@ -23,6 +24,21 @@ void InputState::BeginFrame() {
         pointers[static_cast<std::size_t>(kept++)] = p;
     }
     pointerCount = kept;
+}
+
+void InputState::Take() {
+    taken = true;
+    keysPressed.reset();
+    keysReleased.reset();
+    mousePressed = {};
+    mouseReleased = {};
+    wheel = 0.0f;
+    typedText.clear();
+    controllerStick = glm::vec2(0.0f);
+    controllerAttackHeld = false;
+    controllerAttackPressed = false;
+    controllerBackPressed = false;
+    controllerDpadPressed = {};
 }
 
 void InputState::SetKey(Key key, bool down) {

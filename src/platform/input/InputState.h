@@ -137,13 +137,24 @@ struct InputState {
     // Window size in pixels, for converting positions.
     glm::ivec2 windowSize{1280, 720};
 
+    // The interface took this frame's keys and buttons (a modal screen is
+    // up): the game reads nothing held, pressed or released until the next
+    // frame, and the held state is kept for when the screen goes.
+    bool taken = false;
+
     // Starts a frame: one-frame flags clear, held state stays, pointers that
     // were released last frame leave.
     void BeginFrame();
     void SetKey(Key key, bool down);
-    bool IsHeld(Key key) const { return keysHeld[static_cast<std::size_t>(key)]; }
+    // Marks the frame taken and clears its one-frame flags, the typed text,
+    // the wheel and the controller's stick and buttons.
+    void Take();
+    bool IsHeld(Key key) const { return !taken && keysHeld[static_cast<std::size_t>(key)]; }
     bool IsPressed(Key key) const { return keysPressed[static_cast<std::size_t>(key)]; }
     bool IsReleased(Key key) const { return keysReleased[static_cast<std::size_t>(key)]; }
+    bool IsMouseHeld(int button) const {
+        return !taken && mouseHeld[static_cast<std::size_t>(button)];
+    }
     bool IsDpadPressed(DpadButton button) const {
         return controllerDpadPressed[static_cast<std::size_t>(button)];
     }

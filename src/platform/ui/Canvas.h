@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 
 namespace gemfall {
 
+class Button;
 class RectTransform;
 
 // Root of an interface tree. Its rectangle covers the window in canvas units:
@@ -22,6 +24,12 @@ public:
 
     // Higher draws later, on top, and is hit first.
     int sortingOrder = 0;
+    // While a modal root canvas is up it is all the player can use: its
+    // graphics keep pointers from what lies below, the frame's keys stop at
+    // the interface (the game's Updates see none), and the back key presses
+    // `backButton` when that can be pressed. A full-screen advertisement.
+    bool modal = false;
+    ObjectRef<Button> backButton;
 
     // Window pixels per canvas unit for a window size and an interface scale.
     static float ComputeScale(glm::ivec2 windowSize, float userScale);

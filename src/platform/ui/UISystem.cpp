@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -300,6 +301,27 @@ void UISystem::DispatchInput(const InputState& input) {
     if (navigation_.mode() != UINavigationMode::Off && !IsEditingText()) {
         navigation_.HandleKeys(input, hits_);
     }
+}
+
+void UISystem::ApplyModal(InputState& input) {
+    const Canvas* modal = nullptr;
+    for (const Canvas* canvas : canvases_) {
+        const Transform* parent = canvas->transform().parent();
+        const bool root =
+            parent == nullptr || parent->gameObject().GetComponentInParent<Canvas>() == nullptr;
+        if (root && canvas->modal && (modal == nullptr || canvas->sortingOrder >= modal->sortingOrder)) {
+            modal = canvas;
+        }
+    }
+    if (modal == nullptr) {
+        return;
+    }
+    if (input.IsPressed(Key::Escape) || input.controllerBackPressed) {
+        if (Button* back = modal->backButton.Get()) {
+            back->Submit();
+        }
+    }
+    input.Take();
 }
 
 bool UISystem::PointerUsed(const InputState& input, bool mouseMoved) const {

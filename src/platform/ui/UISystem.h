@@ -41,6 +41,10 @@ public:
     // mouse wheel) to the elements of the last layout, then moves or presses
     // the focus by the frame's navigation keys.
     void DispatchInput(const InputState& input);
+    // After DispatchInput: while the top-most modal root canvas is up, the
+    // back key presses its back button and the frame's keys are taken from
+    // the game.
+    void ApplyModal(InputState& input);
     // Lays out every rect and rebuilds the draw list.
     void Layout();
     const UIDrawList& drawList() const { return drawList_; }
