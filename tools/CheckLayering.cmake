@@ -48,13 +48,16 @@ set(rule_match core data profile audio ui shell ${match_folders} ${engine_folder
 set(rule_fighter core data profile audio ui ${match_folders} ${engine_folders})
 set(rule_ai core data profile audio ${match_folders} ${engine_folders})
 set(rule_controls core data profile audio ${match_folders} ${engine_folders})
-set(rule_ui core data profile audio online shell ${match_folders} ${engine_folders})
-set(rule_shell core data profile audio online ui ${match_folders} ${engine_folders})
-set(rule_content core data profile audio online ui ${match_folders} ${engine_folders})
-set(rule_devtools core data profile audio online ui shell content ${match_folders} ${engine_folders})
-set(rule_app core data profile audio online ui shell content devtools ${match_folders} ${engine_folders})
+# Advertising sits beside the interface: the pop-ups ask it for
+# advertisements, and it shows the loading overlay.
+set(rule_commerce core data profile audio match ui ${engine_folders})
+set(rule_ui core data profile audio online commerce shell ${match_folders} ${engine_folders})
+set(rule_shell core data profile audio online commerce ui ${match_folders} ${engine_folders})
+set(rule_content core data profile audio online commerce ui ${match_folders} ${engine_folders})
+set(rule_devtools core data profile audio online commerce ui shell content ${match_folders} ${engine_folders})
+set(rule_app core data profile audio online commerce ui shell content devtools ${match_folders} ${engine_folders})
 
-set(game_folders core data profile audio online ${match_folders} ui shell content devtools app)
+set(game_folders core data profile audio online commerce ${match_folders} ui shell content devtools app)
 set(all_folders ${engine_folders} ${game_folders})
 
 # The folder a path below src/ belongs to ("platform/render", "ui", ...).

@@ -283,14 +283,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         app.add_option("--screen", screen,
                        "Open the game with one screen or pop-up on top, for a look or a "
                        "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
-                       "steps), 'notice'; on the profile of --data-dir or --import-profile")
+                       "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
+                       "town's offer), 'gemrestore', 'ad' (a rewarded advertisement); on the "
+                       "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return DeveloperScreen::IsScreen(text)
-                               ? std::string()
-                               : "expected 'lobby', 'stages', 'nextstep' or 'notice', got '" +
-                                     text + "'";
+                    if (DeveloperScreen::IsScreen(text)) {
+                        return std::string();
+                    }
+                    std::string names;
+                    for (const std::string_view name : DeveloperScreen::kNames) {
+                        names += (names.empty() ? "'" : ", '") + std::string(name) + "'";
+                    }
+                    return "expected one of " + names + ", got '" + text + "'";
                 },
                 "NAME", "screen"))
             ->excludes(showcaseOption)

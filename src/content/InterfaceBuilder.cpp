@@ -1,9 +1,12 @@
 #include "content/InterfaceBuilder.h"
 
+#include "content/AdCreativeBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/LobbyBuilder.h"
 #include "content/PopupBuilder.h"
 #include "match/GamePlayManager.h"
+#include "platform/ads/AdCreative.h"
+#include "platform/ads/StandInAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "ui/UIConfig.h"
@@ -28,6 +31,8 @@ UIManager& InterfaceBuilder::Build() {
     if (GamePlayManager::IsInstance()) {
         GamePlayManager::instance()->view = &ui;
     }
+    // The desktop's advertisements promote the game itself.
+    StandInAdNetwork::SetCreativeSource(AdCreativeBuilder::Build);
     return ui;
 }
 

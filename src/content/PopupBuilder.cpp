@@ -3,18 +3,24 @@
 #include <glm/common.hpp>
 #include <string>
 
+#include "content/HudPictures.h"
 #include "content/LobbyPictures.h"
 #include "content/UIElements.h"
 #include "data/WordID.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "ui/UIConfig.h"
 #include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_Respawn.h"
+#include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UISaveFailureNotice.h"
 #include "ui/popups/UIScrollItem_Stage.h"
@@ -38,6 +44,8 @@ constexpr float kScreenMargin = 16.0f;
 struct Frame {
     GameObject& popup;
     RectTransform& face;
+    // The title band's caption, when it has one.
+    Text* title = nullptr;
 };
 
 Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord,
@@ -60,14 +68,15 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
     Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);
     RectTransform& body = Filling(face.transform(), "Body");
     Box(body, colors.popupFace, 28.0f, true);
+    Text* title = nullptr;
     if (titleWord != 0) {
         RectTransform& band =
             Element(face.transform(), "Title", {0.5f, 1.0f}, {0.0f, -16.0f}, {size.x - 32.0f, 70.0f});
         Box(band, colors.popupBand, 20.0f);
-        Word(Filling(band.transform(), "Text", 8.0f), titleWord, 34.0f, colors.ink);
+        title = &Word(Filling(band.transform(), "Text", 8.0f), titleWord, 34.0f, colors.ink);
     }
     popup.gameObject().SetActive(false);
-    return {popup.gameObject(), face};
+    return {popup.gameObject(), face, title};
 }
 
 Button& ActionButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
@@ -218,6 +227,112 @@ void BuildNextStep(Transform& root, UIPopupManager& manager) {
     manager.Pop_StageNextStep = &frame.popup;
 }
 
+// A wrapped paragraph of one word.
+Text& Paragraph(Transform& parent, const char* name, glm::vec2 position, glm::vec2 size, int word,
+                float fontSize, glm::vec4 color) {
+    Text& text = Word(Element(parent, name, {0.5f, 1.0f}, position, size), word, fontSize, color);
+    text.SetWrap(true);
+    text.SetBold(false);
+    return text;
+}
+
+// The line an offer shows after an advertisement that gave nothing.
+GameObject& FailureNotice(Transform& face, float y) {
+    const UIPalette& colors = Palette();
+    Text& text = Paragraph(face, "FailureNotice", {0.0f, y}, {600.0f, 64.0f},
+                           WordID::NoAdvertisement, 20.0f, colors.red);
+    text.gameObject().SetActive(false);
+    return text.gameObject();
+}
+
+// A gem icon with a count beside it.
+Text& GemCount(Transform& parent, glm::vec2 position) {
+    const UIPalette& colors = Palette();
+    RectTransform& row = Element(parent, "GemAmount", {0.5f, 1.0f}, position, {220.0f, 64.0f});
+    Picture(Element(row.transform(), "Icon", {0.0f, 0.5f}, {30.0f, 0.0f}, {56.0f, 56.0f}),
+            *HudPictures::Get(HudPictures::Kind::Gem));
+    return Label(Element(row.transform(), "Amount", {1.0f, 0.5f}, {-70.0f, 0.0f}, {120.0f, 56.0f}),
+                 "0", 40.0f, colors.ink);
+}
+
+void BuildRespawn(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Popup_Respawn", {680.0f, 420.0f}, WordID::Revive);
+    auto& popup = frame.popup.AddComponent<UIPopup_Respawn>();
+    Transform& face = frame.face.transform();
+
+    RectTransform& ads = Filling(face, "TypeADS");
+    Paragraph(ads.transform(), "Desc", {0.0f, -104.0f}, {600.0f, 80.0f}, WordID::ReviveOffer, 28.0f,
+              colors.ink);
+    // The gauge drains from full to empty in the offer's three seconds.
+    RectTransform& track =
+        Element(ads.transform(), "WaitGauge", {0.5f, 1.0f}, {0.0f, -200.0f}, {520.0f, 30.0f});
+    Box(track, {0.0f, 0.0f, 0.0f, 0.45f}, 15.0f);
+    auto& gauge = track.gameObject().AddComponent<Slider>();
+    gauge.interactable = false;
+    RectTransform& area = Filling(track.transform(), "FillArea", 4.0f);
+    RectTransform& fill = Filling(area.transform(), "Fill");
+    Picture(fill, LobbyPictures::Get(Kind::Bar), colors.accent);
+    gauge.fillRect = &fill;
+    gauge.SetValueWithoutNotify(1.0f);
+    popup.waitGauge = &gauge;
+    popup.typeADS = &ads.gameObject();
+
+    RectTransform& gem = Filling(face, "TypeGem");
+    popup.gemAmount = &GemCount(gem.transform(), {0.0f, -120.0f});
+    gem.gameObject().SetActive(false);
+    popup.typeGem = &gem.gameObject();
+
+    popup.failureNotice = &FailureNotice(face, -236.0f);
+    OnClick(
+        ActionButton(face, "ButtonCancel", {0.5f, 0.0f}, {-140.0f, 34.0f}, WordID::Cancel, false),
+        popup, [](UIPopup_Respawn& shown) { shown.OnCancel(); });
+    Button& ok =
+        ActionButton(face, "ButtonOK", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::WatchAd, true);
+    OnClick(ok, popup, [](UIPopup_Respawn& shown) { shown.OnOK(); });
+    popup.okButton = &ok.gameObject();
+    manager.Popup_Respawn = &frame.popup;
+}
+
+void BuildRewardAds(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Popup_RewardAds", {680.0f, 400.0f}, WordID::Reward);
+    auto& popup = frame.popup.AddComponent<UIPopup_RewardAds>();
+    Transform& face = frame.face.transform();
+    // The band's caption names the stand the player walked up to.
+    popup.title = frame.title;
+    popup.rewardDesc = &Paragraph(face, "RewardDesc", {0.0f, -110.0f}, {600.0f, 110.0f},
+                                  WordID::HealerOffer, 28.0f, colors.ink);
+    popup.failureNotice = &FailureNotice(face, -226.0f);
+    OnClick(
+        ActionButton(face, "ButtonCancel", {0.5f, 0.0f}, {-140.0f, 34.0f}, WordID::Cancel, false),
+        popup, [](UIPopup_RewardAds& shown) { shown.OnCancel(); });
+    Button& watch =
+        ActionButton(face, "ButtonShowAds", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::WatchAd, true);
+    OnClick(watch, popup, [](UIPopup_RewardAds& shown) { shown.OnShowAds(); });
+    popup.watchButton = &watch.gameObject();
+    manager.Popup_RewardAds = &frame.popup;
+}
+
+void BuildGemRestore(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Popup_GemRestore", {680.0f, 420.0f}, WordID::GemRestore);
+    auto& popup = frame.popup.AddComponent<UIPopup_GemRestore>();
+    Transform& face = frame.face.transform();
+    Paragraph(face, "Desc", {0.0f, -100.0f}, {600.0f, 70.0f}, WordID::GemRestoreOffer, 26.0f,
+              colors.ink);
+    popup.gemAmount = &GemCount(face, {0.0f, -178.0f});
+    popup.failureNotice = &FailureNotice(face, -246.0f);
+    OnClick(
+        ActionButton(face, "ButtonCancel", {0.5f, 0.0f}, {-140.0f, 34.0f}, WordID::Cancel, false),
+        popup, [](UIPopup_GemRestore& shown) { shown.OnCancel(); });
+    Button& ok =
+        ActionButton(face, "ButtonOK", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::WatchAd, true);
+    OnClick(ok, popup, [](UIPopup_GemRestore& shown) { shown.OnOK(); });
+    popup.watchButton = &ok.gameObject();
+    manager.Popup_GemRestore = &frame.popup;
+}
+
 GameObject& BuildLoading(Transform& root, const char* name) {
     const UIPalette& colors = Palette();
     RectTransform& overlay = Filling(root, name);
@@ -251,6 +366,15 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildNotice(canvas.transform(), manager);
     BuildStageSelect(canvas.transform(), manager);
     BuildNextStep(canvas.transform(), manager);
+    BuildRespawn(canvas.transform(), manager);
+    BuildRewardAds(canvas.transform(), manager);
+    BuildGemRestore(canvas.transform(), manager);
+    // The loading overlay's own time-out never uncovers a running
+    // advertisement.
+    manager.isAdvertisementShowing = [] {
+        const AdNetwork* ads = AdNetwork::Existing();
+        return ads != nullptr && ads->IsShowing();
+    };
 
     // The overlays lie over the pop-ups and the global bar.
     RectTransform& overlays = CanvasRoot(root, "UILoading", 40);

@@ -111,6 +111,13 @@ inline constexpr int ChestHint = 436;
 inline constexpr int StageLockedHint = 437;
 // A lobby button whose screen is not in the game yet.
 inline constexpr int ScreenComingSoon = 438;
+// The gem-restore offer, and the game's own advertisement.
+inline constexpr int GemRestore = 439;
+inline constexpr int GemRestoreOffer = 440;
+inline constexpr int AdTagline = 441;
+inline constexpr int AdAction = 442;
+inline constexpr int AdRewardEarned = 443;
+inline constexpr int AdBadge = 444;
 // Told when the data folder cannot be used, and when a stage's files are
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
@@ -216,6 +223,12 @@ inline constexpr std::array kAll = {
     ChestHint,
     StageLockedHint,
     ScreenComingSoon,
+    GemRestore,
+    GemRestoreOffer,
+    AdTagline,
+    AdAction,
+    AdRewardEarned,
+    AdBadge,
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,

@@ -1,7 +1,9 @@
 #include "devtools/DeveloperScreen.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "commerce/AdManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
 #include "platform/core/Log.h"
@@ -10,6 +12,17 @@
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
+
+namespace {
+
+// What the gem-restore pop-up offers when shown here.
+constexpr int kRestoredGems = 30;
+
+std::function<void(int)> LogAnswer(const char* what) {
+    return [what](int answer) { Log::Info(what, " answered ", answer); };
+}
+
+}  // namespace
 
 bool DeveloperScreen::IsScreen(std::string_view name) {
     return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
@@ -43,6 +56,16 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_StageNextStep(std::min(2, steps), steps);
     } else if (screen == "notice") {
         popups->OpenPopup_Notice(UIPopupOKStype::OKCancel, WordID::QuitQuestion, nullptr);
+    } else if (screen == "respawn") {
+        popups->OpenPopup_Respawn(1, 0, LogAnswer("Respawn offer"));
+    } else if (screen == "rewardad") {
+        popups->OpenPopup_RewardAds(1, LogAnswer("Reward offer"));
+    } else if (screen == "gemrestore") {
+        popups->OpenPopup_GemRestore(kRestoredGems, LogAnswer("Gem restore"));
+    } else if (screen == "ad") {
+        if (AdManager* ads = AdManager::instance()) {
+            ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));
+        }
     }
 }
 

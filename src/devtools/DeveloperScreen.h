@@ -14,9 +14,11 @@ namespace gemfall {
 class DeveloperScreen final : public Component {
 public:
     // "lobby" the lobby alone, "stages" the stage selection, "nextstep" the
-    // pop-up between two steps, "notice" a notice with OK and Cancel.
-    static constexpr std::array<std::string_view, 4> kNames = {"lobby", "stages", "nextstep",
-                                                               "notice"};
+    // pop-up between two steps, "notice" a notice with OK and Cancel,
+    // "respawn" the offer to come back, "rewardad" the healer's offer,
+    // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement.
+    static constexpr std::array<std::string_view, 8> kNames = {
+        "lobby", "stages", "nextstep", "notice", "respawn", "rewardad", "gemrestore", "ad"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

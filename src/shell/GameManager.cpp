@@ -1,6 +1,8 @@
 #include "shell/GameManager.h"
 
 #include "audio/SoundManager.h"
+#include "commerce/AdManager.h"
+#include "commerce/AdMediationClient.h"
 #include "core/TimeManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/DeviceLanguage.h"
@@ -82,6 +84,12 @@ void GameManager::GameLoad() {
     AnalyticsService::instance();
     PushMessageService::instance();
     ReplayShareService::instance();
+    if (AdManager* ads = AdManager::instance()) {
+        ads->Init();
+    }
+    if (AdMediationClient* client = AdMediationClient::instance()) {
+        client->Initialize();
+    }
     const Stopwatch tables;
     TableManager::instance().LoadGameTable([self, tables] {
         Log::Info("Game tables read in ", tables.Milliseconds(), " ms");

@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "commerce/AdManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/WordID.h"
 #include "data/Words.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -80,6 +82,10 @@ void UIManager::OnCloned(const CloneMap& map) {
 }
 
 void UIManager::Update() {
+    // An advertisement covering the screen has the keys and the focus.
+    if (const AdNetwork* ads = AdNetwork::Existing(); ads != nullptr && ads->IsShowing()) {
+        return;
+    }
     if (Input::GetBackKeyDown()) {
         GoToBack();
     }
@@ -229,11 +235,11 @@ void UIManager::ShowLoading(bool show) {
 }
 
 void UIManager::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
-    (void)type;
-    (void)amount;
-    // No advertisement can be shown yet: the offer is declined at once.
-    Log::Info("Respawn offer declined: no advertisements in this build");
-    answer(0);
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->OpenPopup_Respawn(type, amount, std::move(answer));
+    } else {
+        answer(0);
+    }
 }
 
 void UIManager::CloseRespawnOffer() {
@@ -279,9 +285,20 @@ void UIManager::MatchCannotStart(const std::string& why) {
 }
 
 void UIManager::OpenRewardAdOffer(int type, std::function<void(int)> answer) {
-    (void)type;
-    Log::Info("Town offer passed over: no advertisements in this build");
-    answer(-1);
+    if (UIPopupManager* popups = UI_Popup.Get()) {
+        popups->OpenPopup_RewardAds(type, std::move(answer));
+    } else {
+        answer(-1);
+    }
+}
+
+void UIManager::ShowInterstitial(std::function<void()> done) {
+    AdManager* ads = AdManager::instance();
+    if (ads == nullptr) {
+        done();
+        return;
+    }
+    ads->ShowInterstitial([done = std::move(done)](int) { done(); });
 }
 
 }  // namespace gemfall

@@ -70,6 +70,7 @@ public:
     void OpenResult(const GameResultInfo& result) override;
     void MatchCannotStart(const std::string& why) override;
     void OpenRewardAdOffer(int type, std::function<void(int)> answer) override;
+    void ShowInterstitial(std::function<void()> done) override;
 
 protected:
     GamePlayView* Forward() const override;

@@ -39,6 +39,9 @@ public:
     // The package of this platform (on the desktop our stand-in, which draws
     // the advertisement itself), made on first use for the running engine.
     static AdNetwork& Get();
+    // The running engine's package if one was made and still lives, else
+    // null: for those who must not make one (clean-up at shutdown).
+    static AdNetwork* Existing();
 
     virtual void SetSdkKey(const std::string& key) = 0;
     // `initialised` is called once, on a later frame.

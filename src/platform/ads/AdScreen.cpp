@@ -27,6 +27,8 @@ constexpr glm::vec4 kTrackColor{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr float kMargin = 28.0f;
 constexpr float kRingSize = 76.0f;
 constexpr int kRingTextureSize = 128;
+// The creative's picture fits inside this, clear of the title below it.
+constexpr glm::vec2 kPictureBox{520.0f, 270.0f};
 
 // A white ring with smooth edges: the countdown's track and its draining fill.
 void PaintRing(std::uint8_t* pixels) {
@@ -129,7 +131,7 @@ void AdScreen::Build(Transform& parent, Actions actions) {
         MakeImage(at, "Glow", {0.5f, 0.64f}, {0.0f, 0.0f}, {340.0f, 340.0f}, kWhite, 170.0f));
     glow_->raycastTarget = false;
     picture_ = ObjectRef<Image>(
-        MakeImage(at, "Picture", {0.5f, 0.64f}, {0.0f, 0.0f}, {300.0f, 300.0f}, kWhite));
+        MakeImage(at, "Picture", {0.5f, 0.64f}, {0.0f, 0.0f}, kPictureBox, kWhite));
     picture_->raycastTarget = false;
 
     RectTransform& titleRect =
@@ -195,6 +197,17 @@ void AdScreen::Open(AdFormat format, const AdCreative& creative) {
     glow_->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.10f};
     picture_->sprite = creative.picture;
     picture_->SetEnabled(creative.picture.texture != nullptr);
+    // The picture keeps its shape inside its box, as wide or as tall as it.
+    if (const Texture* texture = creative.picture.texture.get()) {
+        const glm::vec4 uv = creative.picture.uv;
+        const float width = static_cast<float>(texture->width()) * std::abs(uv.z - uv.x);
+        const float height = static_cast<float>(texture->height()) * std::abs(uv.w - uv.y);
+        const float aspect = height > 0.0f ? width / height : 1.0f;
+        const glm::vec2 size = aspect * kPictureBox.y > kPictureBox.x
+                                   ? glm::vec2(kPictureBox.x, kPictureBox.x / aspect)
+                                   : glm::vec2(kPictureBox.y * aspect, kPictureBox.y);
+        picture_->gameObject().GetComponent<RectTransform>()->sizeDelta = size;
+    }
     title_->SetText(creative.title);
     tagline_->SetText(creative.tagline);
     ring_->color = creative.accent;

@@ -35,21 +35,43 @@ AdNetwork& AdNetwork::Get() {
     return StandInAdNetwork::Instance();
 }
 
-StandInAdNetwork& StandInAdNetwork::Instance() {
-    // Tests make many engines one after another: a network belongs to the
-    // engine that made it.
-    static ObjectRef<StandInAdNetwork> current;
-    static int runId = 0;
-    Engine& engine = Engine::Current();
-    StandInAdNetwork* network = current.Get();
-    if (network == nullptr || runId != engine.runId()) {
-        GameObject& object = GameObject::Create("StandInAdNetwork");
-        SceneManager::DontDestroyOnLoad(object);
-        network = &object.AddComponent<StandInAdNetwork>();
-        current = ObjectRef<StandInAdNetwork>(network);
-        runId = engine.runId();
+AdNetwork* AdNetwork::Existing() {
+    return StandInAdNetwork::Existing();
+}
+
+namespace {
+
+// Tests make many engines one after another: a network belongs to the
+// engine that made it.
+struct Made {
+    ObjectRef<StandInAdNetwork> network;
+    int runId = 0;
+};
+
+Made& Current() {
+    static Made made;
+    return made;
+}
+
+}  // namespace
+
+StandInAdNetwork* StandInAdNetwork::Existing() {
+    if (!Engine::HasCurrent()) {
+        return nullptr;
     }
-    return *network;
+    const Made& made = Current();
+    return made.runId == Engine::Current().runId() ? made.network.Get() : nullptr;
+}
+
+StandInAdNetwork& StandInAdNetwork::Instance() {
+    if (StandInAdNetwork* network = Existing()) {
+        return *network;
+    }
+    GameObject& object = GameObject::Create("StandInAdNetwork");
+    SceneManager::DontDestroyOnLoad(object);
+    StandInAdNetwork& network = object.AddComponent<StandInAdNetwork>();
+    Current() = {ObjectRef<StandInAdNetwork>(&network), Engine::Current().runId()};
+    return network;
 }
 
 void StandInAdNetwork::Use(const AdStandInSettings& settings) {
@@ -60,17 +82,21 @@ const AdStandInSettings& StandInAdNetwork::settings() {
     return Settings();
 }
 
-std::optional<AdCreative>& StandInAdNetwork::Creative() {
-    static std::optional<AdCreative> creative;
+std::function<AdCreative()>& StandInAdNetwork::Creative() {
+    static std::function<AdCreative()> creative;
     return creative;
 }
 
 void StandInAdNetwork::SetCreative(AdCreative creative) {
-    Creative() = std::move(creative);
+    Creative() = [creative = std::move(creative)] { return creative; };
+}
+
+void StandInAdNetwork::SetCreativeSource(std::function<AdCreative()> source) {
+    Creative() = std::move(source);
 }
 
 void StandInAdNetwork::UseDefaultCreative() {
-    Creative().reset();
+    Creative() = nullptr;
 }
 
 void StandInAdNetwork::Awake() {
@@ -167,7 +193,7 @@ void StandInAdNetwork::Open(Showing showing) {
     showing.rewardEarned =
         showing.format == AdFormat::Rewarded && showing.elapsed + kTimeSlack >= showing.length;
     showing.startFrame = Time::frameCount();
-    const AdCreative& creative = Creative() ? *Creative() : AdCreative::Default();
+    const AdCreative creative = Creative() ? Creative()() : AdCreative::Default();
     openedUrl_ = creative.url;
     showing_ = std::move(showing);
     screen_.Open(showing_->format, creative);

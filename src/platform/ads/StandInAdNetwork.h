@@ -38,6 +38,8 @@ public:
     // The running engine's network, made on first use on a root object that
     // survives scene loads.
     static StandInAdNetwork& Instance();
+    // The running engine's network if one was made and lives, else null.
+    static StandInAdNetwork* Existing();
     // Settings for the running network and any made later; loads and shows
     // started from then on follow them.
     static void Use(const AdStandInSettings& settings);
@@ -45,6 +47,9 @@ public:
     // The creative of the ads shown from then on; without one, the stand-in's
     // own (AdCreative::Default).
     static void SetCreative(AdCreative creative);
+    // The creative is made by `source` at each showing (the game's, in the
+    // player's language of the moment).
+    static void SetCreativeSource(std::function<AdCreative()> source);
     static void UseDefaultCreative();
 
     void SetSdkKey(const std::string& key) override;
@@ -120,7 +125,7 @@ private:
     void OnSkip();
     void OnCallToAction();
 
-    static std::optional<AdCreative>& Creative();
+    static std::function<AdCreative()>& Creative();
 
     AdNetworkListener* listener_ = nullptr;
     bool initialized_ = false;

@@ -10,7 +10,10 @@
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_Respawn.h"
+#include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/widgets/ElementSteps.h"
 #include "ui/widgets/TweenCurveScale.h"
@@ -181,8 +184,11 @@ Routine UIPopupManager::Wait(float time, std::function<void()> callback) {
 }
 
 void UIPopupManager::ClosePopup_Respawn() {
-    if (GameObject* respawn = Popup_Respawn.Get(); respawn != nullptr && respawn->activeSelf()) {
-        ClosePopup(false);
+    GameObject* respawn = Popup_Respawn.Get();
+    if (respawn != nullptr && IsOpen(*respawn)) {
+        if (auto* offer = respawn->GetComponent<UIPopup_Respawn>()) {
+            offer->Withdraw();
+        }
     }
 }
 
@@ -233,6 +239,39 @@ UIPopup_Notice* UIPopupManager::OpenPopup_NoticeText(UIPopupOKStype type, const 
     UIPopup_Notice* popup = Push<UIPopup_Notice>(Pop_Notice);
     if (popup != nullptr) {
         popup->OpenText(type, text, std::move(callback));
+    } else if (callback) {
+        callback(0);
+    }
+    return popup;
+}
+
+UIPopup_Respawn* UIPopupManager::OpenPopup_Respawn(int type, int amount,
+                                                   std::function<void(int)> callback) {
+    UIPopup_Respawn* popup = Push<UIPopup_Respawn>(Popup_Respawn);
+    if (popup != nullptr) {
+        popup->Open(type, amount, std::move(callback));
+    } else if (callback) {
+        callback(0);
+    }
+    return popup;
+}
+
+UIPopup_RewardAds* UIPopupManager::OpenPopup_RewardAds(int type,
+                                                       std::function<void(int)> callback) {
+    UIPopup_RewardAds* popup = Push<UIPopup_RewardAds>(Popup_RewardAds);
+    if (popup != nullptr) {
+        popup->Open(type, std::move(callback));
+    } else if (callback) {
+        callback(0);
+    }
+    return popup;
+}
+
+UIPopup_GemRestore* UIPopupManager::OpenPopup_GemRestore(int amount,
+                                                         std::function<void(int)> callback) {
+    UIPopup_GemRestore* popup = Push<UIPopup_GemRestore>(Popup_GemRestore);
+    if (popup != nullptr) {
+        popup->Open(amount, std::move(callback));
     } else if (callback) {
         callback(0);
     }

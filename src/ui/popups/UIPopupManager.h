@@ -13,7 +13,10 @@ namespace gemfall {
 class GameObject;
 class UIPopup;
 class UIPopupStageNextStep;
+class UIPopup_GemRestore;
 class UIPopup_Notice;
+class UIPopup_Respawn;
+class UIPopup_RewardAds;
 class UIPopup_StageSelect;
 
 // The button set of a notice.
@@ -87,6 +90,8 @@ public:
     void ShowLoadingUI(bool enable);
     void ShowLoadingUI2(bool enable);
     RoutineHandle ShowWait(float time, std::function<void()> callback);
+    // The match withdraws its respawn offer (the step ended): closed
+    // without an answer.
     void ClosePopup_Respawn();
 
     // The named openers of the pop-ups built so far.
@@ -97,6 +102,11 @@ public:
     // A notice with a text of its own (one the code composes from words).
     UIPopup_Notice* OpenPopup_NoticeText(UIPopupOKStype type, const std::string& text,
                                          std::function<void(int)> callback);
+    // Without the pop-up in the scene these answer 0 at once, so that no
+    // caller waits for ever.
+    UIPopup_Respawn* OpenPopup_Respawn(int type, int amount, std::function<void(int)> callback);
+    UIPopup_RewardAds* OpenPopup_RewardAds(int type, std::function<void(int)> callback);
+    UIPopup_GemRestore* OpenPopup_GemRestore(int amount, std::function<void(int)> callback);
 
 private:
     Routine Wait(float time, std::function<void()> callback);

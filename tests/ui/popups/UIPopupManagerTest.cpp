@@ -69,12 +69,31 @@ TEST_F(PopupStackTest, TheBackKeyClosesAnswersOrIsRefusedPerPopup) {
          false,
          {0}},
         {"the stage selection closes back to the lobby",
-         [](UIPopupManager& popups, std::vector<int>&) { popups.OpenPopup_SelectStage(); }, false,
+         [](UIPopupManager& popups, std::vector<int>&) { popups.OpenPopup_SelectStage(); },
+         false,
          {}},
         {"the next step must be taken with Next",
          [](UIPopupManager& popups, std::vector<int>&) { popups.OpenPopup_StageNextStep(2, 2); },
          true,
          {}},
+        {"the respawn offer is declined",
+         [](UIPopupManager& popups, std::vector<int>& heard) {
+             popups.OpenPopup_Respawn(1, 0, [&heard](int r) { heard.push_back(r); });
+         },
+         false,
+         {-1}},
+        {"the town's offer is cancelled",
+         [](UIPopupManager& popups, std::vector<int>& heard) {
+             popups.OpenPopup_RewardAds(2, [&heard](int r) { heard.push_back(r); });
+         },
+         false,
+         {-1}},
+        {"the gem restore is cancelled",
+         [](UIPopupManager& popups, std::vector<int>& heard) {
+             popups.OpenPopup_GemRestore(30, [&heard](int r) { heard.push_back(r); });
+         },
+         false,
+         {-1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,110 @@
+#include "ui/popups/UIPopupRewardedOffer.h"
+
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "commerce/AdManager.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
+#include "ui/popups/UIPopupManager.h"
+#include "ui/widgets/ElementSteps.h"
+
+namespace gemfall {
+
+using namespace ElementSteps;
+
+namespace {
+
+void ClickSound() {
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayButtonClick();
+    }
+}
+
+void ShowLoading(bool show) {
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->ShowLoadingUI(show);
+    }
+}
+
+}  // namespace
+
+GameObject* UIPopupRewardedOffer::GetDefaultFocus() const {
+    return watchButton.Get();
+}
+
+void UIPopupRewardedOffer::OnCloned(const CloneMap& map) {
+    failureNotice = map.Remap(failureNotice);
+    watchButton = map.Remap(watchButton);
+}
+
+void UIPopupRewardedOffer::Reset(std::function<void(int)> callback) {
+    Answer(0);
+    waiting_ = false;
+    SetShown(failureNotice, false);
+    callbackResult = std::move(callback);
+}
+
+void UIPopupRewardedOffer::WatchAdvertisement(std::function<void()> watched) {
+    ClickSound();
+    if (waiting_) {
+        return;
+    }
+    waiting_ = true;
+    SetShown(failureNotice, false);
+    ShowLoading(true);
+    const ObjectRef<UIPopupRewardedOffer> self(this);
+    auto answer = [self, watched = std::move(watched)](int result) {
+        ShowLoading(false);
+        UIPopupRewardedOffer* popup = self.Get();
+        if (popup == nullptr) {
+            return;
+        }
+        popup->waiting_ = false;
+        if (result != 1) {
+            // Still open for another try: the caller keeps its callback.
+            SetShown(popup->failureNotice, true);
+            if (popup->callbackResult) {
+                popup->callbackResult(0);
+            }
+            return;
+        }
+        if (watched) {
+            watched();
+        }
+        std::function<void(int)> callback = std::exchange(popup->callbackResult, nullptr);
+        popup->OnClosePopup();
+        if (callback) {
+            callback(1);
+        }
+    };
+    if (AdManager* ads = AdManager::instance()) {
+        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
+    } else {
+        answer(0);
+    }
+}
+
+void UIPopupRewardedOffer::OnCancel() {
+    ClickSound();
+    if (waiting_) {
+        return;
+    }
+    std::function<void(int)> callback = std::exchange(callbackResult, nullptr);
+    OnClosePopup();
+    if (callback) {
+        callback(-1);
+    }
+}
+
+void UIPopupRewardedOffer::OnBackKeyClosed() {
+    Answer(-1);
+}
+
+void UIPopupRewardedOffer::Answer(int result) {
+    if (std::function<void(int)> callback = std::exchange(callbackResult, nullptr)) {
+        callback(result);
+    }
+}
+
+}  // namespace gemfall
