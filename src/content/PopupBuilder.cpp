@@ -44,8 +44,6 @@ constexpr float kScreenMargin = 16.0f;
 struct Frame {
     GameObject& popup;
     RectTransform& face;
-    // The title band's caption, when it has one.
-    Text* title = nullptr;
 };
 
 Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord,
@@ -68,15 +66,14 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
     Box(shadow, {0.0f, 0.0f, 0.0f, 0.35f}, 30.0f);
     RectTransform& body = Filling(face.transform(), "Body");
     Box(body, colors.popupFace, 28.0f, true);
-    Text* title = nullptr;
     if (titleWord != 0) {
         RectTransform& band =
             Element(face.transform(), "Title", {0.5f, 1.0f}, {0.0f, -16.0f}, {size.x - 32.0f, 70.0f});
         Box(band, colors.popupBand, 20.0f);
-        title = &Word(Filling(band.transform(), "Text", 8.0f), titleWord, 34.0f, colors.ink);
+        Word(Filling(band.transform(), "Text", 8.0f), titleWord, 34.0f, colors.ink);
     }
     popup.gameObject().SetActive(false);
-    return {popup.gameObject(), face, title};
+    return {popup.gameObject(), face};
 }
 
 Button& ActionButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
@@ -251,8 +248,8 @@ Text& GemCount(Transform& parent, glm::vec2 position) {
     RectTransform& row = Element(parent, "GemAmount", {0.5f, 1.0f}, position, {220.0f, 64.0f});
     Picture(Element(row.transform(), "Icon", {0.0f, 0.5f}, {30.0f, 0.0f}, {56.0f, 56.0f}),
             *HudPictures::Get(HudPictures::Kind::Gem));
-    return Label(Element(row.transform(), "Amount", {1.0f, 0.5f}, {-70.0f, 0.0f}, {120.0f, 56.0f}),
-                 "0", 40.0f, colors.ink);
+    return Label(Element(row.transform(), "Amount", {0.0f, 0.5f}, {100.0f, 0.0f}, {120.0f, 56.0f}),
+                 "0", 40.0f, colors.ink, TextAnchor::MiddleLeft);
 }
 
 void BuildRespawn(Transform& root, UIPopupManager& manager) {
@@ -299,8 +296,6 @@ void BuildRewardAds(Transform& root, UIPopupManager& manager) {
     Frame frame = MakeFrame(root, "Popup_RewardAds", {680.0f, 400.0f}, WordID::Reward);
     auto& popup = frame.popup.AddComponent<UIPopup_RewardAds>();
     Transform& face = frame.face.transform();
-    // The band's caption names the stand the player walked up to.
-    popup.title = frame.title;
     popup.rewardDesc = &Paragraph(face, "RewardDesc", {0.0f, -110.0f}, {600.0f, 110.0f},
                                   WordID::HealerOffer, 28.0f, colors.ink);
     popup.failureNotice = &FailureNotice(face, -226.0f);

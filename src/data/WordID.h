@@ -117,7 +117,6 @@ inline constexpr int GemRestoreOffer = 440;
 inline constexpr int AdTagline = 441;
 inline constexpr int AdAction = 442;
 inline constexpr int AdRewardEarned = 443;
-inline constexpr int AdBadge = 444;
 // Told when the data folder cannot be used, and when a stage's files are
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
@@ -228,7 +227,6 @@ inline constexpr std::array kAll = {
     AdTagline,
     AdAction,
     AdRewardEarned,
-    AdBadge,
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,

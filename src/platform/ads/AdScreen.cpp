@@ -28,7 +28,8 @@ constexpr float kMargin = 28.0f;
 constexpr float kRingSize = 76.0f;
 constexpr int kRingTextureSize = 128;
 // The creative's picture fits inside this, clear of the title below it.
-constexpr glm::vec2 kPictureBox{520.0f, 270.0f};
+constexpr glm::vec2 kPictureBox{520.0f, 250.0f};
+constexpr float kGlowMargin = 20.0f;
 
 // A white ring with smooth edges: the countdown's track and its draining fill.
 void PaintRing(std::uint8_t* pixels) {
@@ -128,10 +129,10 @@ void AdScreen::Build(Transform& parent, Actions actions) {
     backdrop_ = ObjectRef<Image>(backdropObject.AddComponent<Image>());
 
     glow_ = ObjectRef<Image>(
-        MakeImage(at, "Glow", {0.5f, 0.64f}, {0.0f, 0.0f}, {340.0f, 340.0f}, kWhite, 170.0f));
+        MakeImage(at, "Glow", {0.5f, 0.68f}, {0.0f, 0.0f}, {340.0f, 340.0f}, kWhite, 170.0f));
     glow_->raycastTarget = false;
     picture_ = ObjectRef<Image>(
-        MakeImage(at, "Picture", {0.5f, 0.64f}, {0.0f, 0.0f}, kPictureBox, kWhite));
+        MakeImage(at, "Picture", {0.5f, 0.68f}, {0.0f, 0.0f}, kPictureBox, kWhite));
     picture_->raycastTarget = false;
 
     RectTransform& titleRect =
@@ -207,6 +208,9 @@ void AdScreen::Open(AdFormat format, const AdCreative& creative) {
                                    ? glm::vec2(kPictureBox.x, kPictureBox.x / aspect)
                                    : glm::vec2(kPictureBox.y * aspect, kPictureBox.y);
         picture_->gameObject().GetComponent<RectTransform>()->sizeDelta = size;
+        // The glow frames the picture, whatever its shape.
+        glow_->gameObject().GetComponent<RectTransform>()->sizeDelta = size + kGlowMargin * 2.0f;
+        glow_->cornerRadius = kGlowMargin * 1.5f;
     }
     title_->SetText(creative.title);
     tagline_->SetText(creative.tagline);

@@ -5,38 +5,49 @@
 
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "data/UILocalize.h"
 #include "data/WordID.h"
-#include "data/Words.h"
 #include "online/SocialInit.h"
 #include "platform/core/CloneMap.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace gemfall {
 
+namespace {
+
+// A label shows `word` in the player's language, now and after a change of
+// language; a missing word leaves it as it is.
+void ShowWord(Text* label, int word) {
+    if (label == nullptr) {
+        return;
+    }
+    if (auto* localize = label->gameObject().GetComponent<UILocalize>()) {
+        localize->WordCode = word;
+        localize->SetLanguage(LocalizeManager::GetLanguageType());
+        return;
+    }
+    const LanguageInfo* text =
+        TableManager::instance().GetLanguageWord(word, LocalizeManager::GetLanguageType());
+    if (text != nullptr) {
+        label->SetText(text->Text);
+    }
+}
+
+}  // namespace
+
 void UIPopup_RewardAds::OnCloned(const CloneMap& map) {
     UIPopupRewardedOffer::OnCloned(map);
-    title = map.Remap(title);
     rewardDesc = map.Remap(rewardDesc);
 }
 
 void UIPopup_RewardAds::Open(int offerType, std::function<void(int)> callback) {
     Reset(std::move(callback));
     type = offerType;
-    const int word = offerType == 1   ? WordID::HealerOffer
-                     : offerType == 2 ? WordID::AbilityOffer
-                                      : 0;
-    if (word == 0) {
+    if (offerType != 1 && offerType != 2) {
         return;
     }
-    const LanguageInfo* text =
-        TableManager::instance().GetLanguageWord(word, LocalizeManager::GetLanguageType());
-    Text* label = rewardDesc.Get();
-    if (text != nullptr && label != nullptr) {
-        label->SetText(text->Text);
-    }
-    if (Text* heading = title.Get()) {
-        heading->SetText(Words::Get(offerType == 1 ? WordID::Healer : WordID::Ability));
-    }
+    ShowWord(rewardDesc.Get(), offerType == 1 ? WordID::HealerOffer : WordID::AbilityOffer);
 }
 
 void UIPopup_RewardAds::OnShowAds() {

@@ -19,7 +19,6 @@ public:
     }
     void OnCloned(const CloneMap& map) override;
 
-    ObjectRef<Text> title;
     ObjectRef<Text> rewardDesc;
     // 1 healer, 2 ability stand.
     int type = 0;
