@@ -9,7 +9,9 @@
 #include "app/SceneBuilders.h"
 #include "data/CSVReader.h"
 #include "data/DataFixture.h"
+#include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
+#include "platform/ads/StandInAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -20,6 +22,7 @@
 #include "ui/UIManager.h"
 #include "ui/lobby/UIMain.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UIScrollItem_Stage.h"
 
@@ -129,6 +132,42 @@ TEST_F(LobbyWindowTest, TheKeyboardAloneStartsAStageFromTheLobby) {
     EXPECT_FALSE(stages.activeSelf());
     EXPECT_FALSE(ui_->IsLobby());
     EXPECT_EQ(GamePlayManager::instance()->currentStageNo, 1);
+}
+
+// A fallen player takes the respawn offer, sits through the advertisement
+// and closes it with the mouse, and fights on.
+TEST_F(LobbyWindowTest, AFallenPlayerComesBackThroughTheAdvertisementWithTheMouse) {
+    AdStandInSettings ads;
+    ads.loadSeconds = 0.5f;
+    ads.lengthSeconds = 2.0f;
+    StandInAdNetwork::Use(ads);
+    GamePlayManager& match = *GamePlayManager::instance();
+    GameManager::instance()->GamePlayStart(1);
+    const auto frameUntil = [&](const auto& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            Frame();
+        }
+        return done();
+    };
+    ASSERT_TRUE(frameUntil([&] { return match.GetCurrentState() == GamePlayState::play; }, 300));
+    PlayCharacter& player = *match.GetMyCharacter();
+    player.Die(1);
+    Frame(2);
+    auto& offer = *popups_->Popup_Respawn->GetComponent<UIPopup_Respawn>();
+    ASSERT_TRUE(popups_->IsOpen(offer.gameObject()));
+    Click(*offer.okButton);
+
+    StandInAdNetwork& network = StandInAdNetwork::Instance();
+    ASSERT_TRUE(frameUntil([&] { return network.IsShowing(); }, 180)) << "the advertisement shows";
+    Button& close = *network.screen().closeButton();
+    ASSERT_TRUE(frameUntil([&] { return close.gameObject().activeInHierarchy(); }, 240));
+    Frame();
+    Click(close.gameObject());
+    EXPECT_TRUE(frameUntil([&] { return player.currentHP > 0.0f; }, 60)) << "the fighter is back";
+    EXPECT_FALSE(network.IsShowing());
+    EXPECT_FALSE(popups_->IsOpen(offer.gameObject()));
+    EXPECT_EQ(match.GetCurrentState(), GamePlayState::play);
+    StandInAdNetwork::Use(AdStandInSettings{});
 }
 
 }  // namespace
