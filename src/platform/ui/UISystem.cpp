@@ -298,12 +298,14 @@ void UISystem::DispatchInput(const InputState& input) {
     if (navigation_.keysLead() && PointerUsed(input, mouseMoved)) {
         navigation_.HideRing();
     }
-    if (navigation_.mode() != UINavigationMode::Off && !IsEditingText()) {
+    // A modal screen has no menu to walk: its keys are only its back key, so
+    // Enter never presses a button on it (an advertisement's call to action).
+    if (navigation_.mode() != UINavigationMode::Off && !IsEditingText() && TopModal() == nullptr) {
         navigation_.HandleKeys(input, hits_);
     }
 }
 
-void UISystem::ApplyModal(InputState& input) {
+const Canvas* UISystem::TopModal() const {
     const Canvas* modal = nullptr;
     for (const Canvas* canvas : canvases_) {
         const Transform* parent = canvas->transform().parent();
@@ -313,6 +315,11 @@ void UISystem::ApplyModal(InputState& input) {
             modal = canvas;
         }
     }
+    return modal;
+}
+
+void UISystem::ApplyModal(InputState& input) {
+    const Canvas* modal = TopModal();
     if (modal == nullptr) {
         return;
     }

@@ -89,6 +89,8 @@ public:
     void RemoveCanvas(Canvas& canvas);
 
 private:
+    // The top-most modal root canvas that is up, or null.
+    const Canvas* TopModal() const;
     // What one pointer is doing: its capture and its hover.
     struct PointerRecord {
         int id = 0;

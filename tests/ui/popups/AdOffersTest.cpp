@@ -166,6 +166,28 @@ TEST_F(AdOffersTest, TheTownOfferGrantsOnlyAWatchedAdvertisementAndStaysOpenOthe
     EXPECT_FALSE(popups_->IsOpen(*popups_->Popup_RewardAds));
 }
 
+// Keys that walk the menus do nothing on the advertisement: Enter must not
+// send the player to the advertised page; Escape takes the close cross once
+// it shows.
+TEST_F(AdOffersTest, OnTheAdvertisementEnterPressesNothingAndEscapeClosesItWhenAllowed) {
+    LogCapture log;
+    popups_->OpenPopup_RewardAds(1, Listen());
+    Step();
+    Click(*Reward().watchButton);
+    ASSERT_TRUE(StepUntil([] { return AdUp(); }, 5.0f));
+    for (const Key key : {Key::Enter, Key::Down, Key::Enter, Key::Escape}) {
+        Press(key);
+    }
+    EXPECT_FALSE(log.Contains("OnRewardedAdClickedEvent"));
+    EXPECT_TRUE(AdUp()) << "no close before the reward";
+    Button* close = Ad().closeButton();
+    ASSERT_TRUE(StepUntil([close] { return close->gameObject().activeInHierarchy(); }, 5.0f));
+    PressBack();
+    ASSERT_TRUE(StepUntil([&] { return !heard_.empty(); }, 1.0f));
+    EXPECT_EQ(heard_, std::vector<int>{1});
+    EXPECT_FALSE(log.Contains("OnRewardedAdClickedEvent"));
+}
+
 TEST_F(AdOffersTest, SoundTurnedOffStaysOffAfterTheAdvertisement) {
     Profile().SetSoundState(1);
     SoundManager::ApplySoundState(1);
