@@ -58,6 +58,11 @@ void AdManager::OnApplicationPause(bool paused) {
 
 void AdManager::Finish(const std::function<void(int)>& showResult, int result) {
     busy_ = false;
+    // A shown interstitial, or a rewarded video watched to its reward (the
+    // interstitial of its interval), starts the next interval.
+    if (result == 1) {
+        showInterstitialTime = interstitialRefreshTime;
+    }
     ResumeSound();
     if (showResult) {
         showResult(result);
@@ -88,14 +93,9 @@ void AdManager::InterstitialFromMediation(std::function<void(int)> showResult) {
     }
     const ObjectRef<AdManager> self(this);
     client->ShowInterstitial([self, showResult = std::move(showResult)](int result) {
-        AdManager* manager = self.Get();
-        if (manager == nullptr) {
-            return;
+        if (AdManager* manager = self.Get()) {
+            manager->Finish(showResult, result);
         }
-        if (result == 1) {
-            manager->showInterstitialTime = manager->interstitialRefreshTime;
-        }
-        manager->Finish(showResult, result);
     });
 }
 
@@ -117,9 +117,6 @@ void AdManager::InterstitialFromProvider(std::size_t index, std::function<void(i
         if (result == 0) {
             manager->InterstitialFromProvider(index + 1, showResult);
             return;
-        }
-        if (result == 1) {
-            manager->showInterstitialTime = manager->interstitialRefreshTime;
         }
         manager->Finish(showResult, result);
     });
@@ -158,9 +155,6 @@ void AdManager::RewardFromMediation(std::function<void(int)> showResult,
             return;
         }
         ShowLoading(false);
-        if (result == 1) {
-            manager->showInterstitialTime = manager->interstitialRefreshTime;
-        }
         manager->Finish(showResult, result == 1 ? 1 : 0);
     };
     auto ready = [self, showResult, readyOK = std::move(readyOK)](int result) {
@@ -206,14 +200,9 @@ void AdManager::RewardFromProvider(std::size_t index, AdsType adsType,
         manager->RewardFromProvider(index + 1, adsType, showResult, readyOK);
     };
     auto result = [self, showResult](int answer) {
-        AdManager* manager = self.Get();
-        if (manager == nullptr) {
-            return;
+        if (AdManager* manager = self.Get()) {
+            manager->Finish(showResult, answer);
         }
-        if (answer == 1) {
-            manager->showInterstitialTime = manager->interstitialRefreshTime;
-        }
-        manager->Finish(showResult, answer);
     };
     showRewardAdsTypePrioty[index](adsType, std::move(ready), std::move(result));
 }

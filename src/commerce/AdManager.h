@@ -66,7 +66,8 @@ private:
     void InterstitialFromProvider(std::size_t index, std::function<void(int)> showResult);
     void RewardFromMediation(std::function<void(int)> showResult, std::function<void(int)> readyOK);
     void InterstitialFromMediation(std::function<void(int)> showResult);
-    // Ends the pending request: sound back, the overlay down, the answer.
+    // Ends the pending request: after a 1 the next interval begins; sound
+    // comes back; the caller hears.
     void Finish(const std::function<void(int)>& showResult, int result);
 
     bool busy_ = false;

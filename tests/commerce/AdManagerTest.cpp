@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "commerce/AdManager.h"
 #include "commerce/AdMediationClient.h"
+#include "platform/ads/AdFixture.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,7 @@ constexpr int kSecond = 60;
 class AdManagerTest : public EngineTest {
 protected:
     explicit AdManagerTest(AdStandInSettings settings = {}) {
-        Network(settings);
+        UseQuickAds(settings);
         ads_ = AdManager::instance();
         client_ = AdMediationClient::instance();
         client_->Initialize();
@@ -34,11 +35,6 @@ protected:
         AudioListener::SetPause(false);
     }
 
-    static void Network(AdStandInSettings settings) {
-        settings.loadSeconds = 0.5f;
-        settings.lengthSeconds = 2.0f;
-        StandInAdNetwork::Use(settings);
-    }
     static StandInAdNetwork& Stand() { return StandInAdNetwork::Instance(); }
 
     // Runs frames until the stand-in's screen is up (at most `seconds`).
@@ -117,7 +113,7 @@ TEST_F(AdManagerTest, ARewardedVideoAnswersOneOnlyWhenWatchedToItsRewardAndClose
         SCOPED_TRACE(c.name);
         AdStandInSettings settings;
         settings.failure = c.failure;
-        Network(settings);
+        UseQuickAds(settings);
         heard_.clear();
         ads_->showInterstitialTime = 5.0f;
         ads_->ShowRewardVideo(AdsType::gameReward, Listen());
@@ -138,7 +134,7 @@ TEST_F(AdManagerTest, ARewardedVideoAnswersOneOnlyWhenWatchedToItsRewardAndClose
             EXPECT_LT(ads_->showInterstitialTime, 5.0f);
         }
         // The next one loads for the next case.
-        Network({});
+        UseQuickAds();
         Step(2 * kSecond);
     }
 }

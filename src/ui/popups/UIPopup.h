@@ -26,6 +26,11 @@ public:
     // The button the keys start from when the pop-up comes on top (its main
     // action), or null.
     virtual GameObject* GetDefaultFocus() const { return nullptr; }
+
+protected:
+    // What every pop-up's buttons do alike.
+    static void PlayClickSound();
+    static void ShowLoadingOverlay(bool show);
 };
 
 }  // namespace gemfall

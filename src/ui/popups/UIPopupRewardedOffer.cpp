@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "audio/SoundManager.h"
 #include "commerce/AdManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
@@ -12,22 +11,6 @@
 namespace gemfall {
 
 using namespace ElementSteps;
-
-namespace {
-
-void ClickSound() {
-    if (SoundManager::IsInstance()) {
-        SoundManager::instance()->PlayButtonClick();
-    }
-}
-
-void ShowLoading(bool show) {
-    if (UIPopupManager* popups = UIPopupManager::Find()) {
-        popups->ShowLoadingUI(show);
-    }
-}
-
-}  // namespace
 
 GameObject* UIPopupRewardedOffer::GetDefaultFocus() const {
     return watchButton.Get();
@@ -46,16 +29,16 @@ void UIPopupRewardedOffer::Reset(std::function<void(int)> callback) {
 }
 
 void UIPopupRewardedOffer::WatchAdvertisement(std::function<void()> watched) {
-    ClickSound();
+    PlayClickSound();
     if (waiting_) {
         return;
     }
     waiting_ = true;
     SetShown(failureNotice, false);
-    ShowLoading(true);
+    ShowLoadingOverlay(true);
     const ObjectRef<UIPopupRewardedOffer> self(this);
     auto answer = [self, watched = std::move(watched)](int result) {
-        ShowLoading(false);
+        ShowLoadingOverlay(false);
         UIPopupRewardedOffer* popup = self.Get();
         if (popup == nullptr) {
             return;
@@ -86,7 +69,7 @@ void UIPopupRewardedOffer::WatchAdvertisement(std::function<void()> watched) {
 }
 
 void UIPopupRewardedOffer::OnCancel() {
-    ClickSound();
+    PlayClickSound();
     if (waiting_) {
         return;
     }

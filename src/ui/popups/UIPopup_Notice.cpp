@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "audio/SoundManager.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
 #include "platform/core/CloneMap.h"
@@ -10,16 +9,6 @@
 #include "platform/ui/Text.h"
 
 namespace gemfall {
-
-namespace {
-
-void ClickSound() {
-    if (SoundManager::IsInstance()) {
-        SoundManager::instance()->PlayButtonClick();
-    }
-}
-
-}  // namespace
 
 void UIPopup_Notice::OnCloned(const CloneMap& map) {
     notice = map.Remap(notice);
@@ -63,13 +52,13 @@ void UIPopup_Notice::OpenText(UIPopupOKStype type, const std::string& text,
 }
 
 void UIPopup_Notice::OnOK() {
-    ClickSound();
+    PlayClickSound();
     OnClosePopup();
     Answer(1);
 }
 
 void UIPopup_Notice::OnCancel() {
-    ClickSound();
+    PlayClickSound();
     OnClosePopup();
     Answer(0);
 }

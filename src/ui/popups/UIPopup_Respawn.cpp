@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "audio/SoundManager.h"
 #include "commerce/AdManager.h"
 #include "core/TimeManager.h"
 #include "match/GamePlayManager.h"
@@ -21,21 +20,9 @@ using namespace ElementSteps;
 
 namespace {
 
-void ClickSound() {
-    if (SoundManager::IsInstance()) {
-        SoundManager::instance()->PlayButtonClick();
-    }
-}
-
 void PauseMatch(bool pause) {
     if (GamePlayManager::IsInstance()) {
         GamePlayManager::instance()->SetAICharacterPause(pause);
-    }
-}
-
-void ShowLoading(bool show) {
-    if (UIPopupManager* popups = UIPopupManager::Find()) {
-        popups->ShowLoadingUI(show);
     }
 }
 
@@ -102,7 +89,7 @@ Routine UIPopup_Respawn::ShowGauge() {
 }
 
 void UIPopup_Respawn::OnOK() {
-    ClickSound();
+    PlayClickSound();
     if (openType != 1 || waiting_ || !callbackResult) {
         return;
     }
@@ -111,13 +98,13 @@ void UIPopup_Respawn::OnOK() {
     SetShown(failureNotice, false);
     LogEvent("Ads_RespawnStart");
     PauseMatch(true);
-    ShowLoading(true);
+    ShowLoadingOverlay(true);
     const ObjectRef<UIPopup_Respawn> self(this);
     auto answer = [self](int result) {
         if (UIPopup_Respawn* popup = self.Get()) {
             popup->OnAdvertisement(result);
         } else {
-            ShowLoading(false);
+            ShowLoadingOverlay(false);
             PauseMatch(false);
         }
     };
@@ -130,7 +117,7 @@ void UIPopup_Respawn::OnOK() {
 
 void UIPopup_Respawn::OnAdvertisement(int result) {
     waiting_ = false;
-    ShowLoading(false);
+    ShowLoadingOverlay(false);
     PauseMatch(false);
     if (!callbackResult) {
         // The match withdrew the offer meanwhile: nobody waits for it.
@@ -146,7 +133,7 @@ void UIPopup_Respawn::OnAdvertisement(int result) {
 }
 
 void UIPopup_Respawn::OnCancel() {
-    ClickSound();
+    PlayClickSound();
     if (waiting_) {
         return;
     }

@@ -13,6 +13,14 @@
 
 namespace gemfall::test {
 
+// The stand-in's settings for tests of the game's advertising: an ad loads
+// in half a second and runs two.
+inline void UseQuickAds(AdStandInSettings settings = {}) {
+    settings.loadSeconds = 0.5f;
+    settings.lengthSeconds = 2.0f;
+    StandInAdNetwork::Use(settings);
+}
+
 // Writes every event as "kind format unit [error]".
 class RecordingListener final : public AdNetworkListener {
 public:

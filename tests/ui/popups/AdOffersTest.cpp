@@ -6,6 +6,7 @@
 #include "commerce/AdMediationClient.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
+#include "platform/ads/AdFixture.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/ui/Button.h"
@@ -24,17 +25,12 @@ constexpr int kSecond = 60;
 // desktop's stand-in network: an ad loads in half a second and runs two.
 class AdOffersTest : public InterfaceTest {
 protected:
-    AdOffersTest() { Network({}); }
+    AdOffersTest() { UseQuickAds(); }
     ~AdOffersTest() override {
         StandInAdNetwork::Use(AdStandInSettings{});
         AudioListener::SetPause(false);
     }
 
-    static void Network(AdStandInSettings settings) {
-        settings.loadSeconds = 0.5f;
-        settings.lengthSeconds = 2.0f;
-        StandInAdNetwork::Use(settings);
-    }
     static const AdScreen& Ad() { return StandInAdNetwork::Instance().screen(); }
     static bool AdUp() { return StandInAdNetwork::Instance().IsShowing(); }
 
@@ -117,7 +113,7 @@ TEST_F(AdOffersTest, AFallenPlayerWatchesTheAdvertisementAndComesBackProtected) 
 TEST_F(AdOffersTest, WithNoFillTheOfferSaysSoAndLapsesOnceIntoALostStep) {
     AdStandInSettings settings;
     settings.failure = AdFailure::NoFill;
-    Network(settings);
+    UseQuickAds(settings);
     GamePlayManager& match = *GamePlayManager::instance();
     GameManager::instance()->GamePlayStart(1);
     ASSERT_TRUE(StepUntil([&] { return match.GetCurrentState() == GamePlayState::play; }, 5.0f));
