@@ -4,8 +4,11 @@
 
 #include "audio/SoundManager.h"
 #include "commerce/AdMediationClient.h"
+#include "content/BrainBuilder.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
+#include "match/StageInfo.h"
+#include "match/StageList.h"
 #include "platform/ads/AdFixture.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioListener.h"
@@ -131,6 +134,49 @@ TEST_F(AdOffersTest, WithNoFillTheOfferSaysSoAndLapsesOnceIntoALostStep) {
     ASSERT_TRUE(StepUntil([&] { return !popups_->IsOpen(*popups_->Popup_Respawn); }, 3.0f));
     Step();
     EXPECT_EQ(match.GetCurrentState(), GamePlayState::gameend);
+}
+
+// In the town between two steps the healer's offer, paid with a watched
+// advertisement, fills the fighter's HP; the controls come back after.
+TEST_F(AdOffersTest, TheHealerInTheTownHealsTheFighterForAWatchedAdvertisement) {
+    for (const ObjectRef<GameObject>& arena : StageList::instance()->stageList) {
+        if (StageInfo* info = arena ? arena->GetComponent<StageInfo>() : nullptr) {
+            info->battleAreaStartTime = 2.0f;
+            info->battleAreaSpeed = 8.0f;
+            info->finishBattleAreaSize = -1.0f;
+        }
+    }
+    Profile().SetCurrentStageNo(2);
+    Profile().SetCurrentStageStep(0);
+    GamePlayManager& match = *GamePlayManager::instance();
+    GameManager::instance()->GamePlayStart(2);
+    PlayCharacter& player = *match.GetMyCharacter();
+    ASSERT_TRUE(BrainBuilder::AttachBrain(player, 1));
+    GameObject& nextStep = *popups_->Pop_StageNextStep;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (match.GetCurrentState() == GamePlayState::play) {
+                player.immortal = true;
+            }
+            return nextStep.activeSelf();
+        },
+        150.0f))
+        << "the first step was cleared";
+    Step(62);
+    Press(Key::Enter);
+    Press(Key::Enter);
+    ASSERT_TRUE(StepUntil([&] { return match.isHealAdsEnable; }, 5.0f)) << "in the town";
+    player.immortal = false;
+    player.currentHP = 1.0f;
+
+    match.CheckHealer();
+    Step();
+    ASSERT_TRUE(popups_->IsOpen(*popups_->Popup_RewardAds));
+    Click(*Reward().watchButton);
+    WatchToTheEnd();
+    EXPECT_FALSE(popups_->IsOpen(*popups_->Popup_RewardAds));
+    EXPECT_FLOAT_EQ(player.currentHP, player.hp + player.HPAdd) << "healed in full";
+    EXPECT_FALSE(match.isHealAdsEnable) << "the healer has given its heal";
 }
 
 TEST_F(AdOffersTest, TheTownOfferGrantsOnlyAWatchedAdvertisementAndStaysOpenOtherwise) {
