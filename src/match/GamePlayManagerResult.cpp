@@ -103,18 +103,20 @@ void GamePlayManager::CalculateGameResult() {
         profile->AddGold(result.gold);
     }
     // Keys go only into a chest that waits for them, and never past its need.
+    // The result tells the keys paid, so that what the player sees fly (and
+    // what a double reward repeats) is what was earned.
     const TableChestInfo* chest = TableManager::instance().GetChestInfo(profile->GetChestStep());
     const TimeManager* clock = TimeManager::instance();
+    int paid = 0;
     if (chest != nullptr && clock != nullptr) {
         const int held = profile->GetKey();
         const int left = profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime();
         if (left <= 0 && held < chest->needKey && result.keyAmount > 0) {
-            if (held + result.keyAmount > chest->needKey) {
-                result.keyAmount = chest->needKey - held;
-            }
-            profile->AddKey(result.keyAmount);
+            paid = std::min(result.keyAmount, chest->needKey - held);
+            profile->AddKey(paid);
         }
     }
+    result.keyAmount = paid;
     if (result.exp > 0) {
         profile->AddExp(result.exp);
         profile->UpgradeGrade();

@@ -47,15 +47,16 @@ TEST_F(MatchRewardTest, KeysFillAWaitingChestOnlyUpToItsNeed) {
     EXPECT_EQ(profile.GetGold(), gold + 110);
     EXPECT_EQ(profile.GetExp(), result.prevExp + 20);
 
-    // A full chest, or one still counting down, takes no keys; the result
-    // still shows what was won.
+    // A full chest, or one still counting down, takes no keys, and the
+    // result says none were paid: none fly, and a double repeats none.
     match_->CalculateGameResult();
-    EXPECT_EQ(match_->gameResultInfo.keyAmount, 4);
+    EXPECT_EQ(match_->gameResultInfo.keyAmount, 0);
     EXPECT_EQ(profile.GetKey(), 5);
     profile.UpdateOpenChest(1);
     profile.AddKey(-5);
     match_->CalculateGameResult();
     EXPECT_EQ(profile.GetKey(), 0);
+    EXPECT_EQ(match_->gameResultInfo.keyAmount, 0);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "ui/lobby/UIMainChestBox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
@@ -63,6 +67,88 @@ void UIMainChestBox::SetInfo(int amount) {
     if (GameObject* hint = guide.Get()) {
         hint->SetActive(false);
     }
+}
+
+void UIMainChestBox::ShowKeys(int shown) {
+    if (Slider* gauge = gemFill.Get()) {
+        const float share =
+            needKey > 0 ? static_cast<float>(shown) / static_cast<float>(needKey) : 1.0f;
+        gauge->SetValueWithoutNotify(std::min(share * 100.0f, 100.0f));
+    }
+    if (Text* text = gemAmount.Get()) {
+        text->SetText(std::to_string(std::min(shown, needKey)) + "/" + std::to_string(needKey));
+    }
+}
+
+void UIMainChestBox::AddAmount(int prevAmount, int amount, std::function<void(int)> finish) {
+    timer.Stop();
+    if (prevAmount >= needKey || amount <= 0) {
+        openEnable = prevAmount + std::max(amount, 0) >= needKey;
+        if (finish) {
+            finish(0);
+        }
+        return;
+    }
+    timer = StartRoutine(Attach(prevAmount, amount, std::move(finish)));
+}
+
+Routine UIMainChestBox::Attach(int prevAmount, int amount, std::function<void(int)> finish) {
+    const int step = amount > 50 ? 5 : amount > 10 ? 2 : 1;
+    const float tick = std::min(3.0f / static_cast<float>(std::max(amount / step, 1)), 0.1f);
+    int added = 0;
+    float waited = 0.0f;
+    while (added < amount) {
+        co_await WaitSeconds(1.0f / 60.0f);
+        waited += Time::deltaTime();
+        while (waited > tick && added < amount) {
+            waited -= tick;
+            added = std::min(added + step, amount);
+            ShowKeys(prevAmount + added);
+            if (addGemClip && SoundManager::IsInstance()) {
+                SoundManager::instance()->PlayEffectSound(addGemClip, 0);
+            }
+        }
+    }
+    openEnable = prevAmount + added >= needKey;
+    if (finish) {
+        finish(0);
+    }
+}
+
+int UIMainChestBox::CoolingSecondsLeft() const {
+    const UserDataManager* profile = UserDataManager::Registered();
+    const TimeManager* clock = TimeManager::Registered();
+    const TableChestInfo* chest =
+        profile != nullptr ? TableManager::instance().GetChestInfo(profile->GetChestStep())
+                           : nullptr;
+    if (chest == nullptr || clock == nullptr) {
+        return 0;
+    }
+    return std::max(profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime(), 0);
+}
+
+void UIMainChestBox::StartWait(int waitTime) {
+    timer.Stop();
+    waitTimesecond = waitTime;
+    timer = StartRoutine(WaitOpen());
+}
+
+Routine UIMainChestBox::WaitOpen() {
+    int shown = -1;
+    while (waitTimesecond > 0.0) {
+        const int left = static_cast<int>(std::ceil(waitTimesecond));
+        if (Text* text = remainTime.Get(); text != nullptr && left != shown) {
+            shown = left;
+            char clock[16];
+            std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", left / 3600, left / 60 % 60,
+                          left % 60);
+            text->SetText(clock);
+        }
+        co_await WaitSeconds(1.0f / 60.0f);
+        waitTimesecond -= Time::deltaTime();
+    }
+    co_await WaitSeconds(0.5f);
+    SetInfo(UserDataManager::Registered() != nullptr ? UserDataManager::Registered()->GetKey() : 0);
 }
 
 void UIMainChestBox::OnOpenBox() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 
@@ -40,6 +42,10 @@ public:
     int needKey = 0;
     // The chest's picture, from the goods pool.
     ObjectRef<GameObject> createGoods;
+    // The key count-up or the countdown while the chest cools.
+    RoutineHandle timer;
+    // Seconds left of the countdown.
+    double waitTimesecond = 0.0;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<UIMainChestBox>(*this);
@@ -47,6 +53,14 @@ public:
 
     // Shows the profile's current chest with `amount` keys.
     void SetInfo(int amount);
+    // Counts the gauge up from `prevAmount` by `amount` keys, a tick and a
+    // sound for each step, then `finish(0)`; the text never passes the need.
+    void AddAmount(int prevAmount, int amount, std::function<void(int)> finish);
+    // Seconds until the chest takes keys again (0: it takes them now).
+    int CoolingSecondsLeft() const;
+    // Counts `waitTime` seconds down in `remainTime` ("HH:MM:SS"), then
+    // shows the chest again with the profile's keys.
+    void StartWait(int waitTime);
     // The chest box's button. Opening a chest is not in the game yet: a
     // notice says so.
     void OnOpenBox();
@@ -55,6 +69,11 @@ public:
 
 protected:
     void OnCloned(const CloneMap& map) override;
+
+private:
+    Routine Attach(int prevAmount, int amount, std::function<void(int)> finish);
+    Routine WaitOpen();
+    void ShowKeys(int shown);
 };
 
 }  // namespace gemfall
