@@ -174,7 +174,7 @@ void BuildNickName(Transform& layout, UIMain& main) {
     main.NickName = &pill.gameObject();
 }
 
-UIMainChestBox& BuildChestBox(Transform& layout) {
+UIMainChestBox& ChestBox(Transform& layout) {
     const UIPalette& colors = Palette();
     RectTransform& root =
         Element(layout, "ChestBox", {0.0f, 0.0f}, {20.0f, 24.0f}, {340.0f, 124.0f});
@@ -245,7 +245,7 @@ void BuildLobby(Transform& root, UIManager& ui) {
     OnClick(ranking, main, [](UIMain& shown) { shown.OnShowRank(); });
     main.buttonRanking = &ranking;
 
-    main.chestBox = &BuildChestBox(at);
+    main.chestBox = &ChestBox(at);
     main.buttonGameStart = &BattleButton(at, main);
     ui.UI_Main = &main;
 }
@@ -383,6 +383,10 @@ void LobbyBuilder::Build(UIManager& ui, Transform& root) {
     main.Character3DPos = &stand.characterPos;
     ui.lobbyStage = &stand.stage;
     ui.camera = &stand.camera;
+}
+
+UIMainChestBox& LobbyBuilder::BuildChestBox(Transform& layout) {
+    return ChestBox(layout);
 }
 
 }  // namespace gemfall

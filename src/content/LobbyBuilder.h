@@ -3,6 +3,7 @@
 namespace gemfall {
 
 class Transform;
+class UIMainChestBox;
 class UIManager;
 
 // Lays out the lobby and the global bar at the 1280×720 reference of the
@@ -13,6 +14,9 @@ class UIManager;
 class LobbyBuilder {
 public:
     static void Build(UIManager& ui, Transform& root);
+    // A chest box like the lobby's, in the lower left corner of `layout`
+    // (the match result shows one too).
+    static UIMainChestBox& BuildChestBox(Transform& layout);
 };
 
 }  // namespace gemfall

@@ -3,7 +3,9 @@
 #include <glm/common.hpp>
 #include <string>
 
+#include "commerce/AdSettings.h"
 #include "content/HudPictures.h"
+#include "content/LobbyBuilder.h"
 #include "content/LobbyPictures.h"
 #include "content/UIElements.h"
 #include "data/WordID.h"
@@ -15,10 +17,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "ui/UIConfig.h"
+#include "ui/lobby/UIMainChestBox.h"
+#include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_GemRestore.h"
+#include "ui/popups/UIPopup_GetCharacter.h"
+#include "ui/popups/UIPopup_LevelUp.h"
 #include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_StageSelect.h"
@@ -26,6 +33,7 @@
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveScale.h"
+#include "ui/widgets/TweenCurveUIPosition.h"
 #include "ui/widgets/UICanvasFit.h"
 
 namespace gemfall {
@@ -328,6 +336,176 @@ void BuildGemRestore(Transform& root, UIPopupManager& manager) {
     manager.Popup_GemRestore = &frame.popup;
 }
 
+// An icon the result flies to its target: a picture with a position tween,
+// hidden where it waits.
+GameObject& RewardIcon(Transform& parent, const char* name, glm::vec2 position,
+                       const Sprite& picture, glm::vec4 color = glm::vec4(1.0f)) {
+    RectTransform& icon = Element(parent, name, {0.0f, 0.5f}, position, {52.0f, 52.0f});
+    Picture(icon, picture, color);
+    auto& flight = icon.gameObject().AddComponent<TweenCurveUIPosition>();
+    flight.curveSpeed = 1.4f;
+    // Slow off, quick into the target.
+    flight.animationCurve = AnimationCurve({{0.0f, 0.0f, 0.2f, 0.2f}, {1.0f, 1.0f, 2.4f, 2.4f}});
+    return icon.gameObject();
+}
+
+// A row of the result: an icon, a word and a number.
+Text& ResultRow(Transform& parent, const char* name, float y, int word, ObjectRef<GameObject>* icon,
+                const Sprite* picture, glm::vec4 tint) {
+    const UIPalette& colors = Palette();
+    RectTransform& row = Element(parent, name, {0.0f, 1.0f}, {0.0f, y}, {380.0f, 56.0f});
+    if (picture != nullptr && icon != nullptr) {
+        *icon = &RewardIcon(row.transform(), "Icon", {0.0f, 0.0f}, *picture, tint);
+    }
+    Word(Element(row.transform(), "Caption", {0.0f, 0.5f}, {66.0f, 0.0f}, {160.0f, 48.0f}), word,
+         26.0f, colors.ink, TextAnchor::MiddleLeft);
+    return Label(Element(row.transform(), "Amount", {1.0f, 0.5f}, {0.0f, 0.0f}, {150.0f, 48.0f}),
+                 "0", 32.0f, colors.gold, TextAnchor::MiddleRight);
+}
+
+// A fighter's picture on a round stand.
+Image& FighterStand(Transform& parent, glm::vec2 position, float size, GameObject** stand) {
+    RectTransform& root =
+        Element(parent, "CharacterPos", {0.5f, 0.5f}, position, {size, size + 40.0f});
+    RectTransform& pedestal =
+        Element(root.transform(), "Stand", {0.5f, 0.0f}, {0.0f, 0.0f}, {size, 46.0f});
+    Box(pedestal, {1.0f, 0.78f, 0.3f, 0.35f}, 23.0f);
+    Image& picture = Picture(
+        Element(root.transform(), "Picture", {0.5f, 0.0f}, {0.0f, 22.0f}, {size, size}), Sprite{});
+    *stand = &root.gameObject();
+    return picture;
+}
+
+Sprite PortraitOf(const std::string& path) {
+    const std::shared_ptr<Sprite> sprite = HudPictures::ForPath(path);
+    return sprite != nullptr ? *sprite : Sprite{};
+}
+
+void BuildGameResult(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    // Below the global bar, whose gold counter and badge the rewards fly to.
+    Frame frame =
+        MakeFrame(root, "Pop_GameResult", {1060.0f, 560.0f}, WordID::Reward, {0.0f, -60.0f});
+    auto& popup = frame.popup.AddComponent<UIPopupGameResult>();
+    Transform& face = frame.face.transform();
+    popup.pictureSource = PortraitOf;
+    GameObject* stand = nullptr;
+    popup.characterPicture = &FighterStand(face, {-380.0f, -10.0f}, 220.0f, &stand);
+    popup.characterPos = stand;
+
+    RectTransform& place = Element(face, "Place", {0.5f, 1.0f}, {-60.0f, -96.0f}, {300.0f, 100.0f});
+    popup.mykillRank =
+        &Label(Element(place.transform(), "Rank", {0.5f, 0.5f}, {-40.0f, 0.0f}, {160.0f, 110.0f}),
+               "1", 96.0f, colors.gold, TextAnchor::MiddleRight);
+    popup.mykillRankPostFix = &Label(
+        Element(place.transform(), "PostFix", {0.5f, 0.5f}, {104.0f, -16.0f}, {120.0f, 60.0f}),
+        "st", 40.0f, colors.gold, TextAnchor::MiddleLeft);
+
+    RectTransform& rows =
+        Element(face, "Rewards", {0.5f, 1.0f}, {-60.0f, -204.0f}, {380.0f, 220.0f});
+    popup.killCount =
+        &ResultRow(rows.transform(), "Kills", 0.0f, WordID::Kills, nullptr, nullptr, colors.ink);
+    ObjectRef<GameObject> icon;
+    popup.goldAmount = &ResultRow(rows.transform(), "Gold", -54.0f, WordID::Gold, &icon,
+                                  &LobbyPictures::Get(Kind::Coin), glm::vec4(1.0f));
+    popup.iconGold = icon;
+    popup.expAmount = &ResultRow(rows.transform(), "Exp", -108.0f, WordID::Exp, &icon,
+                                 &LobbyPictures::GradeShield(0), glm::vec4(1.0f));
+    popup.iconExp = icon;
+    popup.keyAmount = &ResultRow(rows.transform(), "Keys", -162.0f, WordID::Key, &icon,
+                                 &LobbyPictures::Get(Kind::Key), colors.gold);
+    popup.iconKey = icon;
+
+    RectTransform& chestArea =
+        Element(face, "ChestArea", {1.0f, 1.0f}, {-16.0f, -230.0f}, {360.0f, 160.0f});
+    UIMainChestBox& chest = LobbyBuilder::BuildChestBox(chestArea.transform());
+    popup.ChestBox = &chest;
+
+    RectTransform& ranking = Filling(face, "Ranking");
+    ranking.gameObject().SetActive(false);
+    popup.Ranking = &ranking.gameObject();
+    RectTransform& share = Element(face, "ShareUI", {1.0f, 0.0f}, {-30.0f, 130.0f}, {80.0f, 80.0f});
+    share.gameObject().SetActive(false);
+    popup.ShareUI = &share.gameObject();
+
+    Button& twice = ActionButton(face, "ButtonGetDouble", {0.5f, 0.0f}, {-140.0f, 34.0f},
+                                 WordID::DoubleReward, false);
+    OnClick(twice, popup, [](UIPopupGameResult& shown) { shown.OnGetDouble(); });
+    popup.buttonGetDouble = &twice.gameObject();
+    Button& exit =
+        ActionButton(face, "ButtonExit", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::ToLobby, true);
+    OnClick(exit, popup, [](UIPopupGameResult& shown) { shown.ExitPlay(); });
+    popup.buttonExit = &exit.gameObject();
+    Button& open =
+        ActionButton(face, "ButtonOpenBox", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::Open, true);
+    OnClick(open, popup, [](UIPopupGameResult& shown) { shown.OnOpenBox(); });
+    popup.buttonOpenBox = &open.gameObject();
+    manager.Pop_GameResult = &frame.popup;
+}
+
+void BuildLevelUp(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Pop_LevelUp", {560.0f, 440.0f}, WordID::LevelUp);
+    auto& popup = frame.popup.AddComponent<UIPopup_LevelUp>();
+    Transform& face = frame.face.transform();
+    RectTransform& badge = Element(face, "Badge", {0.5f, 0.5f}, {0.0f, 30.0f}, {150.0f, 150.0f});
+    popup.LevelGrade = &Picture(badge, LobbyPictures::GradeShield(0));
+    popup.LevelGradeSub =
+        &Picture(Element(badge.transform(), "Stars", {0.5f, 0.0f}, {0.0f, -26.0f}, {120.0f, 24.0f}),
+                 LobbyPictures::GradeStars(1));
+    popup.gradeText = &Label(Filling(badge.transform(), "Grade", 20.0f), "1", 52.0f, colors.ink);
+    Button& ok = ActionButton(face, "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true);
+    OnClick(ok, popup, [](UIPopup_LevelUp& shown) { shown.OnClose(); });
+    popup.buttonOK = &ok.gameObject();
+    Button& reward =
+        ActionButton(face, "ButtonReward", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::NewFighter, true);
+    OnClick(reward, popup, [](UIPopup_LevelUp& shown) { shown.OnClose(); });
+    popup.buttonReward = &reward.gameObject();
+    reward.gameObject().SetActive(false);
+    manager.Pop_LevelUp = &frame.popup;
+}
+
+void BuildGetCharacter(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Popup_GetCharacter", {560.0f, 500.0f}, WordID::NewFighter);
+    auto& popup = frame.popup.AddComponent<UIPopup_GetCharacter>();
+    Transform& face = frame.face.transform();
+    popup.pictureSource = PortraitOf;
+    GameObject* stand = nullptr;
+    popup.characterPicture = &FighterStand(face, {0.0f, 36.0f}, 200.0f, &stand);
+    popup.characterPos = stand;
+    popup.characterName =
+        &Label(Element(face, "Name", {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 50.0f}), "", 36.0f,
+               colors.gold);
+    Button& ok = ActionButton(face, "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true);
+    OnClick(ok, popup, [](UIPopup_GetCharacter& shown) { shown.OnClose(); });
+    popup.closeButton = &ok.gameObject();
+    manager.Popup_GetCharacter = &frame.popup;
+}
+
+void BuildRate(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame = MakeFrame(root, "Popup_Rate", {640.0f, 380.0f}, WordID::RateGame);
+    auto& popup = frame.popup.AddComponent<UIPopup_Rate>();
+    Transform& face = frame.face.transform();
+    Text& question =
+        Word(Element(face, "Question", {0.5f, 1.0f}, {0.0f, -110.0f}, {580.0f, 110.0f}),
+             WordID::RateQuestion, 28.0f, colors.ink);
+    question.SetWrap(true);
+    question.SetBold(false);
+    OnClick(ActionButton(face, "ButtonLater", {0.5f, 0.0f}, {-140.0f, 34.0f}, WordID::Later, false),
+            popup, [](UIPopup_Rate& shown) { shown.OnClosePopup(); });
+    Button& review =
+        ActionButton(face, "ButtonReview", {0.5f, 0.0f}, {140.0f, 34.0f}, WordID::RateGame, true);
+    OnClick(review, popup, [](UIPopup_Rate& shown) { shown.OnReview(); });
+    popup.reviewButton = &review.gameObject();
+    // The game's store page, where its own advertisement leads too.
+    if (const std::optional<AdSettings>& settings = AdSettings::Current()) {
+        popup.storePageUrl = settings->creativeUrl;
+    }
+    manager.Popup_Rate = &frame.popup;
+}
+
 GameObject& BuildLoading(Transform& root, const char* name) {
     const UIPalette& colors = Palette();
     RectTransform& overlay = Filling(root, name);
@@ -364,6 +542,10 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildRespawn(canvas.transform(), manager);
     BuildRewardAds(canvas.transform(), manager);
     BuildGemRestore(canvas.transform(), manager);
+    BuildGameResult(canvas.transform(), manager);
+    BuildLevelUp(canvas.transform(), manager);
+    BuildGetCharacter(canvas.transform(), manager);
+    BuildRate(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

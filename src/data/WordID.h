@@ -117,6 +117,8 @@ inline constexpr int GemRestoreOffer = 440;
 inline constexpr int AdTagline = 441;
 inline constexpr int AdAction = 442;
 inline constexpr int AdRewardEarned = 443;
+// The result's double reward for an advertisement.
+inline constexpr int DoubleReward = 445;
 // Told when the data folder cannot be used, and when a stage's files are
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
@@ -227,6 +229,7 @@ inline constexpr std::array kAll = {
     AdTagline,
     AdAction,
     AdRewardEarned,
+    DoubleReward,
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,

@@ -6,6 +6,7 @@
 #include "commerce/AdManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
+#include "match/GamePlayInfo.h"
 #include "platform/core/Log.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
@@ -17,6 +18,32 @@ namespace {
 
 // What the gem-restore pop-up offers when shown here.
 constexpr int kRestoredGems = 30;
+
+// The grade and fighter the grade-up and new-fighter pop-ups show here.
+constexpr int kSampleGrade = 3;
+constexpr int kSampleFighter = 2;
+
+// A first place, paid into the profile as a stage's last step pays it.
+GameResultInfo SampleResult() {
+    GameResultInfo result;
+    UserDataManager* profile = UserDataManager::Registered();
+    result.myCharacterNo = profile != nullptr ? profile->GetCurrentCharacterNo() : 1;
+    result.rank = 1;
+    result.killCount = 4;
+    result.gold = 350;
+    result.exp = 60;
+    result.keyAmount = 2;
+    result.prevGrade = profile != nullptr ? profile->GetGrade() : 1;
+    result.prevExp = profile != nullptr ? profile->GetExp() : 0;
+    result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
+    if (profile != nullptr) {
+        profile->AddGold(result.gold);
+        profile->AddKey(result.keyAmount);
+        profile->AddExp(result.exp);
+        profile->UpgradeGrade();
+    }
+    return result;
+}
 
 std::function<void(int)> LogAnswer(const char* what) {
     return [what](int answer) { Log::Info(what, " answered ", answer); };
@@ -62,6 +89,14 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_RewardAds(1, LogAnswer("Reward offer"));
     } else if (screen == "gemrestore") {
         popups->OpenPopup_GemRestore(kRestoredGems, LogAnswer("Gem restore"));
+    } else if (screen == "result") {
+        popups->OpenPopup_GameResult(SampleResult());
+    } else if (screen == "levelup") {
+        popups->OpenPopup_LevelUp(kSampleGrade, true, nullptr);
+    } else if (screen == "getcharacter") {
+        popups->OpenPopup_GetCharacter(kSampleFighter, LogAnswer("New fighter"));
+    } else if (screen == "rate") {
+        popups->OpenPopup_Rate();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -16,9 +16,12 @@ public:
     // "lobby" the lobby alone, "stages" the stage selection, "nextstep" the
     // pop-up between two steps, "notice" a notice with OK and Cancel,
     // "respawn" the offer to come back, "rewardad" the healer's offer,
-    // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement.
-    static constexpr std::array<std::string_view, 8> kNames = {
-        "lobby", "stages", "nextstep", "notice", "respawn", "rewardad", "gemrestore", "ad"};
+    // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement,
+    // "result" a won stage's result playing out, "levelup" a grade-up,
+    // "getcharacter" a new fighter, "rate" the review request.
+    static constexpr std::array<std::string_view, 12> kNames = {
+        "lobby",      "stages", "nextstep", "notice",  "respawn",      "rewardad",
+        "gemrestore", "ad",     "result",   "levelup", "getcharacter", "rate"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

@@ -24,6 +24,8 @@
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_GetCharacter.h"
+#include "ui/popups/UIPopup_Rate.h"
 
 namespace gemfall {
 
@@ -156,6 +158,12 @@ Routine GameManager::WaitNextGame() {
     if (UIManager::IsInstance()) {
         UIManager::instance()->SetMain();
     }
+    const UserDataManager* profile = UserDataManager::Registered();
+    UIPopupManager* popups = UIPopupManager::Find();
+    if (profile != nullptr && popups != nullptr &&
+        UIPopup_Rate::IsDue(profile->GetReviewState(), profile->GetCurrentStageNo(), isVictory)) {
+        popups->OpenPopup_Rate();
+    }
     isVictory = false;
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGLobby();
@@ -178,15 +186,12 @@ void GameManager::ShowUnlockCharacter(std::vector<int> list) {
         ShowUnlockCharacter(std::move(list));
         return;
     }
-    // The new-fighter screen comes later; a notice names the fighter.
-    const std::string text = Words::Get(WordID::NewFighter) + "\n" + fighter->Name;
     const ObjectRef<GameManager> self(this);
-    popups->OpenPopup_NoticeText(UIPopupOKStype::OKOnly, text,
-                                 [self, rest = std::move(list)](int) mutable {
-                                     if (GameManager* manager = self.Get()) {
-                                         manager->ShowUnlockCharacter(std::move(rest));
-                                     }
-                                 });
+    popups->OpenPopup_GetCharacter(characterNo, [self, rest = std::move(list)](int) mutable {
+        if (GameManager* manager = self.Get()) {
+            manager->ShowUnlockCharacter(std::move(rest));
+        }
+    });
 }
 
 }  // namespace gemfall

@@ -255,23 +255,12 @@ void UIManager::OpenNextStep(int step, int stepCount) {
 }
 
 void UIManager::OpenResult(const GameResultInfo& result) {
-    // Until the result screen plays the rewards out, a notice tells the
-    // place and what was won, and leads back to the lobby.
-    std::string text = Words::Get(result.rank == 1 ? WordID::Victory : WordID::Defeat);
-    text += "\n" + Words::Get(WordID::Rank) + " " + std::to_string(result.rank) + "  ·  " +
-            Words::Get(WordID::Kills) + " " + std::to_string(result.killCount);
-    text += "\n" + Words::Get(WordID::Gold) + " +" + std::to_string(result.gold) + "   " +
-            Words::Get(WordID::Exp) + " +" + std::to_string(result.exp) + "   " + Words::Get(WordID::Key) +
-            " +" + std::to_string(result.keyAmount);
-    const auto leave = [](int) {
+    UIPopupManager* popups = UI_Popup.Get();
+    if (popups == nullptr || popups->OpenPopup_GameResult(result) == nullptr) {
+        // Nobody can show the result: the player is not left in the arena.
         if (GamePlayManager::IsInstance()) {
             GamePlayManager::instance()->ExitPlay();
         }
-    };
-    if (UIPopupManager* popups = UI_Popup.Get()) {
-        popups->OpenPopup_NoticeText(UIPopupOKStype::OKOnly, text, leave);
-    } else {
-        leave(1);
     }
 }
 

@@ -17,7 +17,10 @@
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
 #include "ui/UIManager.h"
+#include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_GetCharacter.h"
+#include "ui/popups/UIPopup_LevelUp.h"
 
 namespace gemfall::test {
 
@@ -64,6 +67,20 @@ protected:
         Step();
         window_->QueueUp(at);
         Step();
+    }
+
+    // Runs a result's play-out to its buttons, taking the grade-up and
+    // new-fighter pop-ups on the way as a player would.
+    bool PlayOut(const UIPopupGameResult& shown) {
+        for (int i = 0; i < 60 * 20 && !shown.rewardDoubleEnable; ++i) {
+            if (popups_->IsOpen(*popups_->Pop_LevelUp)) {
+                popups_->Pop_LevelUp->GetComponent<UIPopup_LevelUp>()->OnClose();
+            } else if (popups_->IsOpen(*popups_->Popup_GetCharacter)) {
+                popups_->Popup_GetCharacter->GetComponent<UIPopup_GetCharacter>()->OnClose();
+            }
+            Step();
+        }
+        return shown.rewardDoubleEnable;
     }
 
     static bool Shown(const ObjectRef<GameObject>& object) {

@@ -16,6 +16,8 @@
 #include "platform/input/InputState.h"
 #include "ui/InterfaceFixture.h"
 #include "ui/lobby/UIMain.h"
+#include "ui/lobby/UIMainChestBox.h"
+#include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UIScrollItem_Stage.h"
@@ -122,19 +124,22 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     PlayCharacter& player = *match.GetMyCharacter();
     ASSERT_TRUE(BrainBuilder::AttachBrain(player, 1));
 
-    GameObject& notice = *popups_->Pop_Notice;
-    for (int i = 0; i < 60 * 150 && !notice.activeSelf(); ++i) {
+    GameObject& result = *popups_->Pop_GameResult;
+    for (int i = 0; i < 60 * 150 && !result.activeSelf(); ++i) {
         if (match.GetCurrentState() == GamePlayState::play) {
             player.immortal = true;
         }
         Step();
     }
-    ASSERT_TRUE(notice.activeSelf()) << "the stage ended with its result";
+    ASSERT_TRUE(result.activeSelf()) << "the stage ended with its result";
     EXPECT_EQ(match.gameResultInfo.rank, 1);
-    Click(notice.transform().FindPath("Fit/Face/OKOnly/ButtonOK")->gameObject());
+    auto& shown = *result.GetComponent<UIPopupGameResult>();
+    ASSERT_TRUE(PlayOut(shown)) << "the rewards were played out";
+    Step();
+    Click(shown.buttonExit.Get()->activeSelf() ? *shown.buttonExit : *shown.buttonOpenBox);
     Step(2);
     EXPECT_TRUE(ui_->IsLobby());
-    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_FALSE(result.activeSelf());
     EXPECT_EQ(Profile().GetGold(), gold + match.gameResultInfo.gold);
     EXPECT_GT(Profile().GetGold(), gold);
     EXPECT_GT(Profile().GetExp(), exp);
@@ -155,6 +160,9 @@ TEST_F(InterfaceTest, ATwoStepStageIsPlayedThroughWithTheKeyboard) {
     }
     Profile().SetCurrentStageNo(2);
     Profile().SetCurrentStageStep(0);
+    // The chest was just opened: it cools through the stage and takes no
+    // keys, so the result leads straight back to the lobby.
+    Profile().UpdateOpenChest(Profile().GetChestStep());
     ASSERT_EQ(TableManager::instance().GetStageStepCount(2), 2);
     GamePlayManager& match = *GamePlayManager::instance();
     GameManager::instance()->GamePlayStart(2);
@@ -180,12 +188,17 @@ TEST_F(InterfaceTest, ATwoStepStageIsPlayedThroughWithTheKeyboard) {
     EXPECT_EQ(match.currentStageStep, 2);
     match.EnterNextStep();
 
-    GameObject& notice = *popups_->Pop_Notice;
-    ASSERT_TRUE(fightUntil(notice)) << "the last step ended with the stage's result";
+    GameObject& result = *popups_->Pop_GameResult;
+    ASSERT_TRUE(fightUntil(result)) << "the last step ended with the stage's result";
+    auto& shown = *result.GetComponent<UIPopupGameResult>();
+    ASSERT_TRUE(PlayOut(shown)) << "the rewards were played out";
+    ASSERT_TRUE(shown.buttonExit->activeSelf());
+    EXPECT_EQ(shown.resultInfo.keyAmount, 0) << "a cooling chest takes no keys";
+    EXPECT_FALSE(TextOf(shown.ChestBox->remainTime).empty()) << "it shows its countdown";
     Press(Key::Enter);
     Press(Key::Enter);
     Step(2);
-    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_FALSE(result.activeSelf());
     EXPECT_TRUE(ui_->IsLobby());
     EXPECT_EQ(Profile().GetCurrentStageNo(), 3);
 }

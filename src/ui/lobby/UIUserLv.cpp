@@ -83,6 +83,12 @@ void UIUserLv::ShowGetExp(int prevGrade, int startExp, int addExp, std::function
     }
     if (gameObject().activeInHierarchy()) {
         StartRoutine(FillGauge(grade, startExp, addExp, next, std::move(finish)));
+        return;
+    }
+    // Off screen nothing fills, but whoever waits on the gain hears of it.
+    ShowProfile();
+    if (finish) {
+        finish();
     }
 }
 

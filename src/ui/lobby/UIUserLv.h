@@ -46,9 +46,8 @@ public:
     void SetInfo(int grade, int exp);
     // Fills the gauge from `startExp` of grade `prevGrade` by `addExp` over a
     // second, through every grade reached, then shows the profile's real
-    // values and calls `finish`. Only while the badge is on screen (then
-    // nothing happens and `finish` is not called) unless `prevGrade` is the
-    // top grade, which shows the profile at once.
+    // values and calls `finish`. Off screen, or from the top grade, it shows
+    // the profile at once and calls `finish` straight away.
     void ShowGetExp(int prevGrade, int startExp, int addExp, std::function<void()> finish);
     // Where experience flies to.
     GameObject* GetGradeIcon() const;

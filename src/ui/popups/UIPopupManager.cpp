@@ -9,9 +9,13 @@
 #include "platform/core/Transform.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopup.h"
+#include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_GemRestore.h"
+#include "ui/popups/UIPopup_GetCharacter.h"
+#include "ui/popups/UIPopup_LevelUp.h"
 #include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_StageSelect.h"
@@ -276,6 +280,40 @@ UIPopup_GemRestore* UIPopupManager::OpenPopup_GemRestore(int amount,
         callback(0);
     }
     return popup;
+}
+
+UIPopupGameResult* UIPopupManager::OpenPopup_GameResult(const GameResultInfo& info) {
+    UIPopupGameResult* popup = Push<UIPopupGameResult>(Pop_GameResult);
+    if (popup != nullptr) {
+        popup->Open(info);
+    }
+    return popup;
+}
+
+UIPopup_LevelUp* UIPopupManager::OpenPopup_LevelUp(int grade, bool isReward,
+                                                   std::function<void()> closed) {
+    UIPopup_LevelUp* popup = Push<UIPopup_LevelUp>(Pop_LevelUp);
+    if (popup != nullptr) {
+        popup->SetInfo(grade, isReward, std::move(closed));
+    } else if (closed) {
+        closed();
+    }
+    return popup;
+}
+
+UIPopup_GetCharacter* UIPopupManager::OpenPopup_GetCharacter(int characterNo,
+                                                             std::function<void(int)> finish) {
+    UIPopup_GetCharacter* popup = Push<UIPopup_GetCharacter>(Popup_GetCharacter);
+    if (popup != nullptr) {
+        popup->Open(characterNo, std::move(finish));
+    } else if (finish) {
+        finish(1);
+    }
+    return popup;
+}
+
+UIPopup_Rate* UIPopupManager::OpenPopup_Rate() {
+    return Push<UIPopup_Rate>(Popup_Rate);
 }
 
 }  // namespace gemfall

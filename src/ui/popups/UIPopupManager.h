@@ -10,9 +10,14 @@
 
 namespace gemfall {
 
+struct GameResultInfo;
 class GameObject;
 class UIPopup;
+class UIPopupGameResult;
 class UIPopupStageNextStep;
+class UIPopup_GetCharacter;
+class UIPopup_LevelUp;
+class UIPopup_Rate;
 class UIPopup_GemRestore;
 class UIPopup_Notice;
 class UIPopup_Respawn;
@@ -107,6 +112,12 @@ public:
     UIPopup_Respawn* OpenPopup_Respawn(int type, int amount, std::function<void(int)> callback);
     UIPopup_RewardAds* OpenPopup_RewardAds(int type, std::function<void(int)> callback);
     UIPopup_GemRestore* OpenPopup_GemRestore(int amount, std::function<void(int)> callback);
+    // The result of a finished stage, its rewards played out.
+    UIPopupGameResult* OpenPopup_GameResult(const GameResultInfo& info);
+    // A grade-up (`isReward`: it unlocked fighters); `closed` follows it.
+    UIPopup_LevelUp* OpenPopup_LevelUp(int grade, bool isReward, std::function<void()> closed);
+    UIPopup_GetCharacter* OpenPopup_GetCharacter(int characterNo, std::function<void(int)> finish);
+    UIPopup_Rate* OpenPopup_Rate();
 
 private:
     Routine Wait(float time, std::function<void()> callback);

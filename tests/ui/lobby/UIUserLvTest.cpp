@@ -101,7 +101,9 @@ TEST_F(UIUserLvTest, AGainAcrossTwoGradesShowsEachGradeInTurnAndEndsOnTheProfile
     EXPECT_FALSE(level_->sound->isPlaying());
 }
 
-TEST_F(UIUserLvTest, AtTheTopGradeTheFillEndsAtOnceAndOffScreenItDoesNotStart) {
+// Whoever waits on the gain always hears of it: the result's play-out goes
+// on from there.
+TEST_F(UIUserLvTest, AtTheTopGradeOrOffScreenTheFillEndsAtOnce) {
     struct Case {
         const char* name;
         int grade;
@@ -112,7 +114,7 @@ TEST_F(UIUserLvTest, AtTheTopGradeTheFillEndsAtOnceAndOffScreenItDoesNotStart) {
     };
     const Case cases[] = {
         {"top grade", 50, 63800, true, 1, "100/MAX"},
-        {"badge hidden", 1, 0, false, 0, "0/100"},
+        {"badge hidden", 1, 0, false, 1, "0/100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
