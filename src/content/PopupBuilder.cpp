@@ -344,6 +344,7 @@ GameObject& RewardIcon(Transform& parent, const char* name, glm::vec2 position,
     Picture(icon, picture, color);
     auto& flight = icon.gameObject().AddComponent<TweenCurveUIPosition>();
     flight.curveSpeed = 1.4f;
+    flight.arc = {0.0f, 140.0f};
     // Slow off, quick into the target.
     flight.animationCurve = AnimationCurve({{0.0f, 0.0f, 0.2f, 0.2f}, {1.0f, 1.0f, 2.4f, 2.4f}});
     return icon.gameObject();

@@ -14,6 +14,7 @@
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -87,10 +88,9 @@ void UIPopupGameResult::Open(const GameResultInfo& info) {
     if (Text* suffix = mykillRankPostFix.Get()) {
         suffix->SetText(Ordinal::Suffix(info.rank, LocalizeManager::GetLanguageType()));
     }
-    SetNumber(killCount, info.killCount);
-    SetNumber(keyAmount, info.keyAmount);
-    SetNumber(goldAmount, info.gold);
-    SetNumber(expAmount, info.exp);
+    // The numbers count up while the pop-up settles, before the play-out.
+    countCo_.Stop();
+    countCo_ = StartRoutine(CountUp(kCountSeconds));
     if (UIGlobal* bar = GlobalBar()) {
         bar->ShowGoldGem(true);
         bar->ShowLvExp(true);
@@ -109,7 +109,7 @@ void UIPopupGameResult::Open(const GameResultInfo& info) {
     showAdsFlag = false;
     rewardDoubleEnable = false;
     waitCo_.Stop();
-    waitCo_ = StartRoutine(ShowWait(0.5f, [this] { AccuireExpGold(); }));
+    waitCo_ = StartRoutine(ShowWait(kCountSeconds, [this] { AccuireExpGold(); }));
     SetShown(buttonGetDouble, true);
     SetShown(buttonExit, false);
     SetShown(buttonOpenBox, false);
@@ -123,6 +123,25 @@ void UIPopupGameResult::SetCharacter(int characterNo) {
         picture->sprite = pictureSource(fighter->UI);
     }
     SetShown(characterPos, fighter != nullptr);
+}
+
+Routine UIPopupGameResult::CountUp(float seconds) {
+    float elapsed = 0.0f;
+    while (true) {
+        const float share = std::min(elapsed / seconds, 1.0f);
+        const auto part = [share](int value) {
+            return static_cast<int>(static_cast<float>(value) * share + 0.5f);
+        };
+        SetNumber(killCount, part(resultInfo.killCount));
+        SetNumber(keyAmount, part(resultInfo.keyAmount));
+        SetNumber(goldAmount, part(resultInfo.gold));
+        SetNumber(expAmount, part(resultInfo.exp));
+        if (share >= 1.0f) {
+            break;
+        }
+        co_await NextFrame();
+        elapsed += Time::deltaTime();
+    }
 }
 
 Routine UIPopupGameResult::ShowWait(float time, std::function<void()> callback) {
@@ -364,6 +383,7 @@ void UIPopupGameResult::OnShare() {
 
 void UIPopupGameResult::ClosePopup() {
     waitCo_.Stop();
+    countCo_.Stop();
     for (const ObjectRef<GameObject>& copy : flying_) {
         if (GameObject* icon = copy.Get()) {
             Object::Destroy(*icon);

@@ -26,6 +26,9 @@ class UIMainChestBox;
 // through its buttons.
 class UIPopupGameResult final : public UIPopup {
 public:
+    // Seconds the numbers take to count up; the play-out starts after.
+    static constexpr float kCountSeconds = 0.5f;
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<UIPopupGameResult>(*this);
     }
@@ -76,11 +79,13 @@ public:
 
 private:
     Routine ShowWait(float time, std::function<void()> callback);
+    Routine CountUp(float seconds);
     // The next fighter the grade-up unlocked, in turn; then the keys.
     void PresentUnlocked();
 
     std::vector<int> unlocked_;
     RoutineHandle waitCo_;
+    RoutineHandle countCo_;
     // The flying copies still in the air, removed when the pop-up closes.
     std::vector<ObjectRef<GameObject>> flying_;
 };
