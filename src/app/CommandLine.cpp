@@ -280,13 +280,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
     std::string screen;
     auto* screenOption =
-        app.add_option("--screen", screen,
-                       "Open the game with one screen or pop-up on top, for a look or a "
-                       "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
-                       "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
-                       "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'result' "
-                       "(a won stage's result), 'levelup', 'getcharacter', 'rate'; on the "
-                       "profile of --data-dir or --import-profile")
+        app.add_option(
+               "--screen", screen,
+               "Open the game with one screen or pop-up on top, for a look or a "
+               "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
+               "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
+               "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'result' "
+               "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels'; on the "
+               "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(
                 [](std::string& text) {

@@ -24,6 +24,7 @@
 #include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_GetCharacter.h"
 #include "ui/popups/UIPopup_LevelUp.h"
+#include "ui/popups/UIPopup_LevelUpCharacter.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
@@ -507,6 +508,21 @@ void BuildRate(Transform& root, UIPopupManager& manager) {
     manager.Popup_Rate = &frame.popup;
 }
 
+void BuildLevelUpCharacter(Transform& root, UIPopupManager& manager) {
+    const UIPalette& colors = Palette();
+    Frame frame =
+        MakeFrame(root, "Popup_CharacterLvUpInfo", {660.0f, 400.0f}, WordID::FighterLevels);
+    auto& popup = frame.popup.AddComponent<UIPopup_LevelUpCharacter>();
+    Transform& face = frame.face.transform();
+    Text& text = Word(Element(face, "Explanation", {0.5f, 1.0f}, {0.0f, -106.0f}, {620.0f, 170.0f}),
+                      WordID::FighterLevelsHelp, 26.0f, colors.ink);
+    text.SetWrap(true);
+    text.SetBold(false);
+    OnClick(ActionButton(face, "ButtonOK", {0.5f, 0.0f}, {0.0f, 34.0f}, WordID::Ok, true), popup,
+            [](UIPopup_LevelUpCharacter& shown) { shown.OnClose(); });
+    manager.Popup_CharacterLvUpInfo = &frame.popup;
+}
+
 GameObject& BuildLoading(Transform& root, const char* name) {
     const UIPalette& colors = Palette();
     RectTransform& overlay = Filling(root, name);
@@ -547,6 +563,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildLevelUp(canvas.transform(), manager);
     BuildGetCharacter(canvas.transform(), manager);
     BuildRate(canvas.transform(), manager);
+    BuildLevelUpCharacter(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

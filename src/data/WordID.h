@@ -119,6 +119,9 @@ inline constexpr int AdAction = 442;
 inline constexpr int AdRewardEarned = 443;
 // The result's double reward for an advertisement.
 inline constexpr int DoubleReward = 445;
+// How fighters grow.
+inline constexpr int FighterLevels = 446;
+inline constexpr int FighterLevelsHelp = 447;
 // Told when the data folder cannot be used, and when a stage's files are
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
@@ -230,6 +233,8 @@ inline constexpr std::array kAll = {
     AdAction,
     AdRewardEarned,
     DoubleReward,
+    FighterLevels,
+    FighterLevelsHelp,
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,

@@ -97,6 +97,8 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_GetCharacter(kSampleFighter, LogAnswer("New fighter"));
     } else if (screen == "rate") {
         popups->OpenPopup_Rate();
+    } else if (screen == "fighterlevels") {
+        popups->OpenPopup_CharacterLvUpInfo();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -18,10 +18,11 @@ public:
     // "respawn" the offer to come back, "rewardad" the healer's offer,
     // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement,
     // "result" a won stage's result playing out, "levelup" a grade-up,
-    // "getcharacter" a new fighter, "rate" the review request.
-    static constexpr std::array<std::string_view, 12> kNames = {
-        "lobby",      "stages", "nextstep", "notice",  "respawn",      "rewardad",
-        "gemrestore", "ad",     "result",   "levelup", "getcharacter", "rate"};
+    // "getcharacter" a new fighter, "rate" the review request,
+    // "fighterlevels" how fighters grow.
+    static constexpr std::array<std::string_view, 13> kNames = {
+        "lobby", "stages", "nextstep", "notice",       "respawn", "rewardad",     "gemrestore",
+        "ad",    "result", "levelup",  "getcharacter", "rate",    "fighterlevels"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

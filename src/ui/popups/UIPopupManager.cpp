@@ -14,6 +14,7 @@
 #include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_GetCharacter.h"
 #include "ui/popups/UIPopup_LevelUp.h"
+#include "ui/popups/UIPopup_LevelUpCharacter.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
@@ -314,6 +315,14 @@ UIPopup_GetCharacter* UIPopupManager::OpenPopup_GetCharacter(int characterNo,
 
 UIPopup_Rate* UIPopupManager::OpenPopup_Rate() {
     return Push<UIPopup_Rate>(Popup_Rate);
+}
+
+UIPopup_LevelUpCharacter* UIPopupManager::OpenPopup_CharacterLvUpInfo() {
+    UIPopup_LevelUpCharacter* popup = Push<UIPopup_LevelUpCharacter>(Popup_CharacterLvUpInfo);
+    if (popup != nullptr) {
+        popup->Open();
+    }
+    return popup;
 }
 
 }  // namespace gemfall

@@ -17,6 +17,7 @@ class UIPopupGameResult;
 class UIPopupStageNextStep;
 class UIPopup_GetCharacter;
 class UIPopup_LevelUp;
+class UIPopup_LevelUpCharacter;
 class UIPopup_Rate;
 class UIPopup_GemRestore;
 class UIPopup_Notice;
@@ -118,6 +119,8 @@ public:
     UIPopup_LevelUp* OpenPopup_LevelUp(int grade, bool isReward, std::function<void()> closed);
     UIPopup_GetCharacter* OpenPopup_GetCharacter(int characterNo, std::function<void(int)> finish);
     UIPopup_Rate* OpenPopup_Rate();
+    // How fighters grow.
+    UIPopup_LevelUpCharacter* OpenPopup_CharacterLvUpInfo();
 
 private:
     Routine Wait(float time, std::function<void()> callback);

@@ -186,5 +186,14 @@ TEST_F(GameResultTest, TheRateRequestIsOwedOnlyUntilTheFirstReview) {
     EXPECT_FALSE(popups_->IsOpen(rate->gameObject()));
 }
 
+TEST_F(GameResultTest, TheFighterLevelsHelpPutsTheGlobalBarAsideWhileOpen) {
+    UIGlobal& bar = *ui_->GetGlobalUI();
+    ASSERT_NE(popups_->OpenPopup_CharacterLvUpInfo(), nullptr);
+    EXPECT_FALSE(bar.GetGoldGem()->gameObject().activeSelf());
+    PressBack();
+    EXPECT_FALSE(popups_->IsOpen(*popups_->Popup_CharacterLvUpInfo));
+    EXPECT_TRUE(bar.GetGoldGem()->gameObject().activeSelf()) << "back with the back key too";
+}
+
 }  // namespace
 }  // namespace gemfall::test
