@@ -31,6 +31,7 @@
 #include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UISaveFailureNotice.h"
+#include "ui/popups/UIScrollItem_ResultCharacter.h"
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveScale.h"
@@ -383,6 +384,39 @@ Sprite PortraitOf(const std::string& path) {
     return sprite != nullptr ? *sprite : Sprite{};
 }
 
+// Rows enough for the most fighters a step holds.
+constexpr int kRankRows = 8;
+
+// The places of the last step: a row a fighter, the player's marked.
+void BuildRanking(Transform& face, UIPopupGameResult& popup) {
+    const UIPalette& colors = Palette();
+    RectTransform& ranking =
+        Element(face, "Ranking", {1.0f, 1.0f}, {-26.0f, -244.0f}, {340.0f, 196.0f});
+    Box(ranking, {0.0f, 0.0f, 0.0f, 0.25f}, 14.0f);
+    constexpr float kRow = 24.0f;
+    for (int i = 0; i < kRankRows; ++i) {
+        RectTransform& line =
+            Element(ranking.transform(), "Row" + std::to_string(i + 1), {0.5f, 1.0f},
+                    {0.0f, -2.0f - kRow * static_cast<float>(i)}, {330.0f, kRow});
+        auto& row = line.gameObject().AddComponent<UIScrollItem_ResultCharacter>();
+        RectTransform& mark = Filling(line.transform(), "Select");
+        Box(mark, {colors.accent.r, colors.accent.g, colors.accent.b, 0.3f}, 8.0f);
+        row.select = &mark.gameObject();
+        row.rank =
+            &Label(Element(line.transform(), "Rank", {0.0f, 0.5f}, {8.0f, 0.0f}, {40.0f, kRow}), "",
+                   18.0f, colors.gold, TextAnchor::MiddleLeft);
+        row.name =
+            &Label(Element(line.transform(), "Name", {0.0f, 0.5f}, {52.0f, 0.0f}, {200.0f, kRow}),
+                   "", 18.0f, colors.ink, TextAnchor::MiddleLeft, false);
+        row.killCount =
+            &Label(Element(line.transform(), "Kills", {1.0f, 0.5f}, {-10.0f, 0.0f}, {60.0f, kRow}),
+                   "", 18.0f, colors.ink, TextAnchor::MiddleRight);
+        popup.rankRows.emplace_back(&row);
+    }
+    ranking.gameObject().SetActive(false);
+    popup.Ranking = &ranking.gameObject();
+}
+
 void BuildGameResult(Transform& root, UIPopupManager& manager) {
     const UIPalette& colors = Palette();
     // Below the global bar, whose gold counter and badge the rewards fly to.
@@ -419,13 +453,10 @@ void BuildGameResult(Transform& root, UIPopupManager& manager) {
     popup.iconKey = icon;
 
     RectTransform& chestArea =
-        Element(face, "ChestArea", {1.0f, 1.0f}, {-16.0f, -230.0f}, {360.0f, 160.0f});
+        Element(face, "ChestArea", {1.0f, 1.0f}, {-16.0f, -84.0f}, {360.0f, 150.0f});
     UIMainChestBox& chest = LobbyBuilder::BuildChestBox(chestArea.transform());
     popup.ChestBox = &chest;
-
-    RectTransform& ranking = Filling(face, "Ranking");
-    ranking.gameObject().SetActive(false);
-    popup.Ranking = &ranking.gameObject();
+    BuildRanking(face, popup);
     RectTransform& share = Element(face, "ShareUI", {1.0f, 0.0f}, {-30.0f, 130.0f}, {80.0f, 80.0f});
     share.gameObject().SetActive(false);
     popup.ShareUI = &share.gameObject();

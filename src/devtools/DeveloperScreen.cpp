@@ -36,6 +36,15 @@ GameResultInfo SampleResult() {
     result.prevGrade = profile != nullptr ? profile->GetGrade() : 1;
     result.prevExp = profile != nullptr ? profile->GetExp() : 0;
     result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
+    const char* names[] = {"Player", "silverhunter80", "눈사람", "검은고양이", "Bot"};
+    for (int place = 1; place <= 5; ++place) {
+        GameResultCharacterInfo row;
+        row.name = names[place - 1];
+        row.rank = place;
+        row.killCount = 5 - place;
+        row.isMe = place == 1;
+        result.places.push_back(row);
+    }
     if (profile != nullptr) {
         profile->AddGold(result.gold);
         profile->AddKey(result.keyAmount);

@@ -22,6 +22,19 @@ struct GamePlayInfo {
     std::vector<std::shared_ptr<GamePlayCharacterInfo>> characterListEnemy;
 };
 
+// One row of a result list.
+struct GameResultCharacterInfo {
+    std::string name;
+    int rank = 0;
+    int grade = 0;
+    int exp = 0;
+    int key = 0;
+    int gold = 0;
+    int rankPoint = 0;
+    int killCount = 0;
+    bool isMe = false;
+};
+
 // What the player earned over the stage so far, for the result screen.
 struct GameResultInfo {
     int myCharacterNo = 0;
@@ -34,19 +47,8 @@ struct GameResultInfo {
     int prevExp = 0;
     int prevKeyAmount = 0;
     bool recording = false;
-};
-
-// One row of a result list.
-struct GameResultCharacterInfo {
-    std::string name;
-    int rank = 0;
-    int grade = 0;
-    int exp = 0;
-    int key = 0;
-    int gold = 0;
-    int rankPoint = 0;
-    int killCount = 0;
-    bool isMe = false;
+    // Every fighter of the last step with its place, first place first.
+    std::vector<GameResultCharacterInfo> places;
 };
 
 }  // namespace gemfall

@@ -329,6 +329,7 @@ void GamePlayManager::GameInit(const GamePlayInfo& info) {
     sendRank = false;
     recvRank = false;
     dieCharacterCount = 0;
+    stepPlaces.clear();
     View().InitPlay();
 
     if (firstStep && my != nullptr) {
@@ -531,11 +532,15 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         // the arena the count alone could rank a fallen player first (or
         // below it); someone else is still standing, so second is the best.
         myRank = std::max(kBestPlaceAfterAFall, gameInfo.totalPlayerCount - dieCharacterCount);
+        RecordPlace(character, myRank);
         CheckRespawn();
         SetAttackTarget(nullptr);
         return;
     }
 
+    if (!monster) {
+        RecordPlace(character, std::max(gameInfo.totalPlayerCount - dieCharacterCount, 1));
+    }
     ++dieCharacterCount;
     View().SetAliveCount(gameInfo.totalPlayerCount - dieCharacterCount);
     const glm::vec3 at = character.transform().position();
@@ -604,6 +609,22 @@ void GamePlayManager::CheckRespawn() {
         }
         my->StartRoutine(my->WaitRespawn());
     });
+}
+
+void GamePlayManager::RecordPlace(const PlayCharacter& fighter, int place) {
+    if (fighter.GetTeamSide() == PlayerID::npc) {
+        return;
+    }
+    // A respawned player falls again: only the last place counts.
+    const bool me = fighter.GetPlayerIndex() == 0;
+    std::erase_if(stepPlaces,
+                  [&](const GameResultCharacterInfo& filed) { return me && filed.isMe; });
+    GameResultCharacterInfo row;
+    row.name = fighter.GetCharacterInfo() ? fighter.GetCharacterInfo()->nickName : std::string();
+    row.rank = place;
+    row.killCount = fighter.GetKillCount();
+    row.isMe = me;
+    stepPlaces.push_back(std::move(row));
 }
 
 void GamePlayManager::SelectMySkill(SkillType skill) {

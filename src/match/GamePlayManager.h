@@ -113,6 +113,8 @@ public:
     int myKillCount = 0;
     // The player's place in each finished step of the stage.
     std::vector<int> resultRank;
+    // Who fell in this step, in the order they fell, with their places.
+    std::vector<GameResultCharacterInfo> stepPlaces;
     GameResultInfo gameResultInfo;
     int currentStageNo = 1;
     int currentStageStep = 1;
@@ -145,6 +147,8 @@ public:
     void CheckAbility() override;
     // The result's exit and the home button: back to the lobby.
     void ExitPlay();
+    // Files `fighter`'s place in the step (no monster has one).
+    void RecordPlace(const PlayCharacter& fighter, int place);
     void SelectMySkill(SkillType skill);
     // Pauses the fight around a rewarded advertisement.
     void SetAICharacterPause(bool flag);

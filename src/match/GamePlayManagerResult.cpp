@@ -29,6 +29,15 @@ void GamePlayManager::GameEnd(bool clear) {
     }
     currentState = GamePlayState::gameend;
     resultRank.push_back(clear ? 1 : myRank);
+    // Those still standing share the places above the fallen, in turn.
+    int standing = 1;
+    for (const ObjectRef<GameObject>& entry : characterListLive) {
+        if (const PlayCharacter* fighter = FighterOf(entry)) {
+            if (fighter->GetTeamSide() != PlayerID::npc) {
+                RecordPlace(*fighter, standing++);
+            }
+        }
+    }
     if (clear) {
         View().CloseRespawnOffer();
     }
@@ -86,6 +95,11 @@ void GamePlayManager::CalculateGameResult() {
     result.prevExp = profile != nullptr ? profile->GetExp() : 0;
     result.prevKeyAmount = profile != nullptr ? profile->GetKey() : 0;
     result.recording = startRecording;
+    result.places = stepPlaces;
+    std::stable_sort(result.places.begin(), result.places.end(),
+                     [](const GameResultCharacterInfo& a, const GameResultCharacterInfo& b) {
+                         return a.rank < b.rank;
+                     });
 
     if (const GamePlayConfig* config = GamePlayConfig::instance()) {
         for (const int place : resultRank) {

@@ -20,6 +20,7 @@
 #include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UIScrollItem_ResultCharacter.h"
 #include "ui/popups/UIScrollItem_Stage.h"
 
 namespace gemfall::test {
@@ -134,6 +135,14 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     ASSERT_TRUE(result.activeSelf()) << "the stage ended with its result";
     EXPECT_EQ(match.gameResultInfo.rank, 1);
     auto& shown = *result.GetComponent<UIPopupGameResult>();
+    // Every fighter of the step has its place, the winner first.
+    const std::vector<GameResultCharacterInfo>& places = match.gameResultInfo.places;
+    ASSERT_EQ(static_cast<int>(places.size()), match.gameInfo.totalPlayerCount);
+    EXPECT_TRUE(places.front().isMe);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].rank, static_cast<int>(i) + 1) << places[i].name;
+    }
+    EXPECT_EQ(TextOf(shown.rankRows.front()->name), places.front().name);
     ASSERT_TRUE(PlayOut(shown)) << "the rewards were played out";
     Step();
     Click(shown.buttonExit.Get()->activeSelf() ? *shown.buttonExit : *shown.buttonOpenBox);

@@ -27,6 +27,7 @@
 #include "ui/lobby/UIMainChestBox.h"
 #include "ui/lobby/UIUserLv.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIScrollItem_ResultCharacter.h"
 #include "ui/widgets/ElementSteps.h"
 #include "ui/widgets/TweenCurveUIPosition.h"
 
@@ -67,6 +68,9 @@ void UIPopupGameResult::OnCloned(const CloneMap& map) {
     buttonExit = map.Remap(buttonExit);
     buttonOpenBox = map.Remap(buttonOpenBox);
     Ranking = map.Remap(Ranking);
+    for (ObjectRef<UIScrollItem_ResultCharacter>& row : rankRows) {
+        row = map.Remap(row);
+    }
     ChestBox = map.Remap(ChestBox);
     killCount = map.Remap(killCount);
     keyAmount = map.Remap(keyAmount);
@@ -113,7 +117,17 @@ void UIPopupGameResult::Open(const GameResultInfo& info) {
     SetShown(buttonGetDouble, true);
     SetShown(buttonExit, false);
     SetShown(buttonOpenBox, false);
-    SetShown(Ranking, true);
+    for (std::size_t i = 0; i < rankRows.size(); ++i) {
+        UIScrollItem_ResultCharacter* row = rankRows[i].Get();
+        if (row == nullptr) {
+            continue;
+        }
+        row->gameObject().SetActive(i < info.places.size());
+        if (i < info.places.size()) {
+            row->SetInfo(1, info.places[i]);
+        }
+    }
+    SetShown(Ranking, !info.places.empty());
 }
 
 void UIPopupGameResult::SetCharacter(int characterNo) {

@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class Text;
 class UIMainChestBox;
+class UIScrollItem_ResultCharacter;
 
 // The end of a stage: the player's place, kills and rewards, then the
 // rewards played out one after another (gold flies to the counter,
@@ -46,7 +47,9 @@ public:
     ObjectRef<GameObject> buttonGetDouble;
     ObjectRef<GameObject> buttonExit;
     ObjectRef<GameObject> buttonOpenBox;
+    // Every fighter's place in the last step, a row each.
     ObjectRef<GameObject> Ranking;
+    std::vector<ObjectRef<UIScrollItem_ResultCharacter>> rankRows;
     ObjectRef<UIMainChestBox> ChestBox;
     ObjectRef<Text> killCount;
     ObjectRef<Text> keyAmount;
