@@ -154,6 +154,7 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     EXPECT_GT(Profile().GetExp(), exp);
     EXPECT_GE(Profile().GetKey(), keys);
     EXPECT_GE(Profile().GetCurrentStageNo(), 2) << "the cleared stage opens the next";
+    EXPECT_TRUE(popups_->IsOpen(*popups_->Popup_Rate)) << "stage 2 reached: a review is asked";
 }
 
 // A two-step stage with the keyboard alone: Enter takes the next-step
