@@ -284,7 +284,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                        "Open the game with one screen or pop-up on top, for a look or a "
                        "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
                        "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
-                       "town's offer), 'gemrestore', 'ad' (a rewarded advertisement); on the "
+                       "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'chest' (the "
+                       "current chest opened); on the "
                        "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChestPopupBuilder.h"
 #include "content/HudPictures.h"
 #include "content/LobbyPictures.h"
 #include "content/PopupFrames.h"
@@ -315,6 +316,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildRespawn(canvas.transform(), manager);
     BuildRewardAds(canvas.transform(), manager);
     BuildGemRestore(canvas.transform(), manager);
+    ChestPopupBuilder::Build(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

@@ -123,6 +123,10 @@ inline constexpr int DataFolderUnusable = 470;
 inline constexpr int StageCannotStart = 471;
 // Told when the settings store cannot write.
 inline constexpr int ProgressNotSaved = 460;
+// The chest pop-up.
+inline constexpr int ChestRewards = 450;
+inline constexpr int BonusPick = 451;
+inline constexpr int Picks = 452;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -230,6 +234,9 @@ inline constexpr std::array kAll = {
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,
+    ChestRewards,
+    BonusPick,
+    Picks,
     HealerOffer,
     AbilityOffer,
 };

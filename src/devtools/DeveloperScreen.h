@@ -16,9 +16,11 @@ public:
     // "lobby" the lobby alone, "stages" the stage selection, "nextstep" the
     // pop-up between two steps, "notice" a notice with OK and Cancel,
     // "respawn" the offer to come back, "rewardad" the healer's offer,
-    // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement.
-    static constexpr std::array<std::string_view, 8> kNames = {
-        "lobby", "stages", "nextstep", "notice", "respawn", "rewardad", "gemrestore", "ad"};
+    // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement,
+    // "chest" the current chest opened (the profile given its keys).
+    static constexpr std::array<std::string_view, 9> kNames = {"lobby",      "stages",  "nextstep",
+                                                               "notice",     "respawn", "rewardad",
+                                                               "gemrestore", "ad",      "chest"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
@@ -33,6 +35,7 @@ protected:
 private:
     Routine OpenWhenLoaded();
     void Open();
+    void OpenChest();
 };
 
 }  // namespace gemfall

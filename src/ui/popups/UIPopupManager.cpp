@@ -10,6 +10,7 @@
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_ChestOpen.h"
 #include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_Respawn.h"
@@ -274,6 +275,14 @@ UIPopup_GemRestore* UIPopupManager::OpenPopup_GemRestore(int amount,
         popup->Open(amount, std::move(callback));
     } else if (callback) {
         callback(0);
+    }
+    return popup;
+}
+
+UIPopup_ChestOpen* UIPopupManager::OpenPopup_ChestOpen(const FindChestList& reward) {
+    UIPopup_ChestOpen* popup = Push<UIPopup_ChestOpen>(Popup_ChestOpen);
+    if (popup != nullptr) {
+        popup->Open(reward);
     }
     return popup;
 }

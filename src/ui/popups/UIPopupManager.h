@@ -12,6 +12,8 @@ namespace gemfall {
 
 class GameObject;
 class UIPopup;
+class UIPopup_ChestOpen;
+struct FindChestList;
 class UIPopupStageNextStep;
 class UIPopup_GemRestore;
 class UIPopup_Notice;
@@ -107,6 +109,8 @@ public:
     UIPopup_Respawn* OpenPopup_Respawn(int type, int amount, std::function<void(int)> callback);
     UIPopup_RewardAds* OpenPopup_RewardAds(int type, std::function<void(int)> callback);
     UIPopup_GemRestore* OpenPopup_GemRestore(int amount, std::function<void(int)> callback);
+    // An opened chest's cards to pick.
+    UIPopup_ChestOpen* OpenPopup_ChestOpen(const FindChestList& reward);
 
 private:
     Routine Wait(float time, std::function<void()> callback);
