@@ -117,8 +117,6 @@ GameObject& BuildCard(Transform& parent, int index) {
     BuildGoldPanel(card.transform(), item);
 
     RectTransform& picked = Filling(card.transform(), "SelectComplete");
-    Box(Element(picked.transform(), "Band", {0.5f, 1.0f}, {0.0f, 0.0f}, {kCardSize.x, 8.0f}),
-        colors.accent, 4.0f);
     RectTransform& check =
         Element(picked.transform(), "Check", {1.0f, 1.0f}, {8.0f, 8.0f}, {40.0f, 40.0f});
     Box(check, colors.green, 20.0f);

@@ -171,8 +171,11 @@ void UIMainChestBox::OnOpenBox() {
         SoundManager::instance()->PlayButtonClick();
     }
     UserDataManager* profile = UserDataManager::Registered();
+    if (profile == nullptr) {
+        return;
+    }
     const TableManager& tables = TableManager::instance();
-    const int step = profile != nullptr ? profile->GetChestStep() : 0;
+    const int step = profile->GetChestStep();
     const TableChestInfo* chest = tables.GetChestInfo(step);
     if (chest == nullptr || profile->GetKey() < chest->needKey) {
         return;
