@@ -123,7 +123,9 @@ void UIPopup_ChestOpen::Open(const FindChestList& reward) {
         }
     }
     pickCount = 0;
-    pickEnableCount = reward.pickCount;
+    // A draw that found fewer rewards than picks must still end in the
+    // skip button, or the pop-up could never be left.
+    pickEnableCount = std::min(reward.pickCount, static_cast<int>(dealt));
     showAdsMode = false;
     showAdsPick = false;
     SetShown(buttonSkip, false);
