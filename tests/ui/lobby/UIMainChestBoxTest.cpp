@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/WallClock.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
@@ -89,7 +90,7 @@ private:
 TEST_F(ChestBoxTest, AFullChestIsDrawnSpendsOnlyItsNeedAndCountsTheNextOneDown) {
     Hold(7);
     ASSERT_TRUE(chest_->IsOpenEnable());
-    chest_->OnOpenBox();
+    chest_->gameObject().GetComponent<Button>()->onClick.Invoke();
 
     ASSERT_TRUE(ChestPopupOpen());
     EXPECT_EQ(Profile().GetKey(), 2) << "the two keys above the need are kept";
