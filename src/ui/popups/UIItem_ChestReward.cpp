@@ -10,6 +10,7 @@
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -61,6 +62,11 @@ void UIItem_ChestReward::OnCloned(const CloneMap& map) {
 
 void UIItem_ChestReward::SetInfo(int index, const FindChestInfo& info) {
     addAmountCo.Stop();
+    // A card put away while it turned is dealt whole.
+    if (TweenCurveScale* turn = flip.Get()) {
+        turn->Stop(false);
+    }
+    transform().SetLocalScale(glm::vec3(1.0f));
     itemIndex = index;
     chestInfo = info;
     SetShown(selectComplete, false);

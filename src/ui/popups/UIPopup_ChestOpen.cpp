@@ -1,6 +1,8 @@
 #include "ui/popups/UIPopup_ChestOpen.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -91,6 +93,9 @@ void UIPopup_ChestOpen::Open(const FindChestList& reward) {
         createGoods =
             ObjectRef<GameObject>(pictures->SetGoodsItem(frame->transform(), reward.goods));
         frame->SetActive(true);
+        // A pop-up closed mid-opening left the picture where it was.
+        frame->transform().SetLocalScale(glm::vec3(1.0f));
+        frame->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     // The opening: there is no chest model, so its picture shakes and
     // swells while sparks fly out of it.
