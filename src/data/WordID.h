@@ -126,7 +126,6 @@ inline constexpr int ProgressNotSaved = 460;
 // The chest pop-up.
 inline constexpr int ChestRewards = 450;
 inline constexpr int BonusPick = 451;
-inline constexpr int Picks = 452;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -236,7 +235,6 @@ inline constexpr std::array kAll = {
     ProgressNotSaved,
     ChestRewards,
     BonusPick,
-    Picks,
     HealerOffer,
     AbilityOffer,
 };
