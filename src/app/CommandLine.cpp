@@ -286,7 +286,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "screenshot: 'lobby', 'stages' (stage selection), 'nextstep' (between two "
                "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
                "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'result' "
-               "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels'; on the "
+               "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels', "
+               "'chest' (the current chest opened); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(

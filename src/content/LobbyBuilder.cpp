@@ -191,6 +191,10 @@ UIMainChestBox& ChestBox(Transform& layout) {
     box.goods = &goods.gameObject();
     Caption(Element(root.transform(), "Title", {0.0f, 1.0f}, {142.0f, -12.0f}, {180.0f, 36.0f}),
             WordID::Chest, 24.0f, TextAnchor::MiddleLeft);
+    // While the chest cools, the time until it takes keys again.
+    box.remainTime = &Label(
+        Element(root.transform(), "RemainTime", {1.0f, 1.0f}, {-14.0f, -12.0f}, {120.0f, 36.0f}),
+        "", 22.0f, colors.gold, TextAnchor::MiddleRight);
 
     RectTransform& track =
         Element(root.transform(), "GemFill", {0.0f, 0.0f}, {160.0f, 24.0f}, {160.0f, 32.0f});

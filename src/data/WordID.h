@@ -128,6 +128,9 @@ inline constexpr int DataFolderUnusable = 470;
 inline constexpr int StageCannotStart = 471;
 // Told when the settings store cannot write.
 inline constexpr int ProgressNotSaved = 460;
+// The chest pop-up.
+inline constexpr int ChestRewards = 450;
+inline constexpr int BonusPick = 451;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -238,6 +241,8 @@ inline constexpr std::array kAll = {
     DataFolderUnusable,
     StageCannotStart,
     ProgressNotSaved,
+    ChestRewards,
+    BonusPick,
     HealerOffer,
     AbilityOffer,
 };

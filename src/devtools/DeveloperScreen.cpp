@@ -10,6 +10,9 @@
 #include "platform/core/Log.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
+#include "ui/UIManager.h"
+#include "ui/lobby/UIMain.h"
+#include "ui/lobby/UIMainChestBox.h"
 #include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
@@ -75,6 +78,24 @@ Routine DeveloperScreen::OpenWhenLoaded() {
     Open();
 }
 
+// The lobby's chest box opens the current chest, a real draw, once the
+// profile holds the keys it needs; the chest it moves on to shows behind.
+void DeveloperScreen::OpenChest() {
+    UserDataManager* profile = UserDataManager::Registered();
+    UIMain* lobby = UIManager::IsInstance() ? UIManager::instance()->GetMainUI() : nullptr;
+    UIMainChestBox* chest = lobby != nullptr ? lobby->chestBox.Get() : nullptr;
+    const TableChestInfo* info =
+        profile != nullptr ? TableManager::instance().GetChestInfo(profile->GetChestStep())
+                           : nullptr;
+    if (chest == nullptr || info == nullptr) {
+        Log::Error("No chest to open");
+        return;
+    }
+    profile->AddKey(std::max(info->needKey - profile->GetKey(), 0));
+    chest->SetInfo(profile->GetKey());
+    chest->OnOpenBox();
+}
+
 void DeveloperScreen::Open() {
     UIPopupManager* popups = UIPopupManager::Find();
     if (popups == nullptr) {
@@ -108,6 +129,8 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_Rate();
     } else if (screen == "fighterlevels") {
         popups->OpenPopup_CharacterLvUpInfo();
+    } else if (screen == "chest") {
+        OpenChest();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

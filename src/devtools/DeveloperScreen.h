@@ -19,10 +19,11 @@ public:
     // "gemrestore" the gem-restore offer, "ad" a rewarded advertisement,
     // "result" a won stage's result playing out, "levelup" a grade-up,
     // "getcharacter" a new fighter, "rate" the review request,
-    // "fighterlevels" how fighters grow.
-    static constexpr std::array<std::string_view, 13> kNames = {
-        "lobby", "stages", "nextstep", "notice",       "respawn", "rewardad",     "gemrestore",
-        "ad",    "result", "levelup",  "getcharacter", "rate",    "fighterlevels"};
+    // "fighterlevels" how fighters grow, "chest" the current chest opened
+    // (the profile given its keys).
+    static constexpr std::array<std::string_view, 14> kNames = {
+        "lobby",  "stages",  "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
+        "ad",     "result",  "levelup",  "getcharacter", "rate",    "fighterlevels", "chest"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
@@ -37,6 +38,7 @@ protected:
 private:
     Routine OpenWhenLoaded();
     void Open();
+    void OpenChest();
 };
 
 }  // namespace gemfall

@@ -10,12 +10,13 @@
 #include "data/TableManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
 #include "ui/lobby/UIGoodsList.h"
-#include "ui/lobby/UIMain.h"
+#include "ui/popups/UIPopupManager.h"
 
 namespace gemfall {
 
@@ -63,6 +64,10 @@ void UIMainChestBox::SetInfo(int amount) {
             text->SetText("");
         }
         openEnable = amount >= needKey;
+        // A cooling chest takes no keys: the player sees when it will.
+        if (const int cooling = CoolingSecondsLeft(); cooling > 0) {
+            StartWait(cooling);
+        }
     }
     if (GameObject* hint = guide.Get()) {
         hint->SetActive(false);
@@ -81,7 +86,7 @@ void UIMainChestBox::ShowKeys(int shown) {
 }
 
 void UIMainChestBox::AddAmount(int prevAmount, int amount, std::function<void(int)> finish) {
-    timer.Stop();
+    // Nothing to count leaves a cooling chest's countdown running.
     if (prevAmount >= needKey || amount <= 0) {
         openEnable = prevAmount + std::max(amount, 0) >= needKey;
         if (finish) {
@@ -89,6 +94,7 @@ void UIMainChestBox::AddAmount(int prevAmount, int amount, std::function<void(in
         }
         return;
     }
+    timer.Stop();
     timer = StartRoutine(Attach(prevAmount, amount, std::move(finish)));
 }
 
@@ -127,6 +133,12 @@ int UIMainChestBox::CoolingSecondsLeft() const {
     return std::max(profile->GetChestOpenTime() + chest->waitTime - clock->GetCurrentTime(), 0);
 }
 
+void UIMainChestBox::OnEnable() {
+    if (const int cooling = CoolingSecondsLeft(); cooling > 0) {
+        StartWait(cooling);
+    }
+}
+
 void UIMainChestBox::StartWait(int waitTime) {
     timer.Stop();
     waitTimesecond = waitTime;
@@ -152,10 +164,43 @@ Routine UIMainChestBox::WaitOpen() {
 }
 
 void UIMainChestBox::OnOpenBox() {
+    if (!openEnable) {
+        return;
+    }
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayButtonClick();
     }
-    UIMain::ShowComingSoon();
+    UserDataManager* profile = UserDataManager::Registered();
+    if (profile == nullptr) {
+        return;
+    }
+    const TableManager& tables = TableManager::instance();
+    const int step = profile->GetChestStep();
+    const TableChestInfo* chest = tables.GetChestInfo(step);
+    if (chest == nullptr || profile->GetKey() < chest->needKey) {
+        return;
+    }
+    // Drawn first: a chest that yields nothing keeps the player's keys and
+    // its place in the sequence.
+    FindChestList reward;
+    reward.list = tables.OpenChest(chest->chestNo, chest->selectCount);
+    if (reward.list.empty()) {
+        Log::Warning("Chest ", step, " drew no reward; nothing spent");
+        return;
+    }
+    // Only what the chest needs: keys beyond it count towards the next one.
+    if (!profile->UseKey(std::max(chest->needKey, 0))) {
+        return;
+    }
+    reward.pickCount = chest->pickCount;
+    reward.adsPickCount = chest->adsPickCount;
+    reward.goods = chest->goods;
+    const int chests = static_cast<int>(tables.ChestList.size());
+    profile->UpdateOpenChest(step + 1 > chests ? 1 : step + 1);
+    SetInfo(profile->GetKey());
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_ChestOpen(reward);
+    }
 }
 
 }  // namespace gemfall

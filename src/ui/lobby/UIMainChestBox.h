@@ -61,13 +61,17 @@ public:
     // Counts `waitTime` seconds down in `remainTime` ("HH:MM:SS"), then
     // shows the chest again with the profile's keys.
     void StartWait(int waitTime);
-    // The chest box's button. Opening a chest is not in the game yet: a
-    // notice says so.
+    // The chest box's button: a full chest is drawn, and only a draw that
+    // yields rewards spends the chest's keys, moves the sequence on and
+    // opens the chest pop-up.
     void OnOpenBox();
     GameObject* GetKeyIcon() const { return keyIcon.Get(); }
     bool IsOpenEnable() const { return openEnable; }
 
 protected:
+    // Hiding the box stops its countdown: shown again, a cooling chest
+    // counts on.
+    void OnEnable() override;
     void OnCloned(const CloneMap& map) override;
 
 private:

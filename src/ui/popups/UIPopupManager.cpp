@@ -11,6 +11,7 @@
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_ChestOpen.h"
 #include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_GetCharacter.h"
 #include "ui/popups/UIPopup_LevelUp.h"
@@ -321,6 +322,14 @@ UIPopup_LevelUpCharacter* UIPopupManager::OpenPopup_CharacterLvUpInfo() {
     UIPopup_LevelUpCharacter* popup = Push<UIPopup_LevelUpCharacter>(Popup_CharacterLvUpInfo);
     if (popup != nullptr) {
         popup->Open();
+    }
+    return popup;
+}
+
+UIPopup_ChestOpen* UIPopupManager::OpenPopup_ChestOpen(const FindChestList& reward) {
+    UIPopup_ChestOpen* popup = Push<UIPopup_ChestOpen>(Popup_ChestOpen);
+    if (popup != nullptr) {
+        popup->Open(reward);
     }
     return popup;
 }

@@ -14,6 +14,8 @@ struct GameResultInfo;
 class GameObject;
 class UIPopup;
 class UIPopupGameResult;
+class UIPopup_ChestOpen;
+struct FindChestList;
 class UIPopupStageNextStep;
 class UIPopup_GetCharacter;
 class UIPopup_LevelUp;
@@ -121,6 +123,8 @@ public:
     UIPopup_Rate* OpenPopup_Rate();
     // How fighters grow.
     UIPopup_LevelUpCharacter* OpenPopup_CharacterLvUpInfo();
+    // An opened chest's cards to pick.
+    UIPopup_ChestOpen* OpenPopup_ChestOpen(const FindChestList& reward);
 
 private:
     Routine Wait(float time, std::function<void()> callback);

@@ -152,7 +152,6 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         {"ButtonCardShop", WordID::ScreenComingSoon, true},
         {"ButtonShop", WordID::ScreenComingSoon, true},
         {"ButtonSetting", WordID::ScreenComingSoon, true},
-        {"ChestBox", WordID::ScreenComingSoon, true},
         // The ranking needs the network, which the game cannot reach yet.
         {"ButtonRanking", WordID::NoNetwork, true},
         {"NickName", WordID::ScreenComingSoon, false},
