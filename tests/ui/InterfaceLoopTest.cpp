@@ -17,7 +17,8 @@
 #include "ui/InterfaceFixture.h"
 #include "ui/lobby/UIMain.h"
 #include "ui/lobby/UIMainChestBox.h"
-#include "ui/popups/UIPopupGameResult.h"
+#include "ui/popups/UIItem_ChestReward.h"
+#include "ui/popups/UIPopup_ChestOpen.h"
 #include "ui/popups/UIPopup_Notice.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UIScrollItem_ResultCharacter.h"
@@ -100,9 +101,10 @@ TEST_F(StageSelectTest, ALockedOrComingStageIgnoresTapsAndAnOpenOneStartsAtStepO
     EXPECT_FALSE(ui_->IsLobby());
 }
 
-// From the lobby through a whole stage and back, with the rewards in the
-// profile: the player's fighter, steered by a bot brain and untouchable,
-// outlasts the bots while the battle area closes in fast.
+// From the lobby through a whole stage, its result and the chest it fills,
+// and back, with the rewards in the profile: the player's fighter, steered
+// by a bot brain and untouchable, outlasts the bots while the battle area
+// closes in fast.
 TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     for (const ObjectRef<GameObject>& arena : StageList::instance()->stageList) {
         if (StageInfo* info = arena ? arena->GetComponent<StageInfo>() : nullptr) {
@@ -111,6 +113,9 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
             info->finishBattleAreaSize = -1.0f;
         }
     }
+    // One key short of the first chest: the stage fills it.
+    const int need = TableManager::instance().GetChestInfo(Profile().GetChestStep())->needKey;
+    Profile().AddKey(need - 1 - Profile().GetKey());
     const int gold = Profile().GetGold();
     const int keys = Profile().GetKey();
     const int exp = Profile().GetExp();
@@ -144,15 +149,42 @@ TEST_F(InterfaceTest, ALobbyToStageToLobbyLoopPaysTheRewardsIntoTheProfile) {
     }
     EXPECT_EQ(TextOf(shown.rankRows.front()->name), places.front().name);
     ASSERT_TRUE(PlayOut(shown)) << "the rewards were played out";
+    const GameResultInfo& paid = match.gameResultInfo;
+    EXPECT_EQ(Profile().GetGold(), gold + paid.gold);
+    EXPECT_GT(Profile().GetGold(), gold);
+    EXPECT_GT(Profile().GetExp(), exp);
+    EXPECT_EQ(paid.keyAmount, 1) << "keys only up to the chest's need";
+    EXPECT_EQ(Profile().GetKey(), keys + 1);
+
+    // The full chest opens over the result; its free picks taken, Skip.
+    ASSERT_TRUE(shown.buttonOpenBox->activeSelf());
     Step();
-    Click(shown.buttonExit.Get()->activeSelf() ? *shown.buttonExit : *shown.buttonOpenBox);
+    Click(*shown.buttonOpenBox);
+    GameObject& chest = *popups_->Popup_ChestOpen;
+    ASSERT_TRUE(chest.activeSelf());
+    EXPECT_EQ(Profile().GetKey(), 0) << "the chest took its keys";
+    EXPECT_EQ(Profile().GetChestStep(), 2);
+    const int beforePicks = Profile().GetGold();
+    auto& cards = *chest.GetComponent<UIPopup_ChestOpen>();
+    Step(30);
+    for (const ObjectRef<UIItem_ChestReward>& card : cards.itemList) {
+        if (cards.pickCount < cards.pickEnableCount && card->gameObject().activeSelf()) {
+            Click(card->gameObject());
+        }
+    }
+    EXPECT_EQ(cards.pickCount, cards.pickEnableCount);
+    Step(30);
+    ASSERT_TRUE(cards.buttonSkip->activeSelf());
+    Click(*cards.buttonSkip);
+    Step(2);
+    EXPECT_FALSE(chest.activeSelf());
+    EXPECT_GE(Profile().GetGold(), beforePicks) << "a gold card pays at once";
+
+    ASSERT_TRUE(shown.buttonExit->activeSelf());
+    Click(*shown.buttonExit);
     Step(2);
     EXPECT_TRUE(ui_->IsLobby());
     EXPECT_FALSE(result.activeSelf());
-    EXPECT_EQ(Profile().GetGold(), gold + match.gameResultInfo.gold);
-    EXPECT_GT(Profile().GetGold(), gold);
-    EXPECT_GT(Profile().GetExp(), exp);
-    EXPECT_GE(Profile().GetKey(), keys);
     EXPECT_GE(Profile().GetCurrentStageNo(), 2) << "the cleared stage opens the next";
     EXPECT_TRUE(popups_->IsOpen(*popups_->Popup_Rate)) << "stage 2 reached: a review is asked";
 }
