@@ -1,6 +1,9 @@
 #include "ui/popups/UIPopup.h"
 
+#include <utility>
+
 #include "audio/SoundManager.h"
+#include "commerce/AdManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
 
@@ -15,6 +18,14 @@ void UIPopup::PlayClickSound() {
 void UIPopup::ShowLoadingOverlay(bool show) {
     if (UIPopupManager* popups = UIPopupManager::Find()) {
         popups->ShowLoadingUI(show);
+    }
+}
+
+void UIPopup::WatchRewardedAd(std::function<void(int)> answer) {
+    if (AdManager* ads = AdManager::instance()) {
+        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
+    } else {
+        answer(0);
     }
 }
 

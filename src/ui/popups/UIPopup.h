@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -31,6 +32,9 @@ protected:
     // What every pop-up's buttons do alike.
     static void PlayClickSound();
     static void ShowLoadingOverlay(bool show);
+    // A rewarded advertisement; `answer(1)` when it was watched to its
+    // reward, else 0 (also when there is no advertising at all).
+    static void WatchRewardedAd(std::function<void(int)> answer);
 };
 
 }  // namespace gemfall

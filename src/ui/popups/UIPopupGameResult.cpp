@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "commerce/AdManager.h"
 #include "data/LocalizeManager.h"
 #include "data/Ordinal.h"
 #include "data/TableManager.h"
@@ -362,11 +361,7 @@ void UIPopupGameResult::OnGetDouble() {
         popup->AccuireExpGold();
         LogEvent("Ads_GameEndRewardFinish");
     };
-    if (AdManager* ads = AdManager::instance()) {
-        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
-    } else {
-        answer(0);
-    }
+    WatchRewardedAd(std::move(answer));
 }
 
 void UIPopupGameResult::OnSkipAds() {

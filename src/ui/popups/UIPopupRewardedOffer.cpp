@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "commerce/AdManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "ui/popups/UIPopupManager.h"
@@ -61,11 +60,7 @@ void UIPopupRewardedOffer::WatchAdvertisement(std::function<void()> watched) {
             callback(1);
         }
     };
-    if (AdManager* ads = AdManager::instance()) {
-        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
-    } else {
-        answer(0);
-    }
+    WatchRewardedAd(std::move(answer));
 }
 
 void UIPopupRewardedOffer::OnCancel() {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "commerce/AdManager.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageProcess.h"
 #include "online/SocialInit.h"
@@ -241,11 +240,7 @@ void UIPopup_ChestOpen::OnShowAds() {
         SetShown(popup->buttonSkip, false);
         popup->showAdsPick = false;
     };
-    if (AdManager* ads = AdManager::instance()) {
-        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
-    } else {
-        answer(0);
-    }
+    WatchRewardedAd(std::move(answer));
 }
 
 void UIPopup_ChestOpen::OnClose() {

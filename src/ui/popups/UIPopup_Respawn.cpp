@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "commerce/AdManager.h"
 #include "core/TimeManager.h"
 #include "match/GamePlayManager.h"
 #include "online/SocialInit.h"
@@ -108,11 +107,7 @@ void UIPopup_Respawn::OnOK() {
             PauseMatch(false);
         }
     };
-    if (AdManager* ads = AdManager::instance()) {
-        ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));
-    } else {
-        answer(0);
-    }
+    WatchRewardedAd(std::move(answer));
 }
 
 void UIPopup_Respawn::OnAdvertisement(int result) {
