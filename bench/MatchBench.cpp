@@ -355,7 +355,8 @@ BENCHMARK(BM_MatchStepAllocations)
 
 // The same step of 30 fighters in the real window at 1280x720 with the real
 // renderer and the match HUD (without it when the second argument is 0, to
-// tell the HUD's share): median frame time.
+// tell the HUD's share): median frame time, and the malloc-family calls of
+// its frames (the GL driver's among them).
 void BM_MatchStepWindowed(benchmark::State& state) {
     const BenchDataFolder data;
     auto engine = MakeWindowedEngine(state);
@@ -367,6 +368,9 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     match.Warm(60);
     std::vector<double> frameTimes;
     frameTimes.reserve(100000);
+    if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
+        TraceAllocations(true);
+    }
     for (auto _ : state) {
         match.EnsurePlay(state);
         const auto start = Clock::now();
@@ -374,7 +378,9 @@ void BM_MatchStepWindowed(benchmark::State& state) {
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    TraceAllocations(false);
     match.Report(state);
+    match.ReportAllocations(state);
     const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
     state.counters["draw_calls"] = stats.drawCalls;
