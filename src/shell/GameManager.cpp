@@ -21,6 +21,7 @@
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Stopwatch.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/store/Prefs.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
@@ -156,6 +157,9 @@ Routine GameManager::WaitNextGame() {
     if (UIManager::IsInstance()) {
         UIManager::instance()->SetMain();
     }
+    // The match's saves are in the log; the lobby is a quiet moment to fold
+    // them into the file, so that no save in play waits on a long log.
+    Prefs::Checkpoint();
     isVictory = false;
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayBGLobby();
