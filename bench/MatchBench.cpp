@@ -33,6 +33,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UISystem.h"
 #include "shell/GameManager.h"
 #include "ui/match/UIPlay.h"
 
@@ -368,6 +370,10 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     match.Warm(60);
     std::vector<double> frameTimes;
     frameTimes.reserve(100000);
+    const auto glyphs = [&engine] {
+        return engine->ui().GetFont(false).glyphCount() + engine->ui().GetFont(true).glyphCount();
+    };
+    const int glyphsBefore = glyphs();
     if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
         TraceAllocations(true);
     }
@@ -383,6 +389,8 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     match.ReportAllocations(state);
     const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
+    // Rasterised in play instead of while loading.
+    state.counters["glyphs_made"] = glyphs() - glyphsBefore;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
 }
