@@ -65,8 +65,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only note that the component has none, so that the
+    // frame's walks leave it out from then on.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     // `other` entered one of this object's triggers, or this object's collider
     // entered the trigger `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -100,6 +102,12 @@ private:
     bool destroying_ = false;
     // Position in the engine's update list; -1 until Awake.
     int registryIndex_ = -1;
+    // Positions in the walks of Update and LateUpdate; -1 once the component
+    // turned out not to have one.
+    int updateIndex_ = -1;
+    int lateUpdateIndex_ = -1;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     // Routines started on this component and still running.
     int routineCount_ = 0;
 };

@@ -55,8 +55,15 @@ public:
     int size() const { return static_cast<int>(list_.size()) - holes_; }
 
 private:
+    // Every woken component (Starts, broadcasts, searches), and those of them
+    // that have an Update or a LateUpdate: a crowd's many components without
+    // one (renderers, colliders, pooled parts) are not walked every frame.
     std::vector<Component*> list_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     int holes_ = 0;
+    int updateHoles_ = 0;
+    int lateUpdateHoles_ = 0;
 };
 
 }  // namespace gemfall
