@@ -65,10 +65,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions only note that the component has none, so that the
-    // frame's walks leave it out from then on.
-    virtual void Update() { noUpdate_ = true; }
-    virtual void LateUpdate() { noLateUpdate_ = true; }
+    // The base versions only take the component out of the frame's walk of
+    // that hook: it has none, and is left out from then on.
+    virtual void Update();
+    virtual void LateUpdate();
     // `other` entered one of this object's triggers, or this object's collider
     // entered the trigger `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -102,12 +102,11 @@ private:
     bool destroying_ = false;
     // Position in the engine's update list; -1 until Awake.
     int registryIndex_ = -1;
-    // Positions in the walks of Update and LateUpdate; -1 once the component
-    // turned out not to have one.
+    // Positions in the walks of Start (until it ran), Update and LateUpdate
+    // (-1 once the component turned out not to have one).
+    int startIndex_ = -1;
     int updateIndex_ = -1;
     int lateUpdateIndex_ = -1;
-    bool noUpdate_ = false;
-    bool noLateUpdate_ = false;
     // Routines started on this component and still running.
     int routineCount_ = 0;
 };

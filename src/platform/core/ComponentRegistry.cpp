@@ -35,32 +35,40 @@ void Close(std::vector<Component*>& list, int& holes, int Component::*index) {
 }  // namespace
 
 void ComponentRegistry::Add(Component& component) {
-    component.registryIndex_ = static_cast<int>(list_.size());
-    list_.push_back(&component);
-    if (!component.noUpdate_) {
-        component.updateIndex_ = static_cast<int>(updates_.size());
-        updates_.push_back(&component);
-    }
-    if (!component.noLateUpdate_) {
-        component.lateUpdateIndex_ = static_cast<int>(lateUpdates_.size());
-        lateUpdates_.push_back(&component);
-    }
+    const auto join = [&component](std::vector<Component*>& list, int& index) {
+        index = static_cast<int>(list.size());
+        list.push_back(&component);
+    };
+    join(list_, component.registryIndex_);
+    join(starts_, component.startIndex_);
+    join(updates_, component.updateIndex_);
+    join(lateUpdates_, component.lateUpdateIndex_);
 }
 
 void ComponentRegistry::Remove(Component& component) {
     Leave(list_, component.registryIndex_, holes_);
+    Leave(starts_, component.startIndex_, startHoles_);
+    LeaveUpdates(component);
+    LeaveLateUpdates(component);
+}
+
+void ComponentRegistry::LeaveUpdates(Component& component) {
     Leave(updates_, component.updateIndex_, updateHoles_);
+}
+
+void ComponentRegistry::LeaveLateUpdates(Component& component) {
     Leave(lateUpdates_, component.lateUpdateIndex_, lateUpdateHoles_);
 }
 
 // Each walk covers the components registered when it began: one woken during
 // the walk waits for the next frame.
 void ComponentRegistry::RunStarts() {
-    const std::size_t count = list_.size();
+    const std::size_t count = starts_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list_[i];
-        if (c != nullptr && !c->started_ && c->isActiveAndEnabled()) {
+        Component* c = starts_[i];
+        if (c != nullptr && c->isActiveAndEnabled()) {
             c->started_ = true;
+            Leave(starts_, c->startIndex_, startHoles_);
             c->Start();
         }
     }
@@ -72,9 +80,6 @@ void ComponentRegistry::RunUpdates() {
         Component* c = updates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->Update();
-            if (c->noUpdate_) {
-                Leave(updates_, c->updateIndex_, updateHoles_);
-            }
         }
     }
 }
@@ -85,9 +90,6 @@ void ComponentRegistry::RunLateUpdates() {
         Component* c = lateUpdates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->LateUpdate();
-            if (c->noLateUpdate_) {
-                Leave(lateUpdates_, c->lateUpdateIndex_, lateUpdateHoles_);
-            }
         }
     }
 }
@@ -114,6 +116,7 @@ void ComponentRegistry::BroadcastQuit() {
 
 void ComponentRegistry::Compact() {
     Close(list_, holes_, &Component::registryIndex_);
+    Close(starts_, startHoles_, &Component::startIndex_);
     Close(updates_, updateHoles_, &Component::updateIndex_);
     Close(lateUpdates_, lateUpdateHoles_, &Component::lateUpdateIndex_);
 }
