@@ -42,6 +42,11 @@ Pool& ThePool() {
     return *pool;
 }
 
+// Heap memory aligned to kStep, whatever the allocator's own alignment.
+void* HeapBlock(std::size_t bytes) {
+    return std::aligned_alloc(kStep, (bytes + kStep - 1) / kStep * kStep);
+}
+
 Header& HeaderOf(void* block) {
     return *(static_cast<Header*>(block) - 1);
 }
@@ -51,7 +56,7 @@ void* Allocate(std::size_t size, int alignment) {
     const auto align = static_cast<std::size_t>(alignment);
     if (size > kLargestPooled || align > kStep) {
         const std::size_t slack = align > kStep ? align : 0;
-        void* raw = std::malloc(sizeof(Header) + size + slack);
+        void* raw = HeapBlock(sizeof(Header) + size + slack);
         if (raw == nullptr) {
             return nullptr;
         }
@@ -74,8 +79,7 @@ void* Allocate(std::size_t size, int alignment) {
         }
         ++pool.heapBlocks;
     }
-    // malloc's blocks are aligned to 16, so the block after the header is too.
-    void* raw = std::malloc(sizeof(Header) + (sizeClass + 1) * kStep);
+    void* raw = HeapBlock(sizeof(Header) + (sizeClass + 1) * kStep);
     if (raw == nullptr) {
         return nullptr;
     }
