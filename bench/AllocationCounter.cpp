@@ -3,12 +3,22 @@
 #include <execinfo.h>
 #include <unistd.h>
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
-// The global allocation functions are replaced for the whole benchmark
-// program, so every allocation of the engine, the game and the standard
-// library is seen, whichever overload made it.
+// The malloc family is replaced for the whole benchmark program and handed on
+// to the C library's own allocator, so every heap call is seen: operator new
+// (which calls malloc), the C library, Bullet, SDL, SQLite, OpenSSL and the GL
+// driver, on every thread. Counting operator new alone misses most of them.
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
+}
 
 namespace {
 
@@ -32,48 +42,9 @@ void Trace() {
     inTrace = false;
 }
 
-void* Allocate(std::size_t size) {
+void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
-    // malloc(0) may return null, which new must not.
-    const std::size_t bytes = size == 0 ? 1 : size;
-    for (;;) {
-        if (void* memory = std::malloc(bytes)) {
-            return memory;
-        }
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) {
-            throw std::bad_alloc();
-        }
-        handler();
-    }
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t bytes = size == 0 ? align : (size + align - 1) / align * align;
-    for (;;) {
-        if (void* memory = std::aligned_alloc(align, bytes)) {
-            return memory;
-        }
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) {
-            throw std::bad_alloc();
-        }
-        handler();
-    }
-}
-
-template <class Allocation>
-void* AllocateOrNull(Allocation allocation) noexcept {
-    try {
-        return allocation();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
 }
 
 }  // namespace
@@ -90,64 +61,55 @@ void TraceAllocations(bool on) {
 
 }  // namespace gemfall::bench
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateOrNull([size] { return Allocate(size); });
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateOrNull([size] { return Allocate(size); });
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateAligned(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateOrNull([size, alignment] { return AllocateAligned(size, alignment); });
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateOrNull([size, alignment] { return AllocateAligned(size, alignment); });
+extern "C" {
+
+void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
 }
 
-void operator delete(void* memory) noexcept {
-    std::free(memory);
+void* calloc(std::size_t count, std::size_t size) {
+    Count();
+    return __libc_calloc(count, size);
 }
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
+
+void* realloc(void* memory, std::size_t size) {
+    Count();
+    return __libc_realloc(memory, size);
 }
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
+
+void* memalign(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
+
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+    Count();
+    // The C library's own checks: a power of two that is a multiple of a pointer.
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0) {
+        return EINVAL;
+    }
+    void* block = __libc_memalign(alignment, size);
+    if (block == nullptr) {
+        return ENOMEM;
+    }
+    *memory = block;
+    return 0;
 }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
+
+void* valloc(std::size_t size) {
+    Count();
+    return __libc_valloc(size);
 }
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
+
+void* pvalloc(std::size_t size) {
+    Count();
+    return __libc_pvalloc(size);
 }
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
+
+}  // extern "C"

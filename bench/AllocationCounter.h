@@ -7,7 +7,9 @@
 
 namespace gemfall::bench {
 
-// Heap allocations (every form of operator new) made by the process so far.
+// Calls of the malloc family (malloc, calloc, realloc, memalign, aligned_alloc,
+// posix_memalign, valloc, pvalloc; operator new through malloc) made by the
+// process so far, on every thread.
 std::uint64_t AllocationCount();
 
 // While on, every allocation writes its call stack to stderr.

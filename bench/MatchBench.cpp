@@ -33,6 +33,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UISystem.h"
 #include "shell/GameManager.h"
 #include "ui/match/UIPlay.h"
 
@@ -44,21 +46,24 @@ namespace fs = std::filesystem;
 // A stage number the shipped tables never use.
 constexpr int kBenchStage = 90;
 constexpr const char* kBenchArena = "bench_arena.json";
+constexpr const char* kCrowdArena = "bench_crowd_arena.json";
 
-// The first arena twice as wide, with a spawn grid of 64 points and twice the
-// gem points: room for 50 fighters at the shipped arenas' density or below.
-nlohmann::ordered_json BenchArena() {
+// The first arena `scale` times as wide, with a spawn grid of `grid` by
+// `grid` points 7 m apart and twice the gem points: at 2 and 8 (the bench
+// arena), room for 50 fighters at the shipped arenas' density or below; at 4
+// and 16 (the crowd arena), for 200.
+nlohmann::ordered_json BenchArena(float scale, int grid) {
     JsonReader reader("stages/arena_01.json");
     reader.ReadFile();
     nlohmann::ordered_json arena = *reader.Root().json();
-    const auto scale = [](nlohmann::ordered_json& pair) {
-        pair[0] = pair[0].get<float>() * 2.0f;
-        pair[1] = pair[1].get<float>() * 2.0f;
+    const auto scaled = [scale](nlohmann::ordered_json& pair) {
+        pair[0] = pair[0].get<float>() * scale;
+        pair[1] = pair[1].get<float>() * scale;
     };
     for (const char* list : {"floors", "walls", "obstacles"}) {
         for (auto& part : arena[list]) {
-            scale(part["center"]);
-            scale(part["size"]);
+            scaled(part["center"]);
+            scaled(part["size"]);
         }
     }
     // The walls keep their thickness.
@@ -73,27 +78,28 @@ nlohmann::ordered_json BenchArena() {
     nlohmann::ordered_json gems = nlohmann::ordered_json::array();
     for (auto point : arena["gemPoints"]) {
         gems.push_back(point);
-        scale(point);
+        scaled(point);
         gems.push_back(point);
     }
     arena["gemPoints"] = gems;
     for (auto& point : arena["npcSpawns"]) {
-        scale(point);
+        scaled(point);
     }
     nlohmann::ordered_json spawns = nlohmann::ordered_json::array();
-    for (int x = 0; x < 8; ++x) {
-        for (int z = 0; z < 8; ++z) {
+    const float first = -3.5f * static_cast<float>(grid - 1);
+    for (int x = 0; x < grid; ++x) {
+        for (int z = 0; z < grid; ++z) {
             spawns.push_back(
-                {-24.5f + 7.0f * static_cast<float>(x), -24.5f + 7.0f * static_cast<float>(z)});
+                {first + 7.0f * static_cast<float>(x), first + 7.0f * static_cast<float>(z)});
         }
     }
     arena["playerSpawns"] = spawns;
     auto& area = arena["battleArea"];
-    area["startSize"] = area["startSize"].get<float>() * 2.0f;
-    area["finishSize"] = area["finishSize"].get<float>() * 2.0f;
-    area["speed"] = area["speed"].get<float>() * 2.0f;
+    area["startSize"] = area["startSize"].get<float>() * scale;
+    area["finishSize"] = area["finishSize"].get<float>() * scale;
+    area["speed"] = area["speed"].get<float>() * scale;
     for (auto& bound : arena["cameraBoundary"]) {
-        bound = bound.get<float>() * 2.0f;
+        bound = bound.get<float>() * scale;
     }
     arena["stageName"] = "Bench Square";
     return arena;
@@ -117,7 +123,8 @@ public:
             fs::create_symlink(entry.path(), root_ / "stages" / entry.path().filename());
         }
         CSVReader::SetDataFolder(root_);
-        std::ofstream(root_ / "stages" / kBenchArena) << BenchArena().dump(1);
+        std::ofstream(root_ / "stages" / kBenchArena) << BenchArena(2.0f, 8).dump(1);
+        std::ofstream(root_ / "stages" / kCrowdArena) << BenchArena(4.0f, 16).dump(1);
     }
     ~BenchDataFolder() {
         std::error_code ignored;
@@ -164,7 +171,9 @@ private:
 // fighters, is started again.
 class BenchMatch {
 public:
-    BenchMatch(Engine& engine, int fighters, int total, bool hud) : engine_(engine) {
+    BenchMatch(Engine& engine, int fighters, int total, bool hud,
+               const char* arenaFile = kBenchArena)
+        : engine_(engine) {
         RegisterScenes(engine_.scenes());
         engine_.scenes().LoadNow(1);
         while (!GameManager::IsInstance() || !GameManager::instance()->isLoaded()) {
@@ -177,7 +186,7 @@ public:
         StageList& stages = *StageList::instance();
         FighterFactory* factory = match_->gameObject().GetComponent<FighterFactory>();
         GameObject* arena = StageBuilder::BuildTemplate(
-            kBenchArena, nullptr, factory != nullptr ? &factory->builder() : nullptr);
+            arenaFile, nullptr, factory != nullptr ? &factory->builder() : nullptr);
         stages.stageList.emplace_back(arena);
 
         TableManager& tables = TableManager::instance();
@@ -326,6 +335,29 @@ void BM_MatchStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStep)->Arg(10)->Arg(30)->Arg(50)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
+// The same frame in crowds, on an arena four times as wide with room for 200:
+// how the frame grows with the fighters, 50 included to compare on the same
+// ground.
+void BM_MatchCrowd(benchmark::State& state) {
+    const BenchDataFolder data;
+    Engine engine(HeadlessOptions());
+    const int fighters = static_cast<int>(state.range(0));
+    BenchMatch match(engine, fighters, fighters, false, kCrowdArena);
+    match.Warm(60);
+    for (auto _ : state) {
+        match.EnsurePlay(state);
+        match.Frame();
+    }
+    match.Report(state);
+    match.ReportAllocations(state);
+}
+BENCHMARK(BM_MatchCrowd)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5.0);
+
 // Heap allocations of long play after the first second: bots die and are
 // refilled once a second, gems are picked up and laid again, levels bring
 // skill offers, weapons fly. Counted per frame over many thousand frames.
@@ -355,7 +387,8 @@ BENCHMARK(BM_MatchStepAllocations)
 
 // The same step of 30 fighters in the real window at 1280x720 with the real
 // renderer and the match HUD (without it when the second argument is 0, to
-// tell the HUD's share): median frame time.
+// tell the HUD's share): median frame time, and the malloc-family calls of
+// its frames (the GL driver's among them).
 void BM_MatchStepWindowed(benchmark::State& state) {
     const BenchDataFolder data;
     auto engine = MakeWindowedEngine(state);
@@ -367,6 +400,13 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     match.Warm(60);
     std::vector<double> frameTimes;
     frameTimes.reserve(100000);
+    const auto glyphs = [&engine] {
+        return engine->ui().GetFont(false).glyphCount() + engine->ui().GetFont(true).glyphCount();
+    };
+    const int glyphsBefore = glyphs();
+    if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
+        TraceAllocations(true);
+    }
     for (auto _ : state) {
         match.EnsurePlay(state);
         const auto start = Clock::now();
@@ -374,9 +414,13 @@ void BM_MatchStepWindowed(benchmark::State& state) {
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    TraceAllocations(false);
     match.Report(state);
+    match.ReportAllocations(state);
     const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
+    // Rasterised in play instead of while loading.
+    state.counters["glyphs_made"] = glyphs() - glyphsBefore;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
 }

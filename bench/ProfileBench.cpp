@@ -125,6 +125,27 @@ void BM_ProfileRecordEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileRecordEncode)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The cipher alone, both ways, on a 4 KB text: an encode should allocate
+// its output and nothing else, a decode the same.
+void BM_CipherRoundTrip(benchmark::State& state) {
+    const ProfileKeys keys =
+        ProfileKeys::Read(std::filesystem::path(GEMFALL_ASSETS_DIR) / ProfileKeys::kFile)
+            .value_or(ProfileKeys{});
+    std::string text(4096, 'x');
+    const bool encrypt = state.range(0) != 0;
+    const std::string sealed = AES256Cipher::AES_encrypt(text, keys.profileKey).value_or("");
+    const AllocationProbe probe;
+    for (auto _ : state) {
+        if (encrypt) {
+            benchmark::DoNotOptimize(AES256Cipher::AES_encrypt(text, keys.profileKey));
+        } else {
+            benchmark::DoNotOptimize(AES256Cipher::AES_decrypt(sealed, keys.profileKey));
+        }
+    }
+    probe.Report(state);
+}
+BENCHMARK(BM_CipherRoundTrip)->ArgName("encrypt")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // The bare store: one 4 KB text made durable, for comparison.
 void BM_PrefsSetStringDurable(benchmark::State& state) {
     BenchStore store;

@@ -21,6 +21,7 @@
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Stopwatch.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/store/Prefs.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
@@ -158,6 +159,9 @@ Routine GameManager::WaitNextGame() {
     if (UIManager::IsInstance()) {
         UIManager::instance()->SetMain();
     }
+    // The match's saves are in the log; the lobby is a quiet moment to fold
+    // them into the file, so that no save in play waits on a long log.
+    Prefs::Checkpoint();
     const UserDataManager* profile = UserDataManager::Registered();
     UIPopupManager* popups = UIPopupManager::Find();
     if (profile != nullptr && popups != nullptr &&

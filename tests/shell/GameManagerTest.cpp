@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "EngineFixture.h"
 #include "MainScene.h"
+#include "TempDir.h"
 #include "app/SceneBuilders.h"
 #include "audio/SoundManager.h"
 #include "data/CSVReader.h"
@@ -9,6 +13,7 @@
 #include "data/TableManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/store/Prefs.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
 
@@ -53,6 +58,25 @@ TEST_F(GameManagerTest, ComingBackToTheForegroundCancelsTheNotifications) {
     engine().SetApplicationPaused(false);
     Step();
     EXPECT_TRUE(log.Contains("Notifications: cancel all"));
+}
+
+// The saves of a match wait in the store's log; back in the lobby they are
+// folded into the file, so the log stays short for the next match's saves.
+TEST_F(GameManagerTest, TheLobbyFoldsTheMatchsSavesIntoTheFile) {
+    const ShippedDataFolder data;
+    const TempDir dir("lobby-checkpoint");
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    LoadIntoLobby(engine());
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(Prefs::SetString("GameData", std::string(4096, 'x') + std::to_string(i)));
+    }
+    std::filesystem::path log = dir.path() / Prefs::kFileName;
+    log += "-wal";
+    EXPECT_GT(std::filesystem::file_size(log), 20u * 4096u);
+    GameManager::instance()->GameEnd();
+    Step();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    Prefs::Close();
 }
 
 }  // namespace

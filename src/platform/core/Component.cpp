@@ -35,6 +35,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::Update() {
+    Engine::Current().components().LeaveUpdates(*this);
+}
+
+void Component::LateUpdate() {
+    Engine::Current().components().LeaveLateUpdates(*this);
+}
+
 void Component::Activate() {
     if (!awoken_) {
         awoken_ = true;

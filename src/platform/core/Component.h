@@ -65,8 +65,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only take the component out of the frame's walk of
+    // that hook: it has none, and is left out from then on.
+    virtual void Update();
+    virtual void LateUpdate();
     // `other` entered one of this object's triggers, or this object's collider
     // entered the trigger `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -100,6 +102,11 @@ private:
     bool destroying_ = false;
     // Position in the engine's update list; -1 until Awake.
     int registryIndex_ = -1;
+    // Positions in the walks of Start (until it ran), Update and LateUpdate
+    // (-1 once the component turned out not to have one).
+    int startIndex_ = -1;
+    int updateIndex_ = -1;
+    int lateUpdateIndex_ = -1;
     // Routines started on this component and still running.
     int routineCount_ = 0;
 };

@@ -4,37 +4,80 @@
 
 namespace gemfall {
 
+namespace {
+
+void Leave(std::vector<Component*>& list, int& index, int& holes) {
+    if (index < 0) {
+        return;
+    }
+    list[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    ++holes;
+}
+
+// Closes the holes of one list, keeping its order; `index` names the member
+// holding each component's place in it.
+void Close(std::vector<Component*>& list, int& holes, int Component::*index) {
+    if (holes == 0) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Component* c : list) {
+        if (c != nullptr) {
+            c->*index = static_cast<int>(kept);
+            list[kept++] = c;
+        }
+    }
+    list.resize(kept);
+    holes = 0;
+}
+
+}  // namespace
+
 void ComponentRegistry::Add(Component& component) {
-    component.registryIndex_ = static_cast<int>(list_.size());
-    list_.push_back(&component);
+    const auto join = [&component](std::vector<Component*>& list, int& index) {
+        index = static_cast<int>(list.size());
+        list.push_back(&component);
+    };
+    join(list_, component.registryIndex_);
+    join(starts_, component.startIndex_);
+    join(updates_, component.updateIndex_);
+    join(lateUpdates_, component.lateUpdateIndex_);
 }
 
 void ComponentRegistry::Remove(Component& component) {
-    if (component.registryIndex_ < 0) {
-        return;
-    }
-    list_[static_cast<std::size_t>(component.registryIndex_)] = nullptr;
-    component.registryIndex_ = -1;
-    ++holes_;
+    Leave(list_, component.registryIndex_, holes_);
+    Leave(starts_, component.startIndex_, startHoles_);
+    LeaveUpdates(component);
+    LeaveLateUpdates(component);
+}
+
+void ComponentRegistry::LeaveUpdates(Component& component) {
+    Leave(updates_, component.updateIndex_, updateHoles_);
+}
+
+void ComponentRegistry::LeaveLateUpdates(Component& component) {
+    Leave(lateUpdates_, component.lateUpdateIndex_, lateUpdateHoles_);
 }
 
 // Each walk covers the components registered when it began: one woken during
 // the walk waits for the next frame.
 void ComponentRegistry::RunStarts() {
-    const std::size_t count = list_.size();
+    const std::size_t count = starts_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list_[i];
-        if (c != nullptr && !c->started_ && c->isActiveAndEnabled()) {
+        Component* c = starts_[i];
+        if (c != nullptr && c->isActiveAndEnabled()) {
             c->started_ = true;
+            Leave(starts_, c->startIndex_, startHoles_);
             c->Start();
         }
     }
 }
 
 void ComponentRegistry::RunUpdates() {
-    const std::size_t count = list_.size();
+    const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list_[i];
+        Component* c = updates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->Update();
         }
@@ -42,9 +85,9 @@ void ComponentRegistry::RunUpdates() {
 }
 
 void ComponentRegistry::RunLateUpdates() {
-    const std::size_t count = list_.size();
+    const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list_[i];
+        Component* c = lateUpdates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->LateUpdate();
         }
@@ -72,18 +115,10 @@ void ComponentRegistry::BroadcastQuit() {
 }
 
 void ComponentRegistry::Compact() {
-    if (holes_ == 0) {
-        return;
-    }
-    std::size_t kept = 0;
-    for (Component* c : list_) {
-        if (c != nullptr) {
-            c->registryIndex_ = static_cast<int>(kept);
-            list_[kept++] = c;
-        }
-    }
-    list_.resize(kept);
-    holes_ = 0;
+    Close(list_, holes_, &Component::registryIndex_);
+    Close(starts_, startHoles_, &Component::startIndex_);
+    Close(updates_, updateHoles_, &Component::updateIndex_);
+    Close(lateUpdates_, lateUpdateHoles_, &Component::lateUpdateIndex_);
 }
 
 }  // namespace gemfall

@@ -16,6 +16,11 @@ public:
     void Add(Component& component);
     void Remove(Component& component);
 
+    // A component without Update or LateUpdate (the base hook ran) leaves
+    // that walk.
+    void LeaveUpdates(Component& component);
+    void LeaveLateUpdates(Component& component);
+
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
@@ -55,8 +60,19 @@ public:
     int size() const { return static_cast<int>(list_.size()) - holes_; }
 
 private:
+    // Every woken component (broadcasts, searches), those of them still to
+    // start, and those that have an Update or a LateUpdate: a crowd's many
+    // components without one (renderers, colliders, pooled parts) are not
+    // walked every frame.
     std::vector<Component*> list_;
+    // Woken and not yet started, in wake-up order.
+    std::vector<Component*> starts_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     int holes_ = 0;
+    int startHoles_ = 0;
+    int updateHoles_ = 0;
+    int lateUpdateHoles_ = 0;
 };
 
 }  // namespace gemfall

@@ -79,6 +79,8 @@ GameObject& Object::Instantiate(const GameObject& original, Transform* parent) {
     }
     if (parent != nullptr) {
         placed.transform_.parent_ = parent;
+        // The copy's components may have read its pose as a root.
+        placed.transform_.Invalidate();
         parent->children_.push_back(std::move(copy));
     } else {
         SceneManager& scenes = Engine::Current().scenes();

@@ -57,6 +57,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = FromEuler(degrees);
+    Invalidate();
 }
 glm::vec3 Transform::eulerAngles() const {
     return ToEuler(rotation());
@@ -65,31 +66,68 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(FromEuler(degrees));
 }
 
+void Transform::Invalidate() {
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (const auto& child : children_) {
+        child->transform_.Invalidate();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldStale_) {
+        return;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        parent_->UpdateWorld();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 glm::vec3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (parent_ == nullptr) {
+        return localPosition_;
+    }
+    UpdateWorld();
+    return glm::vec3(worldMatrix_[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    Invalidate();
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation_ =
         glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world);
+    Invalidate();
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return worldMatrix_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -132,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     from.erase(found);
 
     parent_ = newParent;
+    Invalidate();
     if (newParent != nullptr) {
         newParent->children_.push_back(std::move(moving));
     } else {
@@ -147,6 +186,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
                       parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
                       parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        Invalidate();
     }
     owner_->RefreshActivation();
 }

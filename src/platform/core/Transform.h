@@ -27,9 +27,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Invalidate();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Invalidate();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Invalidate();
+    }
 
     // Euler angles in degrees (z, then x, then y about the parent's axes),
     // read back in [0, 360).
@@ -85,6 +94,12 @@ private:
 
     // The list that owns this object: the parent's children or the scene roots.
     std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
+    // The world pose of this node and of everything below it must be worked
+    // out again. A stale node's children are stale too, so the walk stops at
+    // the first one already marked.
+    void Invalidate();
+    // Works the world pose out from the parent's when it is stale.
+    void UpdateWorld() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -92,6 +107,13 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world pose, kept between changes: reading it is what the frame does
+    // most (bodies, brains, drawing), and walking the parent chain every time
+    // grows with the crowd.
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace gemfall

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactQueue.h"
 #include "platform/physics/LayerMask.h"
@@ -440,7 +441,9 @@ private:
 
 }  // namespace
 
-BulletWorld::BulletWorld(ContactQueue& contacts) : impl_(std::make_unique<Impl>(contacts)) {}
+// Bullet's memory is pooled before the world makes its first block.
+BulletWorld::BulletWorld(ContactQueue& contacts)
+    : impl_((BulletMemory::Install(), std::make_unique<Impl>(contacts))) {}
 
 BulletWorld::~BulletWorld() = default;
 

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/Utf8.h"
@@ -127,6 +128,23 @@ void Text::EnsureLayout() {
     laidScale_ = scale;
     Font& font = Engine::Current().ui().GetFont(bold_);
     Relayout(font, pixelSize, rectPixels);
+}
+
+void Text::PrepareGlyphs(std::string_view characters) {
+    const RectTransform* rt = rectTransform();
+    // A text that was never laid out (its screen still hidden) draws at the
+    // scale its root canvas will have in this window.
+    const float scale = rt != nullptr && rt->laidOut()
+                            ? rt->canvasScale()
+                            : Canvas::ComputeScale(Engine::Current().input().windowSize,
+                                                   Engine::Current().ui().userScale());
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    Font& font = Engine::Current().ui().GetFont(bold_);
+    for (const std::string_view part : {std::string_view(text_), characters}) {
+        for (std::size_t i = 0; i < part.size();) {
+            font.GetGlyph(Utf8::Next(part, i), pixelSize);
+        }
+    }
 }
 
 float Text::GlyphAdvance(Font& font, char32_t cp, int pixelSize) {

@@ -72,6 +72,11 @@ public:
     UIRect GetCaretScreenRect(int index);
     // Glyph quads of the last layout (for tests and measurements).
     int glyphQuadCount();
+    // Rasterises now, at the size this text draws at, the glyphs of its text
+    // and of `characters`, so that showing them later (a name, a number)
+    // makes none. For screens to call while they load; works on inactive
+    // texts, at the interface scale of the window.
+    void PrepareGlyphs(std::string_view characters);
 
     void Populate(UIGeometry& geometry, const RectTransform& rect) override;
 

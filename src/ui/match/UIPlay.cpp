@@ -6,7 +6,9 @@
 #include <type_traits>
 
 #include "controls/PlayController.h"
+#include "data/LocalizeManager.h"
 #include "data/TableManager.h"
+#include "data/UILocalize.h"
 #include "data/WordID.h"
 #include "data/Words.h"
 #include "fighter/PlayCharacter.h"
@@ -56,6 +58,20 @@ void Fill(std::vector<ObjectRef<T>>& pool, const ObjectRef<GameObject>& source,
         } else if (T* part = copy.GetComponent<T>()) {
             pool.emplace_back(part);
         }
+    }
+}
+
+// Makes the glyphs of every text of the tree, hidden ones too. A label of
+// the language table is filled first, as it would be when first shown.
+void PrepareGlyphs(const GameObject& object, std::string_view characters) {
+    if (UILocalize* word = object.GetComponent<UILocalize>()) {
+        word->SetLanguage(LocalizeManager::GetLanguageType());
+    }
+    if (Text* text = object.GetComponent<Text>()) {
+        text->PrepareGlyphs(characters);
+    }
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        PrepareGlyphs(object.transform().GetChild(i).gameObject(), characters);
     }
 }
 
@@ -173,6 +189,39 @@ void UIPlay::InitPlay() {
     if (GamePlayManager::IsInstance()) {
         if (PlayCharacter* my = GamePlayManager::instance()->GetMyCharacter()) {
             Attach(*my);
+        }
+    }
+    PrepareFightGlyphs();
+}
+
+void UIPlay::PrepareFightGlyphs() {
+    // Numbers and the fighters' names come and go over the fight; a glyph
+    // first rasterised then would stall that frame. Every text gets its own
+    // and the numbers; the texts that show names (one of each pool, whose
+    // copies share its size) get the names: the table's, as they are shown
+    // (Latin letters also lower-cased), and the made-up ones.
+    ::gemfall::PrepareGlyphs(gameObject(), "0123456789+-%:/.,!? ");
+    std::string names = "Player";
+    for (const std::string& name : TableManager::instance().UserNickNameList) {
+        names += name;
+    }
+    const std::size_t asGiven = names.size();
+    for (std::size_t i = 0; i < asGiven; ++i) {
+        if (names[i] >= 'A' && names[i] <= 'Z') {
+            names += static_cast<char>(names[i] - 'A' + 'a');
+        }
+    }
+    std::vector<Text*> showingNames{killMessage.Get(), killedMessage.Get()};
+    if (!HPUITextList.empty() && HPUITextList.front()) {
+        showingNames.push_back(HPUITextList.front()->nickName.Get());
+    }
+    if (!UIKillList.empty() && UIKillList.front()) {
+        showingNames.push_back(UIKillList.front()->killUserName.Get());
+        showingNames.push_back(UIKillList.front()->killedUserName.Get());
+    }
+    for (Text* text : showingNames) {
+        if (text != nullptr) {
+            text->PrepareGlyphs(names);
         }
     }
 }

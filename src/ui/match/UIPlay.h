@@ -239,6 +239,8 @@ private:
     };
 
     void MakePools();
+    // Makes, while the step loads, the glyphs the fight will show.
+    void PrepareFightGlyphs();
     void ShowFor(const ObjectRef<GameObject>& element, float seconds);
     void CancelNotices(const GameObject& element);
     void UpdateNotices(double now);

@@ -39,6 +39,34 @@ TEST_F(LifecycleTest, EveryStartOfAFrameRunsBeforeAnyUpdate) {
                                 "b.LateUpdate"}));
 }
 
+// Has no Update and no LateUpdate: the frame's walks leave it out.
+class Still : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Still>(*this); }
+};
+
+// Components without Updates come, go and wake between the others without
+// changing the order of those that have them.
+TEST_F(LifecycleTest, ComponentsWithoutUpdatesLeaveTheOthersInOrder) {
+    GameObject::Create("a").AddComponent<Recorder>(journal, "a");
+    GameObject& still = GameObject::Create("still");
+    still.AddComponent<Still>();
+    GameObject& b = GameObject::Create("b");
+    b.AddComponent<Recorder>(journal, "b");
+    Step(2);
+    Object::Destroy(still);
+    b.SetActive(false);
+    Step();
+    b.SetActive(true);
+    GameObject::Create("c").AddComponent<Recorder>(journal, "c");
+    GameObject::Create("still2").AddComponent<Still>();
+    Step();
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                "c.LateUpdate"}));
+}
+
 // A component made by another's Update waits for the next frame.
 class Spawner : public Component {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 
 #include "EngineFixture.h"
@@ -78,6 +79,89 @@ TEST_F(TransformTest, WorldAndLocalFollowTheParent) {
     ExpectNear(child.localScale(), {2, 2, 2});
     child.SetParent(&parent, false);
     ExpectNear(child.localPosition(), {12, 0, 0});
+}
+
+// The world pose is kept between reads: every change of a node, of any of
+// its parents or of where it hangs shows at once in everything below it,
+// however often it was read before.
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAbove) {
+    Transform& top = GameObject::Create("top").transform();
+    Transform& middle = GameObject::Create("middle", &top).transform();
+    Transform& leaf = GameObject::Create("leaf", &middle).transform();
+    leaf.SetLocalPosition({0, 0, 1});
+    Transform& other = GameObject::Create("other").transform();
+    other.SetPosition({0, 5, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        glm::vec3 leafPosition;
+        glm::vec3 leafForward;
+    };
+    const Case cases[] = {
+        {"top moves",
+         [&] {
+             top.SetPosition({10, 0, 0});
+         },
+         {10, 0, 1},
+         {0, 0, 1}},
+        {"top turns",
+         [&] {
+             top.SetEulerAngles({0, 90, 0});
+         },
+         {11, 0, 0},
+         {1, 0, 0}},
+        {"middle grows",
+         [&] {
+             middle.SetLocalScale({3, 3, 3});
+         },
+         {13, 0, 0},
+         {1, 0, 0}},
+        {"middle moves",
+         [&] {
+             middle.SetLocalPosition({0, 0, 1});
+         },
+         {14, 0, 0},
+         {1, 0, 0}},
+        {"middle turns",
+         [&] {
+             middle.SetLocalEulerAngles({0, -90, 0});
+         },
+         {11, 0, 3},
+         {0, 0, 1}},
+        {"leaf moves",
+         [&] {
+             leaf.SetLocalPosition({0, 1, 0});
+         },
+         {11, 3, 0},
+         {0, 0, 1}},
+        {"middle hangs elsewhere, keeping its place",
+         [&] { middle.SetParent(&other); },
+         {11, 3, 0},
+         {0, 0, 1}},
+        {"the new parent moves",
+         [&] {
+             other.SetPosition({0, 6, 0});
+         },
+         {11, 4, 0},
+         {0, 0, 1}},
+        {"middle hangs elsewhere, keeping its local pose",
+         [&] { middle.SetParent(&top, false); },
+         {10, -2, -11},
+         {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Read before, so that the kept pose is what the change must correct.
+        (void)leaf.position();
+        (void)leaf.rotation();
+        c.make();
+        ExpectNear(leaf.position(), c.leafPosition);
+        ExpectNear(leaf.forward(), c.leafForward);
+        ExpectNear(glm::vec3(leaf.localToWorldMatrix()[3]), c.leafPosition);
+    }
+    // A copy placed under a parent stands where its local pose puts it there.
+    GameObject& copy = Object::Instantiate(leaf.gameObject(), &other);
+    ExpectNear(copy.transform().position(), other.position() + glm::vec3(0, 1, 0));
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ TEST(CipherTest, AesRefusesBadKeysAndTexts) {
     EXPECT_FALSE(AES256Cipher::AES_decrypt("", kKey));
     EXPECT_FALSE(AES256Cipher::AES_decrypt(cipher.substr(0, cipher.size() - 4), kKey));
     EXPECT_FALSE(AES256Cipher::AES_decrypt("AAAAAAAAAAAAAAAAAAAA", kKey)) << "not whole blocks";
+    // A refused text (bad padding under another key) leaves nothing behind
+    // for the texts after it.
+    EXPECT_FALSE(AES256Cipher::AES_decrypt(
+        AES256Cipher::AES_encrypt("x", "vutsrqponmlkjihgfedcba9876543210").value(), kKey));
+    EXPECT_EQ(AES256Cipher::AES_encrypt("the player's profile", kKey), cipher);
+    EXPECT_EQ(AES256Cipher::AES_decrypt(cipher, kKey), "the player's profile");
 }
 
 TEST(CipherTest, AesMatchesTheOpensslCommandLine) {

@@ -158,6 +158,31 @@ TEST_F(TextTest, GlyphsAreRasterisedOnlyWhenFirstNeeded) {
     EXPECT_EQ(font().glyphCount(), before + 5 + 5);
 }
 
+// A screen makes its glyphs while it loads, hidden, at the scale the window
+// will draw it at; shown later with those characters, it makes none.
+TEST_F(TextTest, PreparedGlyphsAreTheOnesTheTextDrawsWith) {
+    struct Case {
+        glm::ivec2 window;
+        float userScale;
+    };
+    for (const Case& c : {Case{{1280, 720}, 1.0f}, Case{{1920, 1080}, 2.0f}}) {
+        SCOPED_TRACE(c.window.x);
+        SetWindowSize(c.window);
+        engine().ui().SetUserScale(c.userScale);
+        Text& label = MakeText({600, 100}, "HIT", 30.0f * c.userScale);
+        label.gameObject().SetActive(false);
+        const int before = font().glyphCount();
+        label.PrepareGlyphs("0123456789 김치");
+        EXPECT_EQ(font().glyphCount(), before + 3 + 11 + 2);
+        label.gameObject().SetActive(true);
+        label.SetText("김치 42");
+        Step(2);
+        EXPECT_GT(label.glyphQuadCount(), 0);
+        EXPECT_EQ(font().glyphCount(), before + 3 + 11 + 2);
+        Object::DestroyImmediate(label.gameObject());
+    }
+}
+
 TEST_F(TextTest, AtlasGrowsByPagesWhenFull) {
     EXPECT_LE(font().pageCount(), 1);
     std::string many;

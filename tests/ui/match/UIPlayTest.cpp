@@ -6,8 +6,10 @@
 #include "HudFixture.h"
 #include "core/UIMessageProcess.h"
 #include "fighter/UISelectSkillInfo.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UISystem.h"
 #include "ui/match/UIPlayerkillInfo.h"
 
 namespace gemfall::test {
@@ -57,6 +59,23 @@ TEST_F(HudTest, ElevenKillsWithinTwoSecondsListTen) {
     Step(Frames(2.0f));
     EXPECT_EQ(ShowingLines(*hud_), 0);
     EXPECT_EQ(hud_->currentUISkillIndex, 0);
+}
+
+// The fight's names and numbers were made while the step loaded: showing
+// them rasterises nothing mid-fight.
+TEST_F(HudTest, NamesAndNumbersOfTheFightMakeNoGlyph) {
+    const auto glyphs = [this] {
+        return engine().ui().GetFont(false).glyphCount() + engine().ui().GetFont(true).glyphCount();
+    };
+    const int before = glyphs();
+    hud_->SetKillInfo("Player0004821", "Player0000137");
+    hud_->SetKillUserInfo("Player0004821", "Player0000137");
+    hud_->SetAliveCount(37);
+    hud_->SetKillCount(12);
+    hud_->SetDamageUI(0, 185, {0.0f, 1.0f, 0.0f});
+    hud_->SetHit(1);
+    Step(2);
+    EXPECT_EQ(glyphs(), before);
 }
 
 TEST_F(HudTest, ANewKillLineNeverReplacesAShowingOne) {
