@@ -327,17 +327,23 @@ TEST(GemfallExecutableTest, ACareerPlaysTheStagesInOrderTheSameForTheSameSeed) {
     const auto run = [&](const char* seed) {
         const auto dir = data.path() / seed;
         std::filesystem::remove_all(dir);
+        // A fighter that stands loses soon: the short run plays the lost
+        // stage again.
         return RunGemfall({"--headless", "--simulate", "--career", "--matches", "2", "--seed", seed,
-                           "--json", "--decline-respawn", "--data-dir", dir.string()});
+                           "--json", "--decline-respawn", "--autopilot", "0", "--data-dir",
+                           dir.string()});
     };
     const ProcessResult first = run("3");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::size_t start = first.output.find("{\"career\":true");
     ASSERT_NE(start, std::string::npos) << first.output;
     const std::string json = first.output.substr(start, first.output.find('\n', start) - start);
-    EXPECT_NE(json.find("\"respawn\":false,\"stages\":[{\"stage\":1,"), std::string::npos) << json;
-    for (const char* field : {"\"tries\":", "\"level\":1,", "\"grade\":", "\"stepSeconds\":[",
-                              "\"medianStepSeconds\":", "\"timedOutSteps\":"}) {
+    EXPECT_NE(json.find("\"stages\":[{\"stage\":1,\"tries\":2,\"cleared\":false"),
+              std::string::npos)
+        << json;
+    for (const char* field :
+         {"\"respawn\":false,", "\"level\":1,", "\"grade\":", "\"stepSeconds\":[",
+          "\"medianStepSeconds\":", "\"timedOutSteps\":"}) {
         EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
     }
     EXPECT_NE(run("3").output.find(json), std::string::npos) << "the same seed, the same career";
