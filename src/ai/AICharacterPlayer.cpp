@@ -11,6 +11,7 @@
 #include "fighter/FighterMath.h"
 #include "fighter/PlayCharacter.h"
 #include "match/DropItem.h"
+#include "match/StageInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -72,10 +73,15 @@ void AICharacterPlayer::CollectEnemyInfo() {
     const float surrounding = config ? config->GetSurroundingArea() : 0.0f;
     const glm::vec3 from = me->transform().position();
     const float myHP = me->GetHPAI();
+    // At its smallest the battle area leaves no room to keep away: everyone
+    // goes for everyone, so that the last fighters do not circle one another
+    // for ever.
+    const StageInfo* arena = me->stage.Get();
+    const bool closeIn = arena != nullptr && arena->finishBattleAreaScale;
     for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
         const GameObject* object = entry.Get();
         PlayCharacter* other = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        if (other == nullptr || other == me) {
+        if (other == nullptr || other == me || other == leftOut_.Get()) {
             continue;
         }
         EnemyCollectInfo info;
@@ -85,7 +91,9 @@ void AICharacterPlayer::CollectEnemyInfo() {
         // zero.
         const float ratio = myHP > 0.0f ? other->GetHPAI() / myHP : 1e6f;
         info.point = me->GetDamageAI() - other->GetDamageAI() * ratio;
-        if (info.point < TargetJudgeMin) {
+        if (closeIn) {
+            info.targetState = AITargetStateType::Attack;
+        } else if (info.point < TargetJudgeMin) {
             info.targetState = AITargetStateType::RunAway;
         } else if (info.point > TargetJudgeMax) {
             info.targetState = AITargetStateType::Attack;
@@ -123,7 +131,38 @@ PlayCharacter* AICharacterPlayer::GetAttackTarget() const {
     if (match == nullptr) {
         return nullptr;
     }
-    return match->GetNearestCharacter(*me, me->GetThrowDistance() * kAttackReach);
+    PlayCharacter* nearest = match->GetNearestCharacter(*me, me->GetThrowDistance() * kAttackReach);
+    return nearest != leftOut_.Get() ? nearest : nullptr;
+}
+
+bool AICharacterPlayer::IsGoingFor(const PlayCharacter& fighter) const {
+    if (!enable || selectAction != AIActionRunType::Move) {
+        return false;
+    }
+    const AIActionBase* move = GetAction(AIActionRunType::Move);
+    return move != nullptr && move->attackTarget.Get() == &fighter;
+}
+
+PlayCharacter* AICharacterPlayer::PlayerHuntedEnough() const {
+    const PlayCharacter* me = myCharacter.Get();
+    const FighterMatch* match = me != nullptr ? me->match() : nullptr;
+    PlayCharacter* player = match != nullptr ? match->GetMyCharacter() : nullptr;
+    if (PlayerHuntersMax <= 0 || player == nullptr || player == me) {
+        return nullptr;
+    }
+    int hunters = 0;
+    for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
+        const GameObject* object = entry.Get();
+        const PlayCharacter* other = object ? object->GetComponent<PlayCharacter>() : nullptr;
+        if (other == nullptr || other == me || other == player) {
+            continue;
+        }
+        const auto* bot = dynamic_cast<const AICharacterPlayer*>(other->AICharacterIns.Get());
+        if (bot != nullptr && bot->IsGoingFor(*player)) {
+            ++hunters;
+        }
+    }
+    return hunters >= PlayerHuntersMax ? player : nullptr;
 }
 
 ObjectRef<GameObject> AICharacterPlayer::GemOr(const EnemyCollectInfo& enemy) const {
@@ -216,6 +255,7 @@ void AICharacterPlayer::CheckAIAction() {
     if (!enable || me == nullptr) {
         return;
     }
+    leftOut_ = ObjectRef<PlayCharacter>(PlayerHuntedEnough());
     CollectEnemyInfo();
     const SelectTargetInfo& targets = GetFindTarget();
     const bool weak = me->GetHP() <= me->GetHP(RunAwayHP);
@@ -244,11 +284,13 @@ void AICharacterPlayer::CheckAIAction() {
         if (match->IsGameEndAlmost()) {
             if (DropItem* gem = match->GetNearestGem(me->transform().position(), kWholeStage)) {
                 move = ObjectRef<GameObject>(&gem->gameObject());
-            } else if (PlayCharacter* rich = match->GetMaxGemCharacter(*me)) {
+            } else if (PlayCharacter* rich = match->GetMaxGemCharacter(*me);
+                       rich != nullptr && rich != leftOut_.Get()) {
                 move = ObjectRef<GameObject>(&rich->gameObject());
             }
         } else if (match->IsGameEndReady()) {
-            if (PlayCharacter* rich = match->GetMaxGemCharacter(*me)) {
+            if (PlayCharacter* rich = match->GetMaxGemCharacter(*me);
+                rich != nullptr && rich != leftOut_.Get()) {
                 move = ObjectRef<GameObject>(&rich->gameObject());
             }
         }

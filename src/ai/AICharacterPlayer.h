@@ -55,6 +55,9 @@ public:
     const SelectTargetInfo& GetFindTarget();
     DropItem* FindGem(float distance) const;
     PlayCharacter* GetAttackTarget() const;
+    // Whether the running action goes for `fighter`: an attack on it, or a
+    // walk toward where it will be.
+    bool IsGoingFor(const PlayCharacter& fighter) const;
 
     // One row per decision, in AIActionType order.
     std::vector<AIActionPlayer> actionList;
@@ -64,6 +67,11 @@ public:
     float TargetJudgeMax = 2.0f;
     // Share of maximum HP at or below which the bot is weak.
     float RunAwayHP = 0.3f;
+    // Bots at most that go for the player's fighter at a time; while that
+    // many others do, this bot leaves the player out of its reckoning
+    // (0: no limit). Set on the brains of the first stages, so that a new
+    // player is not hunted by the whole field at once.
+    int PlayerHuntersMax = 0;
 
     bool attackNow = false;
     std::vector<EnemyCollectInfo> enemyListStrikeArea;
@@ -85,6 +93,12 @@ private:
     ObjectRef<GameObject> GemOr(const EnemyCollectInfo& enemy) const;
     void RunMove(ObjectRef<GameObject> move, PlayCharacter* attack);
     void RunStand();
+    // The player's fighter when PlayerHuntersMax others go for it already.
+    PlayCharacter* PlayerHuntedEnough() const;
+
+    // Left out of this decision: the player's fighter, hunted by enough
+    // others (none: nobody is left out).
+    ObjectRef<PlayCharacter> leftOut_;
 };
 
 }  // namespace gemfall

@@ -256,23 +256,42 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             ->excludes(showcaseOption);
     auto* simulateOption =
         app.add_flag("--simulate", options.simulate,
-                     "With --headless and --stage: play the stage with the player's fighter "
-                     "driven by a bot brain, print a table of what happened and exit (on a new "
-                     "profile of its own, not the player's, unless --data-dir names one)")
-            ->needs(headlessOption)
-            ->needs(stageOption);
-    app.add_option("--matches", options.matches, "With --simulate: stages to play (default 1)")
+                     "With --headless and --stage (or --career): play the stage with the "
+                     "player's fighter driven by a bot brain, print a table of what happened "
+                     "and exit (on a new profile of its own, not the player's, unless "
+                     "--data-dir names one)")
+            ->needs(headlessOption);
+    auto* careerOption =
+        app.add_flag("--career", options.career,
+                     "With --simulate instead of --stage: play a career from a new profile, "
+                     "the furthest open stage each match (a lost stage again), and report per "
+                     "stage the tries up to the first clear, the clear rate, the fighter's "
+                     "level, gold and grade on arrival and the median step. Before each match "
+                     "the player opens the chest once its keys are full, picks as many rewards "
+                     "as it allows plus one for an advertisement (cards of the fighter played "
+                     "first, most first, then the most gold), then upgrades the fighter played "
+                     "while gold and cards pay the next level; nothing else is bought. The "
+                     "career's clock runs with its game time, from a fixed first day")
+            ->needs(simulateOption)
+            ->excludes(stageOption);
+    app.add_flag("--decline-respawn", options.declineRespawn,
+                 "With --simulate: skip the respawn offer, as a player who watches no "
+                 "advertisement (by default it is taken, the advertisement watched)")
+        ->needs(simulateOption);
+    app.add_option("--matches", options.matches,
+                   "With --simulate: stages to play (default 1); with --career, the career's "
+                   "matches")
         ->type_name("M")
         ->check(WholeNumber<int>("a number of matches", 1))
         ->needs(simulateOption);
-    app.add_option("--autopilot", options.autopilot,
-                   "With --stage: the bot brain that fights for the player, by its number in "
-                   "the brain list (0: none; default 1 with --simulate, where the fighter "
-                   "otherwise stands, and 0 in the window, where a brain fights the steps and "
-                   "leaves the town to you)")
-        ->type_name("BRAIN")
-        ->check(WholeNumber<int>("a brain number", 0))
-        ->needs(stageOption);
+    auto* autopilotOption =
+        app.add_option("--autopilot", options.autopilot,
+                       "With --stage or --career: the bot brain that fights for the player, by "
+                       "its number in the brain list (0: none; default 1 with --simulate, where "
+                       "the fighter otherwise stands, and 0 in the window, where a brain fights "
+                       "the steps and leaves the town to you)")
+            ->type_name("BRAIN")
+            ->check(WholeNumber<int>("a brain number", 0));
     app.add_flag("--json", options.json,
                  "With --simulate: print JSON, the same bytes for the same seed and options "
                  "(wall-clock timings go to stderr)")
@@ -341,6 +360,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         // CLI11 takes the arguments last first, without the program name.
         std::vector<std::string> args(arguments.rbegin(), arguments.rend());
         app.parse(args);
+        // Either of two options, which CLI11's own rules cannot say.
+        if (options.simulate && !*stageOption && !*careerOption) {
+            throw CLI::RequiresError("--simulate", "--stage or --career");
+        }
+        if (*autopilotOption && !*stageOption && !*careerOption) {
+            throw CLI::RequiresError("--autopilot", "--stage or --career");
+        }
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         result.exitCode = 0;

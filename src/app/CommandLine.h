@@ -38,6 +38,10 @@ struct LaunchOptions {
     // happened (as JSON with `json`) and exit.
     bool simulate = false;
     int matches = 1;
+    // With `simulate`: a career from a new profile instead of one stage.
+    bool career = false;
+    // With `simulate`: the respawn offer is skipped instead of taken.
+    bool declineRespawn = false;
     // The bot brain playing for the player; unset: 1 when simulating, none
     // (the player plays) otherwise.
     std::optional<int> autopilot;

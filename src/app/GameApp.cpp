@@ -17,6 +17,7 @@
 #include "app/SceneBuilders.h"
 #include "content/ContentCheck.h"
 #include "data/CSVReader.h"
+#include "devtools/CareerClock.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/AppFolders.h"
@@ -133,6 +134,9 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     const Stopwatch audioSetUp;
     engineOptions.audio = CreateAudioDevice(options.headless);
     SdlWindow* window = nullptr;
+    if (options.career) {
+        engineOptions.wallClock = std::make_unique<CareerClock>();
+    }
     if (options.headless) {
         engineOptions.clock = std::make_unique<FixedStepClock>();
     } else {
@@ -167,6 +171,8 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.stage = options.stage;
     main.simulate = options.simulate;
     main.matches = options.matches;
+    main.career = options.career;
+    main.declineRespawn = options.declineRespawn;
     main.autopilot = options.autopilot.value_or(options.simulate ? 1 : 0);
     main.json = options.json;
     main.seed = seed;

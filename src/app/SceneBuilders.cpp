@@ -57,9 +57,11 @@ void BuildMainScene(const MainSceneOptions& options) {
             ui.GetPopup()->gameObject().GetComponent<UISaveFailureNotice>()->TellFolderUnusable();
         }
     }
-    if (options.stage && options.simulate) {
+    if ((options.stage || options.career) && options.simulate) {
         auto& simulator = GameObject::Create("MatchSimulator").AddComponent<MatchSimulator>();
-        simulator.stageNo = *options.stage;
+        simulator.stageNo = options.stage.value_or(1);
+        simulator.career = options.career;
+        simulator.respawn = !options.declineRespawn;
         simulator.matches = options.matches;
         simulator.autopilot = options.autopilot;
         simulator.json = options.json;

@@ -18,6 +18,8 @@ struct MainSceneOptions {
     std::optional<int> stage;
     bool simulate = false;
     int matches = 1;
+    bool career = false;
+    bool declineRespawn = false;
     int autopilot = 1;
     bool json = false;
     std::uint64_t seed = 0;

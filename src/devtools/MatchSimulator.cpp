@@ -9,6 +9,7 @@
 #include "ai/AICharacterPlayer.h"
 #include "content/BrainBuilder.h"
 #include "controls/PlayController.h"
+#include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
 
 namespace gemfall {
@@ -114,10 +116,16 @@ Routine MatchSimulator::Run() {
     };
     wallStart_ = WallSeconds();
     for (int m = 0; m < matches && !failed_; ++m) {
+        if (career) {
+            PrepareCareerMatch();
+        }
         records.emplace_back();
         BeginMatch();
         while (!matchDone_) {
             co_await NextFrame();
+        }
+        if (career) {
+            EndCareerMatch();
         }
         if (GamePlayManager* current = GamePlayManager::instance()) {
             current->ExitPlay();
@@ -125,7 +133,12 @@ Routine MatchSimulator::Run() {
         co_await NextFrame();
     }
     const double wall = WallSeconds() - wallStart_;
-    std::cout << Report() << std::flush;
+    const UserDataManager* profile = UserDataManager::Registered();
+    std::cout << (career ? careerPlayer.Report(json, seed, autopilot, respawn,
+                                               profile != nullptr ? profile->GetGold() : 0,
+                                               profile != nullptr ? profile->GetGrade() : 0)
+                         : Report())
+              << std::flush;
     if (failed_) {
         std::fprintf(stderr, "gemfall: stage %d could not be played to its end; see above\n",
                      stageNo);
@@ -150,6 +163,28 @@ void MatchSimulator::BeginMatch() {
     if (PlayCharacter* player = match->GetMyCharacter()) {
         WireThePlayer(*player);
     }
+}
+
+void MatchSimulator::PrepareCareerMatch() {
+    UserDataManager* profile = UserDataManager::Registered();
+    if (profile == nullptr) {
+        return;
+    }
+    const TableManager& tables = TableManager::instance();
+    CareerPlayer::SpendBetweenMatches(*profile, tables);
+    stageNo = CareerPlayer::NextStage(*profile, tables);
+    careerPlayer.Arrive(stageNo, *profile);
+}
+
+void MatchSimulator::EndCareerMatch() {
+    const MatchRecord& record = records.back();
+    std::vector<double> seconds;
+    int timedOut = 0;
+    for (const StepRecord& step : record.steps) {
+        seconds.push_back(step.seconds);
+        timedOut += step.timedOut ? 1 : 0;
+    }
+    careerPlayer.Played(stageNo, record.cleared, seconds, timedOut);
 }
 
 void MatchSimulator::WireThePlayer(PlayCharacter& player) {
@@ -294,7 +329,7 @@ void MatchSimulator::CountDecisions() {
 void MatchSimulator::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
     (void)type;
     (void)amount;
-    answer(1);
+    answer(respawn ? 1 : 0);
 }
 
 void MatchSimulator::OpenRewardAdOffer(int type, std::function<void(int)> answer) {

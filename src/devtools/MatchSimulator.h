@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/TableRecords.h"
+#include "devtools/CareerPlayer.h"
 #include "match/GamePlayView.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -21,7 +22,9 @@ class PlayCharacter;
 // town's healer and ability. When the matches are played it prints what
 // happened (a table, or JSON that is the same for the same seed and options)
 // and quits (with exit code 1 when a step could not start). Our balance
-// tool.
+// tool. As a career (`career`) it plays the stages in order from a new
+// profile, with a CareerPlayer choosing the stage and spending the rewards
+// between matches, and reports per stage.
 class MatchSimulator final : public Component, public GamePlayView {
 public:
     // A step that lasts longer than this (game time) is stopped as lost.
@@ -62,8 +65,14 @@ public:
     int autopilot = 1;
     bool json = false;
     std::uint64_t seed = 0;
+    // The stages in order instead of `stageNo` again and again.
+    bool career = false;
+    // Whether the respawn offer is taken, as by a player who watches the
+    // advertisement.
+    bool respawn = true;
 
     std::vector<MatchRecord> records;
+    CareerPlayer careerPlayer;
 
     // The report as printed: a table, or JSON.
     std::string Report() const;
@@ -86,6 +95,9 @@ private:
     Routine Run();
     Routine WalkTheTown();
     void BeginMatch();
+    // Between two matches of a career: spend, then choose the stage.
+    void PrepareCareerMatch();
+    void EndCareerMatch();
     void EndStep(int place, bool timedOut);
     void WireThePlayer(PlayCharacter& player);
     void CountDeath(const PlayCharacter& victim, int enemyIndex);

@@ -184,6 +184,64 @@ TEST_F(BotTest, ABotGoesForPreyRunsFromAThreatAndDecidesAgainWhenItsAttackEnds) 
     EXPECT_FALSE(brain_.lastState.empty()) << "decided at once";
 }
 
+TEST_F(BotTest, WhileEnoughOthersGoForThePlayerABotLeavesThePlayerToThem) {
+    struct Case {
+        const char* name;
+        int limit;
+        int hunters;
+        bool goesForThePlayer;
+    };
+    const Case cases[] = {
+        {"no limit", 0, 2, true},
+        {"room for one more", 2, 1, true},
+        {"two hunt already", 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The worn-down player stands close: prey; a rival further off is
+        // what is left.
+        const auto f =
+            Lineup({{{20.0f, 0.0f, 0.0f}}, {{0.0f, 0.0f, 20.0f}}, {{0.0f, 0.0f, 12.0f}}});
+        PlayCharacter& player = Join(0, {4.0f, 0.0f, 0.0f});
+        player.currentHP = 20.0f;
+        match_->CharacterMy = ObjectRef<PlayCharacter>(&player);
+        for (int h = 0; h < 2; ++h) {
+            AICharacterPlayer& hunter = BotBrain(*f[static_cast<std::size_t>(h)]);
+            hunter.SetPause(false);
+            hunter.selectAction = h < c.hunters ? AIActionRunType::Move : AIActionRunType::Stand;
+            hunter.GetAction(AIActionRunType::Move)->SetTarget(&player.gameObject(), &player);
+        }
+        brain_.PlayerHuntersMax = c.limit;
+        brain_.CheckAIAction();
+        EXPECT_EQ(brain_.IsGoingFor(player), c.goesForThePlayer);
+        EXPECT_EQ(MoveAction().moveTarget.Get() == &player.gameObject(), c.goesForThePlayer);
+        if (!c.goesForThePlayer) {
+            EXPECT_EQ(Fighters(brain_.enemyListStrikeArea), (std::vector<PlayCharacter*>{}))
+                << "the player is out of its reckoning";
+            EXPECT_EQ(Fighters(brain_.enemyListAlertArea), (std::vector{f[2]}));
+        }
+        Object::DestroyImmediate(player.gameObject());
+    }
+}
+
+TEST_F(BotTest, InTheSmallestBattleAreaABotGoesForThreatsAndRivalsAlike) {
+    // A threat that hits three times as hard, and a rival nearer.
+    const auto f = Lineup({{{5.0f, 0.0f, 0.0f}, 100.0f, 30.0f}, {{0.0f, 0.0f, 3.0f}}});
+    StartBattleArea(6.0f);
+    brain_.CheckAIAction();
+    EXPECT_EQ(brain_.lastState, "RunAway") << "while the area still shrinks";
+
+    stage_->finishBattleAreaScale = true;
+    brain_.CollectEnemyInfo();
+    ASSERT_EQ(brain_.enemyListStrikeArea.size(), 2u);
+    for (const auto& enemy : brain_.enemyListStrikeArea) {
+        EXPECT_EQ(enemy.targetState, Target::Attack);
+    }
+    brain_.CheckAIAction();
+    EXPECT_EQ(brain_.lastState, "Attack");
+    EXPECT_TRUE(brain_.IsGoingFor(*f[0])) << "the threat, the farthest in the strike band";
+}
+
 TEST_F(BotTest, AloneTheBotStandsOrWalksStaysPutWhenWeakAndWalksInWhenOutside) {
     Lineup({});
     int stands = 0;

@@ -149,6 +149,16 @@ TEST_F(BrainTest, TheBuilderReadsTheShippedBrainsAndLogsRowsOutOfPlace) {
         EXPECT_LT(brain->TargetJudgeMin, brain->TargetJudgeMax);
         EXPECT_FALSE(entry->activeSelf()) << "templates stay asleep";
     }
+    // The bots of stages 1 to 5 (brains 1, 4 and 5 in the enemy table) let at
+    // most two of them go for the player at a time; the later ones have no
+    // such mercy.
+    for (const std::size_t firstStages : {0u, 3u, 4u}) {
+        ASSERT_LT(firstStages, shipped.AIPlayerList.size());
+        EXPECT_EQ(
+            shipped.AIPlayerList[firstStages]->GetComponent<AICharacterPlayer>()->PlayerHuntersMax,
+            2)
+            << "brain " << firstStages + 1;
+    }
     const auto* monster = shipped.AINPCList[0]->GetComponent<AICharacterNPC>();
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->actionList.size(), 4u);

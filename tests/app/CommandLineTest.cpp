@@ -322,6 +322,40 @@ TEST(GemfallExecutableTest, TheSimulatorPrintsTheSameJsonForTheSameSeed) {
     EXPECT_EQ(matches, 2) << json;
 }
 
+TEST(GemfallExecutableTest, ACareerPlaysTheStagesInOrderTheSameForTheSameSeed) {
+    const TempDir data("career");
+    const auto run = [&](const char* seed) {
+        const auto dir = data.path() / seed;
+        std::filesystem::remove_all(dir);
+        // A fighter that stands loses soon: the short run plays the lost
+        // stage again.
+        return RunGemfall({"--headless", "--simulate", "--career", "--matches", "2", "--seed", seed,
+                           "--json", "--decline-respawn", "--autopilot", "0", "--data-dir",
+                           dir.string()});
+    };
+    const ProcessResult first = run("3");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::size_t start = first.output.find("{\"career\":true");
+    ASSERT_NE(start, std::string::npos) << first.output;
+    const std::string json = first.output.substr(start, first.output.find('\n', start) - start);
+    EXPECT_NE(json.find("\"stages\":[{\"stage\":1,\"tries\":2,\"cleared\":false"),
+              std::string::npos)
+        << json;
+    for (const char* field :
+         {"\"respawn\":false,", "\"level\":1,", "\"grade\":", "\"stepSeconds\":[",
+          "\"medianStepSeconds\":", "\"timedOutSteps\":"}) {
+        EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
+    }
+    EXPECT_NE(run("3").output.find(json), std::string::npos) << "the same seed, the same career";
+
+    const ProcessResult both =
+        RunGemfall({"--headless", "--simulate", "--career", "--stage", "2", "--frames", "1"});
+    EXPECT_EQ(both.exitCode, 2) << both.output;
+    const ProcessResult neither = RunGemfall({"--headless", "--simulate", "--frames", "1"});
+    EXPECT_EQ(neither.exitCode, 2) << neither.output;
+    EXPECT_NE(neither.output.find("--stage or --career"), std::string::npos) << neither.output;
+}
+
 // The game started through a link in a folder of its own, beside an assets
 // folder that the test fills.
 class OwnAssets {
