@@ -55,9 +55,14 @@ void OpenFullChests(UserDataManager& profile, const TableManager& tables) {
         if (chest->needKey <= 0 || profile.GetKey() < chest->needKey) {
             return;
         }
-        profile.UseKey(profile.GetKey());
+        // As the chest box opens it: drawn first, and only the keys it needs
+        // spent, the rest kept for the next chest.
         std::vector<FindChestInfo> dealt =
             tables.OpenChest(chest->chestNo, chest->selectCount, profile.GetUserCharacterNoList());
+        if (dealt.empty()) {
+            return;
+        }
+        profile.UseKey(chest->needKey);
         std::stable_sort(dealt.begin(), dealt.end(),
                          [played](const FindChestInfo& a, const FindChestInfo& b) {
                              return BetterPick(a, b, played);

@@ -63,7 +63,7 @@ TEST_F(CareerPlayerTest, OpensAFullChestTakingTheFreePicksAndTheAdvertisementsOn
 
     profile.AddKey(3);
     CareerPlayer::SpendBetweenMatches(profile, tables);
-    EXPECT_EQ(profile.GetKey(), 0) << "every key held is spent";
+    EXPECT_EQ(profile.GetKey(), 2) << "the keys above the need are kept";
     EXPECT_EQ(profile.GetChestStep(), chest->chestStep + 1);
     // Two rewards at the least, of a chest whose smallest is 2 cards.
     EXPECT_GE(wealth(), 4);
