@@ -21,6 +21,10 @@ void UIPopup::ShowLoadingOverlay(bool show) {
     }
 }
 
+UIGlobal* UIPopup::GlobalBar() {
+    return UIManager::IsInstance() ? UIManager::instance()->GetGlobalUI() : nullptr;
+}
+
 void UIPopup::WatchRewardedAd(std::function<void(int)> answer) {
     if (AdManager* ads = AdManager::instance()) {
         ads->ShowRewardVideo(AdsType::gameReward, std::move(answer));

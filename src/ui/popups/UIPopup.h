@@ -8,6 +8,7 @@
 namespace gemfall {
 
 class GameObject;
+class UIGlobal;
 
 // The base of every pop-up of the pop-up stack. The pop-up manager alone
 // opens and hides pop-ups; a pop-up asks to be closed through OnClosePopup.
@@ -32,6 +33,8 @@ protected:
     // What every pop-up's buttons do alike.
     static void PlayClickSound();
     static void ShowLoadingOverlay(bool show);
+    // The gold counter and level badge over the pop-ups, or null.
+    static UIGlobal* GlobalBar();
     // A rewarded advertisement; `answer(1)` when it was watched to its
     // reward, else 0 (also when there is no advertising at all).
     static void WatchRewardedAd(std::function<void(int)> answer);

@@ -36,10 +36,6 @@ using namespace ElementSteps;
 
 namespace {
 
-UIGlobal* GlobalBar() {
-    return UIManager::IsInstance() ? UIManager::instance()->GetGlobalUI() : nullptr;
-}
-
 void LogEvent(const char* name) {
     if (SocialInit* social = SocialInit::instance()) {
         social->LogEvent(name);

@@ -1,24 +1,18 @@
 #include "ui/popups/UIPopup_LevelUpCharacter.h"
 
 #include "ui/UIGlobal.h"
-#include "ui/UIManager.h"
 
 namespace gemfall {
 
-namespace {
+void UIPopup_LevelUpCharacter::Open() {
+    ShowGlobalBar(false);
+}
 
-void ShowGlobalBar(bool show) {
-    UIGlobal* bar = UIManager::IsInstance() ? UIManager::instance()->GetGlobalUI() : nullptr;
-    if (bar != nullptr) {
+void UIPopup_LevelUpCharacter::ShowGlobalBar(bool show) {
+    if (UIGlobal* bar = GlobalBar()) {
         bar->ShowGoldGem(show);
         bar->ShowLvExp(show);
     }
-}
-
-}  // namespace
-
-void UIPopup_LevelUpCharacter::Open() {
-    ShowGlobalBar(false);
 }
 
 void UIPopup_LevelUpCharacter::OnClose() {

@@ -18,6 +18,9 @@ public:
     void OnClose();
     // However it closes, the global bar comes back.
     void ClosePopup() override;
+
+private:
+    static void ShowGlobalBar(bool show);
 };
 
 }  // namespace gemfall
