@@ -36,6 +36,7 @@
 #include "ui/popups/UIScrollItem_Stage.h"
 #include "ui/widgets/AnimationCurve.h"
 #include "ui/widgets/TweenCurveUIPosition.h"
+#include "ui/widgets/UIModelView.h"
 
 namespace gemfall {
 
@@ -319,7 +320,7 @@ Text& ResultRow(Transform& parent, const char* name, float y, int word, ObjectRe
                  "0", 32.0f, colors.gold, TextAnchor::MiddleRight);
 }
 
-// A fighter's picture on a round stand.
+// A fighter's model (or, without one, its picture) on a round stand.
 Image& FighterStand(Transform& parent, glm::vec2 position, float size, GameObject** stand) {
     RectTransform& root =
         Element(parent, "CharacterPos", {0.5f, 0.5f}, position, {size, size + 40.0f});
@@ -328,6 +329,7 @@ Image& FighterStand(Transform& parent, glm::vec2 position, float size, GameObjec
     Box(pedestal, {1.0f, 0.78f, 0.3f, 0.35f}, 23.0f);
     Image& picture = Picture(
         Element(root.transform(), "Picture", {0.5f, 0.0f}, {0.0f, 22.0f}, {size, size}), Sprite{});
+    picture.gameObject().AddComponent<UIModelView>();
     *stand = &root.gameObject();
     return picture;
 }

@@ -15,7 +15,7 @@ Camera* Camera::main() {
         if (camera->gameObject().CompareTag("MainCamera")) {
             return camera;
         }
-        if (first == nullptr) {
+        if (first == nullptr && camera->targetTexture == nullptr) {
             first = camera;
         }
     }
@@ -41,6 +41,10 @@ void Camera::OnDisable() {
 }
 
 float Camera::aspect() const {
+    if (targetTexture != nullptr) {
+        return static_cast<float>(targetTexture->width()) /
+               static_cast<float>(targetTexture->height());
+    }
     const int height = Screen::height();
     return height > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(height) : 1.0f;
 }

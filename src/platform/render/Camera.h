@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/physics/Ray.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/Texture.h"
 
 namespace gemfall {
 
@@ -22,7 +23,8 @@ enum class CameraClear : std::uint8_t {
     Nothing
 };
 
-// A view of the world, drawn over the whole window. The camera looks along its
+// A view of the world, drawn over the whole window, or into its target
+// texture when it has one (a model shown inside the interface). The camera looks along its
 // transform's forward (+z) with +y up. Screen points are window pixels from
 // the bottom left with z the distance in front of the camera; viewport points
 // are the same on 0..1. The conversions are plain math and work headless.
@@ -41,17 +43,20 @@ public:
     float depth = 0.0f;
     // Draws the renderers whose drawing layer's bit is set.
     std::uint32_t cullingMask = 0xffffffffu;
+    // A texture made with Texture::CameraTarget: the camera draws into it,
+    // before the window's cameras, and not into the window.
+    std::shared_ptr<Texture> targetTexture;
 
     ~Camera() override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
 
-    // The enabled camera tagged "MainCamera", else the first enabled one;
-    // null when there is none.
+    // The enabled camera tagged "MainCamera", else the first enabled one
+    // drawing into the window; null when there is none.
     static Camera* main();
     // Every enabled camera, in no particular order.
     static const std::vector<Camera*>& allCameras();
 
-    // Width over height of the screen.
+    // Width over height of the screen, or of the target texture.
     float aspect() const;
     // World to the camera's own space, in GL's right-handed axes (z flipped).
     glm::mat4 worldToCameraMatrix() const;

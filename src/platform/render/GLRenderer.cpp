@@ -184,6 +184,15 @@ void GLRenderer::State::DrawFrame() {
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->GetInstanceID() < b->GetInstanceID();
     });
+    // Targets first: the interface drawn over the window samples them.
+    for (const Camera* camera : cameras) {
+        if (camera->targetTexture != nullptr) {
+            DrawCameraTarget(*camera);
+        }
+    }
+    std::erase_if(cameras, [](const Camera* c) { return c->targetTexture != nullptr; });
+    frontFace = GL_CW;
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
     if (cameras.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -211,6 +220,25 @@ void GLRenderer::State::DrawCamera(const Camera& camera) {
     }
     DrawShadows(camera, viewProjection);
     DrawBlended(camera, viewProjection);
+}
+
+void GLRenderer::State::DrawCameraTarget(const Camera& camera) {
+    const Texture& texture = *camera.targetTexture;
+    GLCameraTarget& target = cameraTargets[texture.id()];
+    target.lastUsedFrame = frame;
+    if (!target.BeginDrawing({texture.width(), texture.height()})) {
+        return;
+    }
+    // GL's rows go up from the bottom; the flip puts the top row first, as
+    // the interface samples every texture.
+    const glm::mat4 viewProjection =
+        glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * camera.viewProjectionMatrix();
+    frontFace = GL_CCW;
+    Clear(camera);
+    DrawOpaque(camera, viewProjection, GLOpaqueShare::All);
+    DrawShadows(camera, viewProjection);
+    DrawBlended(camera, viewProjection);
+    target.EndDrawing();
 }
 
 void GLRenderer::State::Clear(const Camera& camera) {
@@ -393,7 +421,7 @@ void GLRenderer::State::DrawGathered(const glm::mat4& viewProjection) {
     glCullFace(GL_BACK);
     // Meshes wind their front faces counter-clockwise in our left-handed
     // world; the view's z flip mirrors them to clockwise on screen.
-    glFrontFace(GL_CW);
+    glFrontFace(frontFace);
     DrawItems(0, seenFrom, viewProjection);
     if (seenFrom == drawItems.size()) {
         return;
@@ -604,7 +632,7 @@ void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
     const GLInstance instance{item.model, material.color};
     UploadInstances(&instance, 1);
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    glFrontFace(frontFace);
     const GLProgram& program = meshPrograms[LookOf(material)];
     UseMeshProgram(program, viewProjection);
     SetMaterial(program, material);

@@ -327,6 +327,7 @@ void GLRenderer::State::BuildStaticBuffers() {
 
 void GLRenderer::State::Release() {
     stillPictures.clear();
+    cameraTargets.clear();
     for (auto& [id, entry] : meshes) {
         glDeleteVertexArrays(1, &entry.vao);
         glDeleteBuffers(1, &entry.vertexBuffer);
@@ -385,6 +386,13 @@ const GLMeshEntry& GLRenderer::State::MeshEntry(const Mesh& mesh) {
 }
 
 void GLRenderer::State::BindTexture(const Texture& texture) {
+    if (texture.isCameraTarget()) {
+        GLCameraTarget& target = cameraTargets[texture.id()];
+        target.lastUsedFrame = frame;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target.texture({texture.width(), texture.height()}));
+        return;
+    }
     auto [it, added] = textures.try_emplace(texture.id());
     GLTextureEntry& entry = it->second;
     entry.lastUsedFrame = frame;
@@ -413,6 +421,10 @@ void GLRenderer::State::BindTexture(const Texture& texture) {
 void GLRenderer::State::EvictUnused() {
     for (auto it = stillPictures.begin(); it != stillPictures.end();) {
         it = frame - it->second.lastUsedFrame > kEvictAfterFrames ? stillPictures.erase(it)
+                                                                  : std::next(it);
+    }
+    for (auto it = cameraTargets.begin(); it != cameraTargets.end();) {
+        it = frame - it->second.lastUsedFrame > kEvictAfterFrames ? cameraTargets.erase(it)
                                                                   : std::next(it);
     }
     for (auto it = meshes.begin(); it != meshes.end();) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/GLCameraTarget.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStillPicture.h"
 
@@ -131,6 +132,11 @@ struct GLRenderer::State {
     std::unordered_map<std::uint64_t, GLTextureEntry> textures;
     // By camera instance.
     std::unordered_map<int, GLStillPicture> stillPictures;
+    // By the id of the camera's target texture.
+    std::unordered_map<std::uint64_t, GLCameraTarget> cameraTargets;
+    // Mesh faces wound clockwise on screen face the camera; a camera drawing
+    // into a texture flips the picture upright, and the winding with it.
+    unsigned frontFace = 0;
     bool keepStillPictures = false;
     // The first copy of a picture is checked: a driver that refuses it
     // draws everything each frame instead.
@@ -172,6 +178,8 @@ struct GLRenderer::State {
     // The frame (GLRenderer.cpp).
     void DrawFrame();
     void DrawCamera(const Camera& camera);
+    // Into its target texture, rows from the top like a painted texture.
+    void DrawCameraTarget(const Camera& camera);
     void Clear(const Camera& camera);
     // The camera's still things from its kept picture, drawn again first when
     // they changed; false when it has none, or keeps none, and everything is

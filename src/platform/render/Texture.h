@@ -9,13 +9,18 @@ namespace gemfall {
 
 // An RGBA8 picture in memory (glyph atlases, procedural icons, decals). Whoever
 // changes its pixels calls MarkChanged; the renderer uploads a texture whose
-// version it has not seen before the next draw.
+// version it has not seen before the next draw. A camera's target (Camera::
+// targetTexture) is a texture too, one that lives on the graphics side only:
+// the camera draws it each frame, rows from the top like any other, and it
+// has no pixels in memory.
 class Texture {
 public:
     // Fills the pixels (rows from the top, 4 bytes a pixel) of a texture.
     using Painter = std::function<void(std::uint8_t*)>;
+    struct CameraTarget {};
 
     Texture(int width, int height);
+    Texture(int width, int height, CameraTarget);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -48,6 +53,9 @@ public:
     // Sampled smoothly (pictures) or by nearest texel (pixel art, masks).
     bool linearFilter = true;
 
+    // Drawn by a camera, not painted: pixels() is empty.
+    bool isCameraTarget() const { return cameraTarget_; }
+
 private:
     static inline std::uint64_t nextId = 1;
     int width_;
@@ -57,6 +65,7 @@ private:
     std::uint32_t version_ = 1;
     mutable Painter painter_;
     mutable std::once_flag painted_;
+    bool cameraTarget_ = false;
 };
 
 inline Texture::Texture(int width, int height)
@@ -64,5 +73,11 @@ inline Texture::Texture(int width, int height)
       height_(height > 0 ? height : 1),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0),
       id_(nextId++) {}
+
+inline Texture::Texture(int width, int height, CameraTarget)
+    : width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
+      id_(nextId++),
+      cameraTarget_(true) {}
 
 }  // namespace gemfall

@@ -4,8 +4,12 @@
 
 #include "audio/SoundManager.h"
 #include "commerce/AdManager.h"
+#include "data/TableRecords.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/widgets/UIModelView.h"
 
 namespace gemfall {
 
@@ -36,6 +40,17 @@ void UIPopup::WatchRewardedAd(std::function<void(int)> answer) {
 void UIPopup::OnClosePopup() {
     if (UIPopupManager* popups = UIPopupManager::Find()) {
         popups->ClosePopup(*this);
+    }
+}
+
+void UIPopup::ShowFighter(Image& picture, const TableCharacterInfo& fighter,
+                          const std::function<Sprite(const std::string&)>& portrait) {
+    UIModelView* view = picture.gameObject().GetComponent<UIModelView>();
+    if (view != nullptr && view->ShowCharacter(fighter.No)) {
+        return;
+    }
+    if (portrait) {
+        picture.sprite = portrait(fighter.UI);
     }
 }
 

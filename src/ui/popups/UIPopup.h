@@ -2,13 +2,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace gemfall {
 
 class GameObject;
+class Image;
 class UIGlobal;
+struct Sprite;
+struct TableCharacterInfo;
 
 // The base of every pop-up of the pop-up stack. The pop-up manager alone
 // opens and hides pop-ups; a pop-up asks to be closed through OnClosePopup.
@@ -38,6 +42,10 @@ protected:
     // A rewarded advertisement; `answer(1)` when it was watched to its
     // reward, else 0 (also when there is no advertising at all).
     static void WatchRewardedAd(std::function<void(int)> answer);
+    // The fighter on its stand: its model turning where the picture's element
+    // has a model view that can show it, else its portrait.
+    static void ShowFighter(Image& picture, const TableCharacterInfo& fighter,
+                            const std::function<Sprite(const std::string&)>& portrait);
 };
 
 }  // namespace gemfall

@@ -127,9 +127,8 @@ void UIPopupGameResult::Open(const GameResultInfo& info) {
 
 void UIPopupGameResult::SetCharacter(int characterNo) {
     const TableCharacterInfo* fighter = TableManager::instance().GetCharacterInfo(characterNo);
-    Image* picture = characterPicture.Get();
-    if (fighter != nullptr && picture != nullptr && pictureSource) {
-        picture->sprite = pictureSource(fighter->UI);
+    if (Image* picture = characterPicture.Get(); fighter != nullptr && picture != nullptr) {
+        ShowFighter(*picture, *fighter, pictureSource);
     }
     SetShown(characterPos, fighter != nullptr);
 }

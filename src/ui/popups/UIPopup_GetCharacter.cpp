@@ -34,8 +34,8 @@ void UIPopup_GetCharacter::Open(int characterNo, std::function<void(int)> finish
     if (Text* name = characterName.Get()) {
         name->SetText(fighter->Name);
     }
-    if (Image* picture = characterPicture.Get(); picture != nullptr && pictureSource) {
-        picture->sprite = pictureSource(fighter->UI);
+    if (Image* picture = characterPicture.Get()) {
+        ShowFighter(*picture, *fighter, pictureSource);
     }
 }
 

@@ -277,6 +277,53 @@ TEST_F(GLRendererTest, ATextureIsUploadedAgainWhenItChanges) {
     EXPECT_EQ(picture.At(160, 120).b, 255);
 }
 
+// A camera with a target texture draws into it, upright, and not into the
+// window; whatever shows the texture shows its picture, clear where nothing
+// was drawn.
+TEST_F(GLRendererTest, ACameraDrawsIntoItsTargetTextureUprightAndNotIntoTheWindow) {
+    BuildRedBoxScene().gameObject().SetActive(false);
+    const auto box = [](const char* name, glm::vec3 at, glm::vec4 color) {
+        auto look = std::make_shared<Material>();
+        look->unlit = true;
+        look->color = color;
+        GameObject& part = GameObject::Create(name);
+        part.transform().SetPosition(at);
+        part.AddComponent<MeshRenderer>(MeshBuilder::Box({3.0f, 1.8f, 0.5f}), look);
+    };
+    // Far below the window's camera: red above green.
+    box("Top", {0.0f, -500.05f, 4.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    box("Bottom", {0.0f, -501.95f, 4.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    GameObject& eye = GameObject::Create("ModelCamera");
+    eye.transform().SetPosition({0.0f, -501.0f, 0.0f});
+    Camera& view = eye.AddComponent<Camera>();
+    view.clearColor = glm::vec4(0.0f);
+    view.depth = 50.0f;
+    auto target = std::make_shared<Texture>(64, 64, Texture::CameraTarget{});
+    view.targetTexture = target;
+    EXPECT_FLOAT_EQ(view.aspect(), 1.0f);
+    EXPECT_NE(Camera::main(), &view);
+
+    GameObject& panel = GameObject::Create("Panel");
+    panel.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    SpriteRenderer& sprite = panel.AddComponent<SpriteRenderer>();
+    sprite.texture = target;
+    sprite.size = {1.2f, 1.2f};
+
+    engine().RunFrame();
+    ASSERT_TRUE(renderer_->SaveScreenshot(file()));
+    const Picture picture(file());
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.At(2, 2).b, 255) << "the target's camera left the window alone";
+    const Rgb top = picture.At(160, 120 - 30);
+    const Rgb bottom = picture.At(160, 120 + 30);
+    EXPECT_GT(top.r, 200) << "red on top";
+    EXPECT_LT(top.g, 40);
+    EXPECT_GT(bottom.g, 200) << "green below";
+    EXPECT_LT(bottom.r, 40);
+    const Rgb side = picture.At(160 - 100, 120);
+    EXPECT_EQ(side.b, 255) << "the window shows through where the target is clear";
+}
+
 // Still things drawn from their kept picture must look exactly as drawn
 // directly, hide what moves behind them and show what moves in front, and
 // follow a change of their own.

@@ -8,12 +8,16 @@
 #include "platform/ads/AdFixture.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/core/Application.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "ui/InterfaceFixture.h"
 #include "ui/UIGlobal.h"
 #include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIMainChestBox.h"
 #include "ui/popups/UIPopup_Rate.h"
+#include "ui/widgets/UIModelView.h"
 
 namespace gemfall::test {
 namespace {
@@ -59,6 +63,35 @@ protected:
         return TableManager::instance().GetChestInfo(Profile().GetChestStep())->needKey;
     }
 };
+
+// The fighter stands on the result's stand as a model turning, drawn by a
+// camera of its own into the stand's picture, and goes when the result does.
+TEST_F(GameResultTest, TheFighterTurnsOnItsStandUntilTheResultCloses) {
+    GameResultInfo info = Pay(0, 0, 0);
+    info.myCharacterNo = 2;
+    popups_->OpenPopup_GameResult(info);
+    Step(2);
+    Image& picture = *Result().characterPicture.Get();
+    const UIModelView* view = picture.gameObject().GetComponent<UIModelView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->shownCharacter(), 2);
+    const Camera* eye = view->camera();
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(eye->targetTexture, nullptr);
+    EXPECT_EQ(picture.sprite.texture, eye->targetTexture) << "the picture shows what it draws";
+    const auto& cameras = Camera::allCameras();
+    EXPECT_NE(std::find(cameras.begin(), cameras.end(), eye), cameras.end());
+    const Transform& turn = eye->transform().parent()->GetChild(0);
+    const float before = turn.localEulerAngles().y;
+    Step(kSecond);
+    EXPECT_NE(turn.localEulerAngles().y, before) << "it turns";
+
+    ASSERT_TRUE(PlayOut(Result()));
+    Result().OnClosePopup();
+    Step(2);
+    EXPECT_EQ(std::find(cameras.begin(), cameras.end(), eye), cameras.end())
+        << "its camera draws nothing while the result is closed";
+}
 
 // What the play-out ends on, for each kind of result.
 TEST_F(GameResultTest, ThePlayOutEndsOnTheRightButtonForEveryKindOfResult) {
