@@ -2,8 +2,8 @@
 # folder (each engine area under platform/) includes its own files and those
 # of the folders its rule below names, nothing else. The engine includes
 # nothing of the game, and only its sources name the system's and the
-# backends' headers (SDL, GL, Bullet, SQLite, iconv, POSIX); the game names
-# the standard library, glm and nlohmann/json, and app also CLI11.
+# backends' headers (SDL, GL, Bullet, SQLite, curl, iconv, POSIX); the game
+# names the standard library, glm and nlohmann/json, and app also CLI11.
 #
 #   cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake              check the tree
 #   cmake -DSOURCE_DIR=<src> -DSELF_TEST=ON -P CheckLayering.cmake
@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(engine_areas core input window render ui audio physics store ads services)
+set(engine_areas core input window render ui audio physics store ads services net)
 foreach(area IN LISTS engine_areas)
   list(APPEND engine_folders "platform/${area}")
 endforeach()
@@ -32,6 +32,7 @@ set(rule_platform/store platform/core)
 # The advertising stand-in draws its advertisement with the toolkit.
 set(rule_platform/ads platform/core platform/input platform/render platform/ui)
 set(rule_platform/services platform/core)
+set(rule_platform/net platform/core)
 
 # The game, from the bottom up. The match's four folders (the match, the
 # fighters, the brains, the controls) work as one and include each other.

@@ -61,6 +61,10 @@ void Engine::RunFrame() {
     components_.RunStarts();
     components_.RunUpdates();
 
+    // HTTP transfers step without waiting; the routines that wait on them
+    // see the requests finished here.
+    http_.Poll();
+
     // Routines resume after Update: they see the state the frame's Updates left.
     routines_.Resume(RoutineScheduler::Point::AfterUpdate);
 

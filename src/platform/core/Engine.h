@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/input/InputState.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UISystem.h"
@@ -80,6 +81,7 @@ public:
     UISystem& ui() { return ui_; }
     Renderer& renderer() { return *renderer_; }
     AudioDevice& audio() { return *audio_; }
+    HttpClient& http() { return http_; }
     // Null when headless.
     Window* window() { return window_.get(); }
     void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
@@ -110,6 +112,8 @@ private:
     Time time_;
     InputState input_;
     std::unique_ptr<PhysicsWorld> physics_;
+    // Before the routines and the scenes: what they hold of it goes first.
+    HttpClient http_;
     UISystem ui_;
     SceneManager scenes_;
     ComponentRegistry components_;
