@@ -131,6 +131,8 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_CharacterLvUpInfo();
     } else if (screen == "chest") {
         OpenChest();
+    } else if (screen == "ranking") {
+        popups->OpenPopup_Ranking();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -8,11 +8,13 @@
 #include "data/WordID.h"
 #include "fighter/CharacterAnimType.h"
 #include "fighter/CharacterAnimation.h"
+#include "online/RankDataManager.h"
 #include "online/SocialInit.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/net/Network.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
@@ -241,8 +243,14 @@ void UIMain::OnSetting() {
 
 void UIMain::OnShowRank() {
     ClickSound();
-    // The ranking needs the network, which the game cannot reach yet.
-    if (UIPopupManager* popups = UIPopupManager::Find()) {
+    UIPopupManager* popups = UIPopupManager::Find();
+    if (popups == nullptr) {
+        return;
+    }
+    const RankDataManager* ranking = RankDataManager::Registered();
+    if (ranking != nullptr && Network::IsReachable(ranking->ServerAddress)) {
+        popups->OpenPopup_Ranking();
+    } else {
         popups->OpenPopup_Notice(UIPopupOKStype::OKOnly, WordID::NoNetwork, nullptr);
     }
 }

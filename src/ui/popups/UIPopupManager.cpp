@@ -17,6 +17,7 @@
 #include "ui/popups/UIPopup_LevelUp.h"
 #include "ui/popups/UIPopup_LevelUpCharacter.h"
 #include "ui/popups/UIPopup_Notice.h"
+#include "ui/popups/UIPopup_Ranking.h"
 #include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_RewardAds.h"
@@ -46,6 +47,11 @@ void UIPopupManager::Init() {
     }
     if (GameObject* stages = Pop_StageSelect.Get()) {
         if (auto* list = stages->GetComponent<UIPopup_StageSelect>()) {
+            list->InitList();
+        }
+    }
+    if (GameObject* board = Pop_Rank.Get()) {
+        if (auto* list = board->GetComponent<UIPopup_Ranking>()) {
             list->InitList();
         }
     }
@@ -316,6 +322,22 @@ UIPopup_GetCharacter* UIPopupManager::OpenPopup_GetCharacter(int characterNo,
 
 UIPopup_Rate* UIPopupManager::OpenPopup_Rate() {
     return Push<UIPopup_Rate>(Popup_Rate);
+}
+
+UIPopup_Ranking* UIPopupManager::OpenPopup_Ranking() {
+    UIPopup_Ranking* popup = Push<UIPopup_Ranking>(Pop_Rank);
+    if (popup != nullptr) {
+        popup->ShowRankData();
+    }
+    return popup;
+}
+
+void UIPopupManager::UpdateRankMyInfo(const std::string& userKey) {
+    if (GameObject* board = Pop_Rank.Get()) {
+        if (auto* popup = board->GetComponent<UIPopup_Ranking>()) {
+            popup->UpdateMyInfo(userKey);
+        }
+    }
 }
 
 UIPopup_LevelUpCharacter* UIPopupManager::OpenPopup_CharacterLvUpInfo() {

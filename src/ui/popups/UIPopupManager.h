@@ -21,6 +21,7 @@ class UIPopup_GetCharacter;
 class UIPopup_LevelUp;
 class UIPopup_LevelUpCharacter;
 class UIPopup_Rate;
+class UIPopup_Ranking;
 class UIPopup_GemRestore;
 class UIPopup_Notice;
 class UIPopup_Respawn;
@@ -125,6 +126,10 @@ public:
     UIPopup_LevelUpCharacter* OpenPopup_CharacterLvUpInfo();
     // An opened chest's cards to pick.
     UIPopup_ChestOpen* OpenPopup_ChestOpen(const FindChestList& reward);
+    // The season board.
+    UIPopup_Ranking* OpenPopup_Ranking();
+    // The player's entry on the board takes the new nickname.
+    void UpdateRankMyInfo(const std::string& userKey);
 
 private:
     Routine Wait(float time, std::function<void()> callback);
