@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(engine_areas core input window render ui audio physics store ads services net)
+set(engine_areas core input window render ui audio physics store ads services net media)
 foreach(area IN LISTS engine_areas)
   list(APPEND engine_folders "platform/${area}")
 endforeach()
@@ -33,6 +33,7 @@ set(rule_platform/store platform/core)
 set(rule_platform/ads platform/core platform/input platform/render platform/ui)
 set(rule_platform/services platform/core)
 set(rule_platform/net platform/core)
+set(rule_platform/media platform/core platform/render)
 
 # The game, from the bottom up. The match's four folders (the match, the
 # fighters, the brains, the controls) work as one and include each other.

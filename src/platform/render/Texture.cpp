@@ -18,4 +18,14 @@ void Texture::Settle() const {
     });
 }
 
+bool Texture::SwapPixels(std::vector<std::uint8_t>& pixels) {
+    Settle();
+    if (cameraTarget_ || pixels.size() != pixels_.size()) {
+        return false;
+    }
+    pixels_.swap(pixels);
+    MarkChanged();
+    return true;
+}
+
 }  // namespace gemfall

@@ -46,6 +46,10 @@ public:
     void Settle() const;
 
     void MarkChanged() { ++version_; }
+    // Takes `pixels` (exactly width × height × 4 bytes) for its own and
+    // gives back its old ones, marked changed: a picture made elsewhere, a
+    // video's frame, comes in without a copy. Refused (false) at another size.
+    bool SwapPixels(std::vector<std::uint8_t>& pixels);
     // Unique for the process, never reused: the renderer's cache key.
     std::uint64_t id() const { return id_; }
     std::uint32_t version() const { return version_; }
