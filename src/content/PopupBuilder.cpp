@@ -8,6 +8,7 @@
 #include "content/LobbyBuilder.h"
 #include "content/LobbyPictures.h"
 #include "content/PopupFrames.h"
+#include "content/SettingsPopupBuilder.h"
 #include "content/UIElements.h"
 #include "data/WordID.h"
 #include "platform/ads/AdNetwork.h"
@@ -45,17 +46,6 @@ using namespace PopupFrames;
 namespace {
 
 using Kind = LobbyPictures::Kind;
-
-// A round close button with a cross in the face's top right corner.
-Button& CloseButton(Transform& face) {
-    const UIPalette& colors = Palette();
-    RectTransform& rect = Element(face, "ButtonClose", {1.0f, 1.0f}, {-22.0f, -22.0f}, {64.0f, 64.0f});
-    Image& image = Box(rect, colors.red, 32.0f, true);
-    auto& button = rect.gameObject().AddComponent<Button>();
-    button.targetGraphic = ObjectRef<Graphic>(&image);
-    Picture(Filling(rect.transform(), "Cross", 14.0f), LobbyPictures::Get(Kind::Cross), colors.ink);
-    return button;
-}
 
 void BuildNotice(Transform& root, UIPopupManager& manager) {
     const UIPalette& colors = Palette();
@@ -549,6 +539,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildRate(canvas.transform(), manager);
     BuildLevelUpCharacter(canvas.transform(), manager);
     ChestPopupBuilder::Build(canvas.transform(), manager);
+    SettingsPopupBuilder::Build(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

@@ -2,9 +2,11 @@
 
 #include <glm/common.hpp>
 
+#include "content/LobbyPictures.h"
 #include "content/UIElements.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIConfig.h"
 #include "ui/widgets/AnimationCurve.h"
@@ -56,6 +58,18 @@ Button& ActionButton(Transform& parent, const char* name, glm::vec2 anchor, glm:
     const UIPalette& colors = Palette();
     return MakeButton(parent, name, anchor, position, {240.0f, 76.0f}, word,
                       main ? colors.accent : colors.secondary, colors.darkInk);
+}
+
+Button& CloseButton(Transform& face) {
+    const UIPalette& colors = Palette();
+    RectTransform& rect =
+        Element(face, "ButtonClose", {1.0f, 1.0f}, {-22.0f, -22.0f}, {64.0f, 64.0f});
+    Image& image = Box(rect, colors.red, 32.0f, true);
+    auto& button = rect.gameObject().AddComponent<Button>();
+    button.targetGraphic = ObjectRef<Graphic>(&image);
+    Picture(Filling(rect.transform(), "Cross", 14.0f),
+            LobbyPictures::Get(LobbyPictures::Kind::Cross), colors.ink);
+    return button;
 }
 
 }  // namespace gemfall::PopupFrames

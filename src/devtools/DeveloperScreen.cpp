@@ -131,6 +131,10 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_CharacterLvUpInfo();
     } else if (screen == "chest") {
         OpenChest();
+    } else if (screen == "settings") {
+        popups->OpenPopup_Setting();
+    } else if (screen == "nickname") {
+        popups->OpenPopup_ChangeNickName();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

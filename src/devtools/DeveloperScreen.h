@@ -21,9 +21,10 @@ public:
     // "getcharacter" a new fighter, "rate" the review request,
     // "fighterlevels" how fighters grow, "chest" the current chest opened
     // (the profile given its keys).
-    static constexpr std::array<std::string_view, 14> kNames = {
-        "lobby",  "stages",  "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
-        "ad",     "result",  "levelup",  "getcharacter", "rate",    "fighterlevels", "chest"};
+    static constexpr std::array<std::string_view, 16> kNames = {
+        "lobby",         "stages", "nextstep", "notice",  "respawn",      "rewardad",
+        "gemrestore",    "ad",     "result",   "levelup", "getcharacter", "rate",
+        "fighterlevels", "chest",  "settings", "nickname"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

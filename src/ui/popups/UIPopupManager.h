@@ -26,6 +26,8 @@ class UIPopup_Notice;
 class UIPopup_Respawn;
 class UIPopup_RewardAds;
 class UIPopup_StageSelect;
+class UIPopup_Setting;
+class UIPopup_ChangeNickName;
 
 // The button set of a notice.
 enum class UIPopupOKStype : int { OKOnly = 0, OKCancel = 1 };
@@ -125,6 +127,8 @@ public:
     UIPopup_LevelUpCharacter* OpenPopup_CharacterLvUpInfo();
     // An opened chest's cards to pick.
     UIPopup_ChestOpen* OpenPopup_ChestOpen(const FindChestList& reward);
+    UIPopup_Setting* OpenPopup_Setting();
+    UIPopup_ChangeNickName* OpenPopup_ChangeNickName();
 
 private:
     Routine Wait(float time, std::function<void()> callback);
