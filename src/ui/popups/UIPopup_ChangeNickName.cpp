@@ -11,6 +11,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
+#include "ui/UIGlobal.h"
+#include "ui/lobby/UIGoldGem.h"
 #include "ui/popups/NickNameRules.h"
 
 namespace gemfall {
@@ -65,12 +67,26 @@ void UIPopup_ChangeNickName::Open() {
     const UserDataManager* profile = UserDataManager::Registered();
     nickName = profile != nullptr ? profile->GetNickName() : std::string();
     ShowAlert(0);
+    UIGlobal* global = GlobalBar();
+    const UIGoldGem* gold = global != nullptr ? global->GetGoldGem() : nullptr;
+    globalBarShown_ = gold != nullptr && gold->gameObject().activeSelf();
+    if (global != nullptr) {
+        global->ShowGoldGem(false);
+        global->ShowLvExp(false);
+    }
     if (InputField* field = inputNickName.Get()) {
         field->SetTextWithoutNotify(nickName);
         // A Korean player's keys type Hangul from the start.
         field->SetHangulMode(LocalizeManager::GetLanguageType() == LanguageType::KOR);
         ShowHangulMode(field->IsHangulMode());
         field->ActivateInputField();
+    }
+}
+
+void UIPopup_ChangeNickName::ClosePopup() {
+    if (UIGlobal* global = GlobalBar(); global != nullptr && globalBarShown_) {
+        global->ShowGoldGem(true);
+        global->ShowLvExp(true);
     }
 }
 

@@ -33,7 +33,9 @@ public:
     // The nickname when the pop-up opened.
     std::string nickName;
 
+    // The global bar steps aside while the pop-up is up.
     void Open();
+    void ClosePopup() override;
     void OnOK();
     void OnCancel();
     // The 한/영 button: the keys type Hangul jamo or Latin letters.
@@ -52,6 +54,9 @@ private:
 
     // The word shown in alertMsg, 0 for none.
     int alertWord_ = 0;
+    // Whether the global bar showed when the pop-up opened (over the
+    // settings it did not).
+    bool globalBarShown_ = false;
 };
 
 }  // namespace gemfall

@@ -6,9 +6,12 @@
 #include "data/WordID.h"
 #include "platform/ui/InputField.h"
 #include "ui/InterfaceFixture.h"
+#include "ui/UIGlobal.h"
+#include "ui/lobby/UIGoldGem.h"
 #include "ui/lobby/UIMain.h"
 #include "ui/popups/NickNameRules.h"
 #include "ui/popups/UIPopup_ChangeNickName.h"
+#include "ui/popups/UIPopup_Setting.h"
 
 namespace gemfall::test {
 namespace {
@@ -139,6 +142,23 @@ TEST_F(ChangeNickNameTest, ABlankNameIsRefusedWithTheTablesWordAndTheNameIsKept)
     popup.OnOK();
     EXPECT_FALSE(popups_->IsOpen(*popups_->Pop_ChangeNickName));
     EXPECT_EQ(Profile().GetNickName(), "Player");
+}
+
+TEST_F(ChangeNickNameTest, TheGlobalBarStepsAsideAndComesBackAsItWas) {
+    const GameObject& gold = ui_->GetGlobalUI()->GetGoldGem()->gameObject();
+    UIPopup_ChangeNickName& popup = OpenNickName();
+    EXPECT_FALSE(gold.activeInHierarchy());
+    popup.OnCancel();
+    EXPECT_TRUE(gold.activeInHierarchy());
+
+    // From the settings, which hide it too, it stays hidden until they close.
+    UIPopup_Setting& settings = *popups_->OpenPopup_Setting();
+    settings.OnChangeNickName();
+    ASSERT_TRUE(popups_->IsOpen(*popups_->Pop_ChangeNickName));
+    popup.OnCancel();
+    EXPECT_FALSE(gold.activeInHierarchy());
+    settings.OnClose();
+    EXPECT_TRUE(gold.activeInHierarchy());
 }
 
 }  // namespace
