@@ -9,6 +9,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/store/Prefs.h"
 #include "ui/InterfaceFixture.h"
@@ -106,6 +107,17 @@ TEST_F(SettingTest, TheLanguageSwitchRefillsTheLobbyAndEveryOpenPopupAtOnce) {
         EXPECT_EQ(TextOf(settings.Sound), WordOf(WordID::Sound, language) + "ON");
         EXPECT_EQ(TextOf(settings.Review), WordOf(WordID::RateGame, language));
     }
+}
+
+TEST_F(SettingTest, ReviewOpensTheStorePageOfTheBuildSettings) {
+    Application::SetOpenURLProgram("true");
+    UIPopup_Setting& settings = OpenSettings();
+    ASSERT_EQ(settings.storePageUrl.rfind("https://", 0), 0u) << settings.storePageUrl;
+    LogCapture log;
+    settings.OnReview();
+    EXPECT_TRUE(log.Contains("Opening " + settings.storePageUrl + " with true"));
+    EXPECT_TRUE(popups_->IsOpen(*popups_->Popup_Setting)) << "the settings stay";
+    Application::SetOpenURLProgram("");
 }
 
 // Headless, on the fixed step with a fixed seed.
