@@ -35,6 +35,12 @@ void UIPopup_ChangeNickName::Awake() {
                 popup->ShowHangulMode(on);
             }
         });
+        // A refusal is about the name as it was.
+        field->onValueChanged.AddListener([self](const std::string&) {
+            if (UIPopup_ChangeNickName* popup = self.Get()) {
+                popup->ShowAlert(0);
+            }
+        });
         // Enter confirms; the focus leaving the field any other way does not.
         field->onEndEdit.AddListener([self](const std::string&) {
             UIPopup_ChangeNickName* popup = self.Get();
@@ -111,6 +117,8 @@ void UIPopup_ChangeNickName::OnOK() {
         case NickNameRules::Verdict::blank:
         case NickNameRules::Verdict::refusedCharacter:
             ShowAlert(WordID::NicknameRefused);
+            // The player types on to mend it.
+            field->ActivateInputField();
             return;
         case NickNameRules::Verdict::tooLong:
             return;

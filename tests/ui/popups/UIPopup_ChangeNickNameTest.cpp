@@ -131,6 +131,9 @@ TEST_F(ChangeNickNameTest, ABlankNameIsRefusedWithTheTablesWordAndTheNameIsKept)
     EXPECT_EQ(TextOf(popup.alertMsg),
               TableManager::instance().GetLanguageText(WordID::NicknameRefused, language));
     EXPECT_EQ(Profile().GetNickName(), "Player");
+    EXPECT_TRUE(popup.inputNickName->isFocused()) << "the player types on to mend it";
+    Type("x");
+    EXPECT_EQ(TextOf(popup.alertMsg), "") << "the refusal goes with the name it was about";
 
     // A name set by code past the field's filter is judged whole.
     popup.inputNickName->SetText("Mi\u200Bna");
