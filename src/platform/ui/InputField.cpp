@@ -110,10 +110,13 @@ void InputField::CommitComposition() {
 }
 
 bool InputField::CommitHangul() {
-    const std::string syllable = hangul_.Commit();
+    return InsertAll(hangul_.Commit());
+}
+
+bool InputField::InsertAll(std::string_view characters) {
     bool changed = false;
-    for (std::size_t i = 0; i < syllable.size();) {
-        changed = Insert(Utf8::Next(syllable, i)) || changed;
+    for (std::size_t i = 0; i < characters.size();) {
+        changed = Insert(Utf8::Next(characters, i)) || changed;
     }
     return changed;
 }
@@ -128,12 +131,7 @@ bool InputField::Type(char32_t character, bool imeComposing) {
     if (hangul_.empty() && characterLimit > 0 && Utf8::Utf16Length(text_) >= characterLimit) {
         return false;
     }
-    const std::string finished = hangul_.Feed(jamo);
-    bool changed = false;
-    for (std::size_t i = 0; i < finished.size();) {
-        changed = Insert(Utf8::Next(finished, i)) || changed;
-    }
-    return changed;
+    return InsertAll(hangul_.Feed(jamo));
 }
 
 void InputField::DeactivateInputField() {

@@ -100,6 +100,7 @@ private:
     // Inserts one committed character at the caret, if the hook and the limit
     // let it in.
     bool Insert(char32_t character);
+    bool InsertAll(std::string_view characters);
     // Ctrl+V: the clipboard's first line, each character through Insert.
     bool Paste();
     void EraseAt(int index);
