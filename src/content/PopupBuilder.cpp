@@ -9,6 +9,7 @@
 #include "content/LobbyPictures.h"
 #include "content/PopupFrames.h"
 #include "content/RankingPopupBuilder.h"
+#include "content/SettingsPopupBuilder.h"
 #include "content/UIElements.h"
 #include "data/WordID.h"
 #include "platform/ads/AdNetwork.h"
@@ -48,7 +49,6 @@ namespace {
 
 using Kind = LobbyPictures::Kind;
 
-// A round close button with a cross in the face's top right corner.
 void BuildNotice(Transform& root, UIPopupManager& manager) {
     const UIPalette& colors = Palette();
     Frame frame = MakeFrame(root, "Pop_Notice", {700.0f, 380.0f}, 0);
@@ -543,6 +543,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     BuildLevelUpCharacter(canvas.transform(), manager);
     ChestPopupBuilder::Build(canvas.transform(), manager);
     RankingPopupBuilder::Build(canvas.transform(), manager);
+    SettingsPopupBuilder::Build(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

@@ -27,7 +27,7 @@ Frame MakeFrame(Transform& root, const char* name, glm::vec2 size, int titleWord
 // action the pop-up is for.
 Button& ActionButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                      int word, bool main);
-// The round red cross at the face's top right corner.
+// A round close button with a cross in the face's top right corner.
 Button& CloseButton(Transform& face);
 
 }  // namespace PopupFrames

@@ -14,11 +14,16 @@ namespace gemfall {
 class GameObject;
 class UILocalize;
 
-// The scene's localized labels, refilled together when the language changes.
+// The scene's localized labels, refilled together when the language changes,
+// and the screens that compose texts of words themselves, refilled with them.
 class LocalizeManager final : public SceneSingleton<LocalizeManager> {
 public:
     void AddItem(UILocalize& item);
-    // Calls SetLanguage on every registered label, in registration order.
+    // A screen's own refill of the texts it composes from words; it runs
+    // after the labels on every change for as long as `screen` lives.
+    void AddScreen(Component& screen, std::function<void()> refill);
+    // Calls SetLanguage on every registered label, in registration order,
+    // then every living screen's refill, in registration order.
     void ChangeLanguage(LanguageType language);
     int GetItemCount() const { return static_cast<int>(itemList.size()); }
 
@@ -41,8 +46,15 @@ public:
     }
 
 private:
-    // Registered labels; a destroyed one is passed over and dropped.
+    struct Screen {
+        ObjectRef<Component> owner;
+        std::function<void()> refill;
+    };
+
+    // Registered labels and screens; a destroyed one is passed over and
+    // dropped.
     std::vector<ObjectRef<UILocalize>> itemList;
+    std::vector<Screen> screenList;
 
     static inline std::function<LanguageType()> languageSource;
 };

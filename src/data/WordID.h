@@ -131,6 +131,10 @@ inline constexpr int ProgressNotSaved = 460;
 // The chest pop-up.
 inline constexpr int ChestRewards = 450;
 inline constexpr int BonusPick = 451;
+// The nickname field's keys switch: Hangul jamo or Latin letters.
+inline constexpr int HangulKeys = 481;
+inline constexpr int LatinKeys = 482;
+inline constexpr int HangulKeysHint = 483;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -243,6 +247,9 @@ inline constexpr std::array kAll = {
     ProgressNotSaved,
     ChestRewards,
     BonusPick,
+    HangulKeys,
+    LatinKeys,
+    HangulKeysHint,
     HealerOffer,
     AbilityOffer,
 };

@@ -133,6 +133,10 @@ void DeveloperScreen::Open() {
         OpenChest();
     } else if (screen == "ranking") {
         popups->OpenPopup_Ranking();
+    } else if (screen == "settings") {
+        popups->OpenPopup_Setting();
+    } else if (screen == "nickname") {
+        popups->OpenPopup_ChangeNickName();
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -20,11 +20,12 @@ public:
     // "result" a won stage's result playing out, "levelup" a grade-up,
     // "getcharacter" a new fighter, "rate" the review request,
     // "fighterlevels" how fighters grow, "chest" the current chest opened
-    // (the profile given its keys), "ranking" the season board.
-    static constexpr std::array<std::string_view, 15> kNames = {
+    // (the profile given its keys), "ranking" the season board, "settings"
+    // the settings, "nickname" the nickname pop-up.
+    static constexpr std::array<std::string_view, 17> kNames = {
         "lobby",         "stages", "nextstep", "notice",  "respawn",      "rewardad",
         "gemrestore",    "ad",     "result",   "levelup", "getcharacter", "rate",
-        "fighterlevels", "chest",  "ranking"};
+        "fighterlevels", "chest",  "ranking",  "settings", "nickname"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

@@ -70,10 +70,12 @@ void GameManager::GameLoad() {
         profile->Load();
         Log::Info("Profile loaded in ", profileLoad.Milliseconds(), " ms");
         SoundManager::ApplySoundState(profile->GetSoundState());
+        LocalNotifications::Shared().SetEnabled(profile->GetNotificationState() == 0);
         // Labels speak the language the player chose; the chest draws know
         // the fighters the player owns.
+        // Read without creating: a profile made here would be a blank one.
         LocalizeManager::SetLanguageSource([] {
-            const UserDataManager* player = UserDataManager::instance();
+            const UserDataManager* player = UserDataManager::Registered();
             return player != nullptr ? static_cast<LanguageType>(player->GetLanguageType())
                                      : GetDeviceLanguageType();
         });

@@ -77,6 +77,8 @@ enum class Key : std::uint8_t {
     F10,
     F11,
     F12,
+    // The Korean keyboard's 한/영 key.
+    HangulToggle,
     Count
 };
 

@@ -70,7 +70,18 @@ bool LocalNotifications::IsConnected() {
     return session_->Connect();
 }
 
+void LocalNotifications::SetEnabled(bool enabled) {
+    if (enabled_ && !enabled) {
+        CancelAll();
+    }
+    enabled_ = enabled;
+}
+
 void LocalNotifications::Show(std::string_view summary, std::string_view body) {
+    if (!enabled_) {
+        Log::Info("Notifications: \"", summary, "\" not shown (switched off)");
+        return;
+    }
     if (!session_->Connect()) {
         Log::Info("Notifications: show \"", summary, "\" (only logged)");
         return;

@@ -22,7 +22,8 @@ public:
     // The game's one instance.
     static LocalNotifications& Shared();
 
-    // Shows a notification now; it is kept until CancelAll.
+    // Shows a notification now; it is kept until CancelAll. Nothing shows
+    // while notifications are switched off.
     void Show(std::string_view summary, std::string_view body);
     // Takes back every notification this process showed and still keeps:
     // those the player has not dismissed leave the screen.
@@ -31,9 +32,14 @@ public:
     // The desktop's service is in use (set up on first use).
     bool IsConnected();
 
+    // The player's switch: switching off takes back what is shown.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+
 private:
     struct Session;
     std::unique_ptr<Session> session_;
+    bool enabled_ = true;
 };
 
 }  // namespace gemfall

@@ -62,9 +62,10 @@ void InputField::OnPointerDown(const PointerEventData& data) {
     ActivateInputField();
     // The caret goes to the character boundary nearest the press.
     Text* shown = textComponent.Get();
-    if (shown == nullptr || !composition_.empty()) {
+    if (shown == nullptr || !Engine::Current().input().composition.empty()) {
         return;
     }
+    CommitComposition();
     const int count = Utf8::Length(text_);
     int best = count;
     float bestDistance = 1e30f;
@@ -91,9 +92,55 @@ void InputField::ActivateInputField() {
     }
 }
 
+void InputField::SetHangulMode(bool on) {
+    if (on == hangulMode_) {
+        return;
+    }
+    CommitComposition();
+    hangulMode_ = on;
+    onHangulModeChanged.Invoke(on);
+}
+
+void InputField::CommitComposition() {
+    if (CommitHangul()) {
+        onValueChanged.Invoke(text_);
+    }
+    composition_.clear();
+    RefreshDisplay();
+}
+
+bool InputField::CommitHangul() {
+    return InsertAll(hangul_.Commit());
+}
+
+bool InputField::InsertAll(std::string_view characters) {
+    bool changed = false;
+    for (std::size_t i = 0; i < characters.size();) {
+        changed = Insert(Utf8::Next(characters, i)) || changed;
+    }
+    return changed;
+}
+
+bool InputField::Type(char32_t character, bool imeComposing) {
+    const char32_t jamo = hangulMode_ && !imeComposing ? HangulComposer::JamoForKey(character) : 0;
+    if (jamo == 0) {
+        const bool committed = CommitHangul();
+        return Insert(character) || committed;
+    }
+    // A full field starts no syllable that it could not take.
+    if (hangul_.empty() && characterLimit > 0 && Utf8::Utf16Length(text_) >= characterLimit) {
+        return false;
+    }
+    return InsertAll(hangul_.Feed(jamo));
+}
+
 void InputField::DeactivateInputField() {
     if (!focused_) {
         return;
+    }
+    // The syllable being composed is part of what the player typed.
+    if (CommitHangul()) {
+        onValueChanged.Invoke(text_);
     }
     focused_ = false;
     composition_.clear();
@@ -215,21 +262,39 @@ void InputField::Update() {
         return;
     }
     const InputState& input = Engine::Current().input();
+    if (input.IsPressed(Key::HangulToggle) || input.IsPressed(Key::RightAlt)) {
+        SetHangulMode(!hangulMode_);
+    }
     bool changed = false;
     const int caretBefore = caret_;
-    // While the IME composes, the keys edit its syllable, not the text.
-    if (input.composition.empty() && composition_.empty()) {
-        HandleKeys(changed);
+    const bool imeComposing = !input.composition.empty();
+    // While the IME composes, the keys edit its syllable, not the text; the
+    // field's own syllable takes Backspace, and any other editing key
+    // commits it first.
+    if (!imeComposing && !imeComposed_) {
+        if (!hangul_.empty() && input.IsPressed(Key::Backspace)) {
+            hangul_.Backspace();
+            blinkStart_ = Time::unscaledTime();
+        } else {
+            for (const Key key : {Key::Delete, Key::Left, Key::Right, Key::Home, Key::End}) {
+                if (input.IsPressed(key)) {
+                    changed = CommitHangul() || changed;
+                }
+            }
+            HandleKeys(changed);
+        }
     }
     const std::string& typed = input.typedText;
     for (std::size_t i = 0; i < typed.size();) {
-        changed = Insert(Utf8::Next(typed, i)) || changed;
+        changed = Type(Utf8::Next(typed, i), imeComposing) || changed;
     }
-    if (input.composition.empty() && input.IsPressed(Key::V) &&
+    if (!imeComposing && input.IsPressed(Key::V) &&
         (input.IsHeld(Key::LeftCtrl) || input.IsHeld(Key::RightCtrl))) {
+        changed = CommitHangul() || changed;
         changed = Paste() || changed;
     }
-    composition_ = input.composition;
+    imeComposed_ = imeComposing;
+    composition_ = imeComposing ? input.composition : hangul_.composition();
     if (changed || caret_ != caretBefore) {
         blinkStart_ = Time::unscaledTime();
     }

@@ -8,6 +8,7 @@
 
 #include "platform/core/ObjectRef.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/HangulComposer.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIEvent.h"
 
@@ -21,6 +22,11 @@ class Text;
 // `onValidateInput` and into `text`. Its own drawing is the caret and the
 // underline; the background is an Image on the same object, which also takes
 // the pointer (this graphic does not by default). Ctrl+V pastes.
+//
+// Without an IME the field can compose Hangul itself (the 2-set layout on
+// the Latin keys): the 한/영 key or Right Alt switches it, and its syllable
+// shows like the IME's until a key that is not a jamo, an editing key or
+// the end of the edit commits it.
 class InputField : public Graphic, public PointerHandler {
 public:
     // Returns the character to insert, or 0 to refuse it. `charIndex` is the
@@ -43,6 +49,8 @@ public:
     UIEvent<const std::string&> onValueChanged;
     // When the focus ends (Enter, Escape, a press elsewhere).
     UIEvent<const std::string&> onEndEdit;
+    // The field's own Hangul composition was switched on or off.
+    UIEvent<bool> onHangulModeChanged;
     bool interactable = true;
     glm::vec4 caretColor{0.2f, 0.2f, 0.2f, 1.0f};
     // Canvas units.
@@ -58,6 +66,14 @@ public:
     // In code points.
     int caretPosition() const { return caret_; }
     void SetCaretPosition(int position);
+
+    bool IsHangulMode() const { return hangulMode_; }
+    // Commits the syllable being composed first.
+    void SetHangulMode(bool on);
+    // Puts the field's own syllable being composed into the text, as a
+    // button that reads the text must before it does (its press comes
+    // before the field sees the focus go).
+    void CommitComposition();
 
     bool isFocused() const { return focused_; }
     void ActivateInputField();
@@ -76,9 +92,15 @@ protected:
 
 private:
     void Assign(std::string_view text, bool notify);
+    // The own composition into the text; true when that changed it.
+    bool CommitHangul();
+    // One typed character: a jamo for the own composition in Hangul mode,
+    // else committed as it is.
+    bool Type(char32_t character, bool imeComposing);
     // Inserts one committed character at the caret, if the hook and the limit
     // let it in.
     bool Insert(char32_t character);
+    bool InsertAll(std::string_view characters);
     // Ctrl+V: the clipboard's first line, each character through Insert.
     bool Paste();
     void EraseAt(int index);
@@ -89,7 +111,12 @@ private:
     void TellWindow(bool active);
 
     std::string text_;
+    // Shown at the caret: the IME's syllable, or the field's own.
     std::string composition_;
+    HangulComposer hangul_;
+    bool hangulMode_ = false;
+    // The IME composed last frame: the keys that ended it are its own.
+    bool imeComposed_ = false;
     // Text, composition inserted, as last shown.
     std::string display_;
     int caret_ = 0;

@@ -89,6 +89,8 @@ Key ToKey(SDL_Scancode code) {
             return Key::LeftAlt;
         case SDL_SCANCODE_RALT:
             return Key::RightAlt;
+        case SDL_SCANCODE_LANG1:
+            return Key::HangulToggle;
         default:
             return Key::Unknown;
     }

@@ -238,7 +238,9 @@ void UIMain::OnShop() {
 
 void UIMain::OnSetting() {
     ClickSound();
-    ShowComingSoon();
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_Setting();
+    }
 }
 
 void UIMain::OnShowRank() {
@@ -256,7 +258,9 @@ void UIMain::OnShowRank() {
 }
 
 void UIMain::OpenChangeNickName() {
-    ShowComingSoon();
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_ChangeNickName();
+    }
 }
 
 void UIMain::ShowComingSoon() {

@@ -11,6 +11,7 @@
 #include "ui/popups/UIPopup.h"
 #include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupStageNextStep.h"
+#include "ui/popups/UIPopup_ChangeNickName.h"
 #include "ui/popups/UIPopup_ChestOpen.h"
 #include "ui/popups/UIPopup_GemRestore.h"
 #include "ui/popups/UIPopup_GetCharacter.h"
@@ -21,6 +22,7 @@
 #include "ui/popups/UIPopup_Rate.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_RewardAds.h"
+#include "ui/popups/UIPopup_Setting.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/widgets/ElementSteps.h"
 #include "ui/widgets/TweenCurveScale.h"
@@ -352,6 +354,22 @@ UIPopup_ChestOpen* UIPopupManager::OpenPopup_ChestOpen(const FindChestList& rewa
     UIPopup_ChestOpen* popup = Push<UIPopup_ChestOpen>(Popup_ChestOpen);
     if (popup != nullptr) {
         popup->Open(reward);
+    }
+    return popup;
+}
+
+UIPopup_Setting* UIPopupManager::OpenPopup_Setting() {
+    UIPopup_Setting* popup = Push<UIPopup_Setting>(Popup_Setting);
+    if (popup != nullptr) {
+        popup->Open();
+    }
+    return popup;
+}
+
+UIPopup_ChangeNickName* UIPopupManager::OpenPopup_ChangeNickName() {
+    UIPopup_ChangeNickName* popup = Push<UIPopup_ChangeNickName>(Pop_ChangeNickName);
+    if (popup != nullptr) {
+        popup->Open();
     }
     return popup;
 }

@@ -27,6 +27,8 @@ class UIPopup_Notice;
 class UIPopup_Respawn;
 class UIPopup_RewardAds;
 class UIPopup_StageSelect;
+class UIPopup_Setting;
+class UIPopup_ChangeNickName;
 
 // The button set of a notice.
 enum class UIPopupOKStype : int { OKOnly = 0, OKCancel = 1 };
@@ -130,6 +132,8 @@ public:
     UIPopup_Ranking* OpenPopup_Ranking();
     // The player's entry on the board takes the new nickname.
     void UpdateRankMyInfo(const std::string& userKey);
+    UIPopup_Setting* OpenPopup_Setting();
+    UIPopup_ChangeNickName* OpenPopup_ChangeNickName();
 
 private:
     Routine Wait(float time, std::function<void()> callback);

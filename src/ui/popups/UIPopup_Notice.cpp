@@ -22,13 +22,29 @@ GameObject* UIPopup_Notice::GetDefaultFocus() const {
     return type_ == UIPopupOKStype::OKCancel ? okCancelButton.Get() : okOnlyButton.Get();
 }
 
+void UIPopup_Notice::Awake() {
+    if (LocalizeManager* localize = LocalizeManager::instance()) {
+        localize->AddScreen(*this, [this] { ShowWord(); });
+    }
+}
+
 void UIPopup_Notice::Open(UIPopupOKStype type, int stringCode, std::function<void(int)> callback) {
+    OpenText(type, {}, std::move(callback));
+    wordCode_ = stringCode;
+    ShowWord();
+}
+
+void UIPopup_Notice::ShowWord() {
+    Text* label = notice.Get();
+    if (wordCode_ == 0 || label == nullptr) {
+        return;
+    }
     const LanguageInfo* word =
-        TableManager::instance().GetLanguageWord(stringCode, LocalizeManager::GetLanguageType());
+        TableManager::instance().GetLanguageWord(wordCode_, LocalizeManager::GetLanguageType());
     // Both arms are references, so opening the same notice again copies no text.
     static const std::string kNoWord = "no data";
-    OpenText(type, word != nullptr ? word->Text : kNoWord, std::move(callback));
-    if (Text* label = notice.Get(); label != nullptr && word != nullptr && word->FontSize > 0) {
+    label->SetText(word != nullptr ? word->Text : kNoWord);
+    if (word != nullptr && word->FontSize > 0) {
         label->SetFontSize(static_cast<float>(word->FontSize));
     }
 }
@@ -39,6 +55,7 @@ void UIPopup_Notice::OpenText(UIPopupOKStype type, const std::string& text,
     // caller an answer.
     Answer(0);
     type_ = type;
+    wordCode_ = 0;
     if (Text* label = notice.Get()) {
         label->SetText(text);
     }

@@ -42,10 +42,17 @@ public:
 
     UIPopupOKStype type() const { return type_; }
 
+protected:
+    // A notice of one word follows a change of language.
+    void Awake() override;
+
 private:
     void Answer(int result);
+    void ShowWord();
 
     UIPopupOKStype type_ = UIPopupOKStype::OKOnly;
+    // The word shown, 0 for a text of the caller's.
+    int wordCode_ = 0;
 };
 
 }  // namespace gemfall

@@ -208,5 +208,50 @@ TEST_F(InputFieldTest, LongTextScrollsToKeepTheCaretInView) {
     }
 }
 
+TEST_F(InputFieldTest, OwnHangulKeysComposeUntilAKeyOrTheEditEndsTheSyllable) {
+    field->characterLimit = 4;
+    Focus();
+    PressKey(Key::RightAlt);
+    EXPECT_TRUE(field->IsHangulMode());
+    Type("gksrmf");
+    EXPECT_EQ(field->text(), "한");
+    EXPECT_EQ(field->composition(), "글");
+    EXPECT_EQ(shown->text(), "한글");
+    PressKey(Key::Backspace);
+    EXPECT_EQ(field->composition(), "그") << "Backspace takes back one jamo";
+    EXPECT_EQ(field->text(), "한");
+    // A key without a jamo, and an editing key, commit the syllable first.
+    Type("1");
+    EXPECT_EQ(field->text(), "한그1");
+    Type("r");
+    PressKey(Key::Left);
+    EXPECT_EQ(field->text(), "한그1ㄱ");
+    EXPECT_EQ(field->composition(), "");
+    // The field is full: no syllable starts that it could not take.
+    Type("dk");
+    EXPECT_EQ(field->text(), "한그1ㄱ");
+    EXPECT_EQ(field->composition(), "");
+    PressKey(Key::HangulToggle);
+    EXPECT_FALSE(field->IsHangulMode());
+    field->SetText("");
+    Type("ab");
+    EXPECT_EQ(field->text(), "ab") << "Latin keys type Latin letters again";
+    // The OS input method's text arrives as it is, Hangul mode or not.
+    field->SetHangulMode(true);
+    Compose("ㅎ");
+    EXPECT_EQ(field->composition(), "ㅎ");
+    Queue([](InputState& in) {
+        in.composition.clear();
+        in.typedText = "한";
+    });
+    Step();
+    EXPECT_EQ(field->text(), "ab한");
+    // Enter ends the edit with the syllable being composed in the text.
+    Type("r");
+    PressKey(Key::Enter);
+    EXPECT_EQ(field->text(), "ab한ㄱ");
+    EXPECT_EQ(ends.back(), "ab한ㄱ");
+}
+
 }  // namespace
 }  // namespace gemfall::test

@@ -146,15 +146,17 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         const char* button;
         int word;
         bool click;
+        // The pop-up the button opens; a notice of `word` when null.
+        ObjectRef<GameObject> UIPopupManager::*popup = nullptr;
     };
     const Case cases[] = {
         {"ButtonCharacter", WordID::ScreenComingSoon, true},
         {"ButtonCardShop", WordID::ScreenComingSoon, true},
         {"ButtonShop", WordID::ScreenComingSoon, true},
-        {"ButtonSetting", WordID::ScreenComingSoon, true},
+        {"ButtonSetting", 0, true, &UIPopupManager::Popup_Setting},
         // The ranking needs the network, which the game cannot reach yet.
         {"ButtonRanking", WordID::NoNetwork, true},
-        {"NickName", WordID::ScreenComingSoon, false},
+        {"NickName", 0, false, &UIPopupManager::Pop_ChangeNickName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -163,6 +165,10 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         ASSERT_FALSE(ClickSounds());
         Click(c.button);
         EXPECT_EQ(ClickSounds(), c.click);
+        if (c.popup != nullptr) {
+            EXPECT_EQ(popups_->TopPopup(), (popups_->*c.popup).Get());
+            continue;
+        }
         ASSERT_EQ(popups_->TopPopup(), popups_->Pop_Notice.Get());
         EXPECT_EQ(TextOf(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice),
                   Word(c.word));
