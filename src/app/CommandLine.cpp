@@ -306,7 +306,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "steps), 'notice', 'respawn' (the offer to come back), 'rewardad' (the "
                "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'result' "
                "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels', "
-               "'chest' (the current chest opened); on the "
+               "'chest' (the current chest opened), "
+               "'fighters' (the fighter collection); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(

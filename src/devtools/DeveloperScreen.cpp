@@ -131,6 +131,8 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_CharacterLvUpInfo();
     } else if (screen == "chest") {
         OpenChest();
+    } else if (screen == "fighters") {
+        popups->OpenPopup_CharacterSelect(0, -1);
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

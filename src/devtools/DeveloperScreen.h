@@ -20,10 +20,11 @@ public:
     // "result" a won stage's result playing out, "levelup" a grade-up,
     // "getcharacter" a new fighter, "rate" the review request,
     // "fighterlevels" how fighters grow, "chest" the current chest opened
-    // (the profile given its keys).
-    static constexpr std::array<std::string_view, 14> kNames = {
-        "lobby",  "stages",  "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
-        "ad",     "result",  "levelup",  "getcharacter", "rate",    "fighterlevels", "chest"};
+    // (the profile given its keys), "fighters" the fighter collection.
+    static constexpr std::array<std::string_view, 15> kNames = {
+        "lobby",         "stages", "nextstep", "notice",  "respawn",      "rewardad",
+        "gemrestore",    "ad",     "result",   "levelup", "getcharacter", "rate",
+        "fighterlevels", "chest",  "fighters"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
