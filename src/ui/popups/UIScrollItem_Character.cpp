@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/LocalizeManager.h"
 #include "data/TableManager.h"
@@ -155,6 +156,9 @@ void UIScrollItem_Character::ShowSelect(bool shown) {
 }
 
 void UIScrollItem_Character::OnSelect() {
+    if (SoundManager::IsInstance()) {
+        SoundManager::instance()->PlayButtonClick();
+    }
     UIMessage message;
     message.messageID = UIMessageDefine::SelectCharacter;
     message.param1 = slotIndex;
