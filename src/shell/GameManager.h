@@ -54,6 +54,7 @@ private:
     Routine StartGame();
     Routine WaitNextGame();
     void GameLoad();
+
     bool loaded_ = false;
     bool gamePause_ = false;
 };
