@@ -99,6 +99,8 @@ public:
     // the player's current one in the lobby's collection.
     void Open(int type, int selectCharacterNo);
     void ProcessMessage(const UIMessage& message);
+    // Slot `selectIndex` was tapped (`state` 1: a fighter not owned): it is
+    // highlighted and shown on the right.
     void SelectCharacter(int selectIndex, int state);
     void OnBuy();
     void OnShowAds();
