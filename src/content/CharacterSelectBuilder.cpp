@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "ui/UIConfig.h"
 #include "ui/lobby/UISparkBurst.h"
@@ -322,9 +323,21 @@ void CharacterSelectBuilder::Build(Transform& root, UIPopupManager& manager) {
     auto& popup = frame.popup.AddComponent<UIPopupCharacterSelect>();
     Transform& face = frame.face.transform();
     popup.pictureSource = PortraitOf;
-    RectTransform& contents =
+    // The grid scrolls when the table holds more fighters than two rows.
+    RectTransform& view =
         Element(face, "Contents", {0.0f, 0.5f}, {20.0f, -36.0f}, {740.0f, 480.0f});
-    popup.contentsParent = &contents.gameObject();
+    view.clipsChildren = true;
+    GameObject& gridObject = GameObject::Create("Grid", &view.transform());
+    auto& grid = gridObject.AddComponent<RectTransform>();
+    grid.anchorMin = {0.0f, 1.0f};
+    grid.anchorMax = {1.0f, 1.0f};
+    grid.pivot = {0.5f, 1.0f};
+    grid.sizeDelta = {0.0f, 480.0f};
+    auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &grid;
+    scroll.movementType = ScrollRect::MovementType::Elastic;
+    popup.scrollList = &scroll;
+    popup.contentsParent = &gridObject;
     popup.item = &BuildSlot(face);
     popup.gridColumns = 4;
     popup.gridSpacing = {180.0f, 232.0f};

@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "profile/UserDataManager.h"
 #include "ui/UIGlobal.h"
@@ -83,6 +84,7 @@ void UIPopupCharacterSelect::OnCloned(const CloneMap& map) {
         *ref = map.Remap(*ref);
     }
     characterPicture = map.Remap(characterPicture);
+    scrollList = map.Remap(scrollList);
     lvUpFlash = map.Remap(lvUpFlash);
     lvUpSparks = map.Remap(lvUpSparks);
     for (auto* list : {&itemList, &itemListSort}) {
@@ -171,6 +173,11 @@ void UIPopupCharacterSelect::Open(int type, int selectCharacterNo) {
     const int columns = std::max(1, gridColumns);
     const int count = static_cast<int>(itemListSort.size());
     const int rows = (count + columns - 1) / columns;
+    if (GameObject* parent = contentsParent.Get()) {
+        if (auto* grid = parent->GetComponent<RectTransform>()) {
+            grid->sizeDelta.y = static_cast<float>(rows) * gridSpacing.y;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         UIScrollItem_Character* slot = itemListSort[static_cast<std::size_t>(i)].Get();
         if (slot == nullptr) {
@@ -199,6 +206,13 @@ void UIPopupCharacterSelect::Open(int type, int selectCharacterNo) {
             SelectCharacter(shown->slotIndex, shown->isMine ? 0 : 1);
             break;
         }
+    }
+    // The list starts at its top.
+    if (ScrollRect* scroll = scrollList.Get()) {
+        if (RectTransform* grid = scroll->content.Get()) {
+            grid->anchoredPosition.y = 0.0f;
+        }
+        scroll->StopMovement();
     }
     ShowGold(type == 0);
     if (UIGlobal* global = GlobalBar()) {

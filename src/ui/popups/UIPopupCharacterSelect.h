@@ -17,6 +17,7 @@ namespace gemfall {
 class AudioClip;
 class GameObject;
 class Image;
+class ScrollRect;
 class Text;
 class UIScrollItem_Character;
 class UISparkBurst;
@@ -38,6 +39,8 @@ public:
     void OnCloned(const CloneMap& map) override;
 
     ObjectRef<GameObject> contentsParent;
+    // The view the slots scroll in (contentsParent is its content).
+    ObjectRef<ScrollRect> scrollList;
     ObjectRef<GameObject> item;
     // Buy area; the greyed one is shown when gold is short.
     ObjectRef<GameObject> buttonBuy;
