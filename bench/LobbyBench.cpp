@@ -20,6 +20,7 @@
 #include "platform/ui/UIDrawList.h"
 #include "platform/window/Screen.h"
 #include "shell/GameManager.h"
+#include "ui/popups/UIPopupCharacterSelect.h"
 #include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_Notice.h"
@@ -132,7 +133,7 @@ BENCHMARK(BM_LobbyFrameHeadless)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
-enum class PopupKind { StageSelect, Notice, NextStep };
+enum class PopupKind { StageSelect, Notice, NextStep, CharacterSelect };
 
 GameObject* Open(UIPopupManager& popups, PopupKind kind) {
     switch (kind) {
@@ -147,6 +148,10 @@ GameObject* Open(UIPopupManager& popups, PopupKind kind) {
         }
         case PopupKind::NextStep: {
             UIPopupStageNextStep* popup = popups.OpenPopup_StageNextStep(2, 3);
+            return popup != nullptr ? &popup->gameObject() : nullptr;
+        }
+        case PopupKind::CharacterSelect: {
+            UIPopupCharacterSelect* popup = popups.OpenPopup_CharacterSelect(0, -1);
             return popup != nullptr ? &popup->gameObject() : nullptr;
         }
     }
@@ -194,6 +199,7 @@ BENCHMARK(BM_LobbyPopupOpenClose)
     ->Arg(static_cast<int>(PopupKind::StageSelect))
     ->Arg(static_cast<int>(PopupKind::Notice))
     ->Arg(static_cast<int>(PopupKind::NextStep))
+    ->Arg(static_cast<int>(PopupKind::CharacterSelect))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -307,7 +307,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "town's offer), 'gemrestore', 'ad' (a rewarded advertisement), 'result' "
                "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels', "
                "'chest' (the current chest opened), 'ranking' (the season board, from the "
-               "ranking server), 'settings', 'nickname'; on the "
+               "ranking server), 'settings', 'nickname', 'fighters' (the fighter "
+               "collection); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commerce/AdSettings.h"
+#include "content/CharacterSelectBuilder.h"
 #include "content/ChestPopupBuilder.h"
 #include "content/HudPictures.h"
 #include "content/LobbyBuilder.h"
@@ -532,6 +533,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     manager.PopupBG = &background.gameObject();
     BuildNotice(canvas.transform(), manager);
     BuildStageSelect(canvas.transform(), manager);
+    CharacterSelectBuilder::Build(canvas.transform(), manager);
     BuildNextStep(canvas.transform(), manager);
     BuildRespawn(canvas.transform(), manager);
     BuildRewardAds(canvas.transform(), manager);

@@ -137,6 +137,8 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_Setting();
     } else if (screen == "nickname") {
         popups->OpenPopup_ChangeNickName();
+    } else if (screen == "fighters") {
+        popups->OpenPopup_CharacterSelect(0, -1);
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -21,11 +21,12 @@ public:
     // "getcharacter" a new fighter, "rate" the review request,
     // "fighterlevels" how fighters grow, "chest" the current chest opened
     // (the profile given its keys), "ranking" the season board, "settings"
-    // the settings, "nickname" the nickname pop-up.
-    static constexpr std::array<std::string_view, 17> kNames = {
+    // the settings, "nickname" the nickname pop-up, "fighters" the fighter
+    // collection.
+    static constexpr std::array<std::string_view, 18> kNames = {
         "lobby",         "stages", "nextstep", "notice",  "respawn",      "rewardad",
         "gemrestore",    "ad",     "result",   "levelup", "getcharacter", "rate",
-        "fighterlevels", "chest",  "ranking",  "settings", "nickname"};
+        "fighterlevels", "chest",  "ranking",  "settings", "nickname",    "fighters"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "core/TimeManager.h"
 #include "data/DeviceLanguage.h"
@@ -273,6 +274,60 @@ bool UserDataManager::IsUpgradeEnableCharacter() const {
         }
     }
     return false;
+}
+
+bool UserDataManager::BuyCharacter(int characterNo) {
+    const TableCharacterInfo* info = Tables().GetCharacterInfo(characterNo);
+    if (info == nullptr || info->isDefault == 1 || info->PriceType != ItemPriceType::gold ||
+        GetCharacterInfo(characterNo) != nullptr || info->Price < 0 || GetGold() < info->Price) {
+        return false;
+    }
+    SetAmount(userData.goldList, static_cast<long long>(GetGold()) - info->Price);
+    userData.characterList.push_back(UserCharacterInfo{characterNo, 1, 0});
+    Save();
+    return true;
+}
+
+bool UserDataManager::UpgradeCharacter(int characterNo) {
+    UserCharacterInfo* owned = FindCharacter(characterNo);
+    if (owned == nullptr) {
+        return false;
+    }
+    const TableCharacterAbilityInfo* next =
+        Tables().GetCharacterAbilityInfo(characterNo, owned->lv + 1);
+    if (next == nullptr || next->PriceType != ItemPriceType::gold || next->Price < 0 ||
+        next->upgradeNeedAmount < 0 || GetGold() < next->Price ||
+        owned->amount < next->upgradeNeedAmount) {
+        return false;
+    }
+    SetAmount(userData.goldList, static_cast<long long>(GetGold()) - next->Price);
+    owned->amount -= next->upgradeNeedAmount;
+    owned->lv += 1;
+    Save();
+    return true;
+}
+
+bool UserDataManager::WatchedAdForCharacter(int characterNo) {
+    const TableCharacterInfo* info = Tables().GetCharacterInfo(characterNo);
+    if (info == nullptr || info->isDefault == 1 || info->PriceType != ItemPriceType::showAds ||
+        GetCharacterInfo(characterNo) != nullptr) {
+        return false;
+    }
+    auto& list = userData.characterShowAdsList;
+    auto found = std::find_if(list.begin(), list.end(), [characterNo](const auto& ads) {
+        return ads.characterNo == characterNo;
+    });
+    if (found == list.end()) {
+        list.push_back(UserCharacterShowAdsInfo{characterNo, 0});
+        found = std::prev(list.end());
+    }
+    ++found->count;
+    const bool unlocked = found->count >= info->Price;
+    if (unlocked) {
+        userData.characterList.push_back(UserCharacterInfo{characterNo, 1, 0});
+    }
+    Save();
+    return unlocked;
 }
 
 void UserDataManager::UpdateOpenChest(int step) {

@@ -101,6 +101,16 @@ public:
     bool IsLvUpUnlockCharacter() const;
     std::vector<int> IsDayLoginUnlockCharacter() const;
     bool IsUpgradeEnableCharacter() const;
+    // Each of these is one change of the profile with one save, so that a
+    // crash never leaves the gold spent without the fighter or the level:
+    // false, with nothing changed, when it cannot be done.
+    // A gold-priced fighter not owned, paid with its price.
+    bool BuyCharacter(int characterNo);
+    // An owned fighter's next collection level, paid with its gold and cards.
+    bool UpgradeCharacter(int characterNo);
+    // One more advertisement watched toward an advertisement-priced fighter
+    // not owned; the one that brings the count to the price adds the fighter.
+    bool WatchedAdForCharacter(int characterNo);
 
     // Chest sequence.
     int GetChestStep() const { return userData.chestOpenStep; }

@@ -142,6 +142,10 @@ void GameManager::CheckUnlockCharacter(UserDataManager& profile) {
     for (const int characterNo : profile.GetLvUpUnlockCharacter()) {
         profile.AddNewCharacter(characterNo);
     }
+    // Login days only grow at a start: the fighters they pay for join here.
+    for (const int characterNo : profile.IsDayLoginUnlockCharacter()) {
+        profile.AddNewCharacter(characterNo);
+    }
 }
 
 void GameManager::GamePlayStart(int selectStageNo) {

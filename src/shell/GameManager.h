@@ -38,6 +38,9 @@ public:
     // Presents each new fighter of the list in turn, then has the lobby show
     // its fighter again.
     void ShowUnlockCharacter(std::vector<int> list);
+    // Gives the player every fighter whose unlock grade or login-day price
+    // was reached; run as the lobby comes up.
+    static void CheckUnlockCharacter(UserDataManager& profile);
     // The pause panel is open; the match runs on behind it.
     void SetGamePause(bool flag) { gamePause_ = flag; }
     bool IstGamePause() const { return gamePause_; }
@@ -51,8 +54,6 @@ private:
     Routine StartGame();
     Routine WaitNextGame();
     void GameLoad();
-    // Gives the player every fighter whose unlock grade was reached.
-    static void CheckUnlockCharacter(UserDataManager& profile);
 
     bool loaded_ = false;
     bool gamePause_ = false;

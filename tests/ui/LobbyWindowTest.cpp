@@ -18,12 +18,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowedFixture.h"
+#include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/lobby/UIMain.h"
+#include "ui/popups/UIPopupCharacterSelect.h"
 #include "ui/popups/UIPopupManager.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_StageSelect.h"
+#include "ui/popups/UIScrollItem_Character.h"
 #include "ui/popups/UIScrollItem_Stage.h"
 
 namespace gemfall::test {
@@ -117,6 +120,30 @@ TEST_F(LobbyWindowTest, TheMouseOpensTheStagesEscapeClosesThemAndAStageStarts) {
     EXPECT_FALSE(stages.activeSelf());
     EXPECT_FALSE(ui_->IsLobby());
     EXPECT_EQ(GamePlayManager::instance()->currentStageNo, 1);
+}
+
+// The mouse opens the collection, picks the second fighter and upgrades it;
+// the back key closes it and the lobby shows the fighter picked.
+TEST_F(LobbyWindowTest, TheMouseOpensTheFightersAndUpgradesOne) {
+    UserDataManager& profile = *UserDataManager::instance();
+    profile.AddGold(100);
+    profile.AddCharacterCardAmount(2, 2);
+    GameObject& fighters = *popups_->Pop_CharacterSelect;
+    Click(Named(ui_->GetMainUI()->transform(), "ButtonCharacter"));
+    ASSERT_TRUE(fighters.activeSelf());
+    Frame(10);
+    auto& popup = *fighters.GetComponent<UIPopupCharacterSelect>();
+    Click(popup.itemList.at(1)->gameObject());
+    EXPECT_EQ(profile.GetCurrentCharacterNo(), 2);
+    ASSERT_TRUE(popup.buttonUpgrade->activeInHierarchy());
+    Click(*popup.buttonUpgrade);
+    EXPECT_EQ(profile.GetCharacterInfo(2)->lv, 2);
+    EXPECT_EQ(profile.GetGold(), 0);
+    Frame(40);
+    EXPECT_TRUE(popup.buttonUpgradeDisable->activeInHierarchy());
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(fighters.activeSelf());
+    EXPECT_EQ(ui_->GetMainUI()->currentCreateCharacterNo, 2);
 }
 
 // Without a mouse: the keys start on the battle button, the stage selection

@@ -223,7 +223,9 @@ void UIMain::OnSelectStage() {
 
 void UIMain::OnCharacterList() {
     ClickSound();
-    ShowComingSoon();
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_CharacterSelect(0, -1);
+    }
 }
 
 void UIMain::OnCardShop() {

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "ui/UIManager.h"
 #include "ui/popups/UIPopup.h"
+#include "ui/popups/UIPopupCharacterSelect.h"
 #include "ui/popups/UIPopupGameResult.h"
 #include "ui/popups/UIPopupStageNextStep.h"
 #include "ui/popups/UIPopup_ChangeNickName.h"
@@ -54,6 +55,11 @@ void UIPopupManager::Init() {
     }
     if (GameObject* board = Pop_Rank.Get()) {
         if (auto* list = board->GetComponent<UIPopup_Ranking>()) {
+            list->InitList();
+        }
+    }
+    if (GameObject* fighters = Pop_CharacterSelect.Get()) {
+        if (auto* list = fighters->GetComponent<UIPopupCharacterSelect>()) {
             list->InitList();
         }
     }
@@ -217,6 +223,14 @@ T* UIPopupManager::Push(const ObjectRef<GameObject>& popup) {
     }
     OpenPopup(*object);
     return shown;
+}
+
+UIPopupCharacterSelect* UIPopupManager::OpenPopup_CharacterSelect(int type, int selectCharacterNo) {
+    UIPopupCharacterSelect* popup = Push<UIPopupCharacterSelect>(Pop_CharacterSelect);
+    if (popup != nullptr) {
+        popup->Open(type, selectCharacterNo);
+    }
+    return popup;
 }
 
 UIPopup_StageSelect* UIPopupManager::OpenPopup_SelectStage() {

@@ -29,6 +29,7 @@ class UIPopup_RewardAds;
 class UIPopup_StageSelect;
 class UIPopup_Setting;
 class UIPopup_ChangeNickName;
+class UIPopupCharacterSelect;
 
 // The button set of a notice.
 enum class UIPopupOKStype : int { OKOnly = 0, OKCancel = 1 };
@@ -107,6 +108,9 @@ public:
 
     // The named openers of the pop-ups built so far.
     UIPopup_StageSelect* OpenPopup_SelectStage();
+    // The fighter collection (type 0) on fighter `selectCharacterNo`, or
+    // on the player's own with -1.
+    UIPopupCharacterSelect* OpenPopup_CharacterSelect(int type, int selectCharacterNo);
     UIPopupStageNextStep* OpenPopup_StageNextStep(int currentStep, int maxStep);
     UIPopup_Notice* OpenPopup_Notice(UIPopupOKStype type, int stringCode,
                                      std::function<void(int)> callback);

@@ -150,7 +150,6 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         ObjectRef<GameObject> UIPopupManager::*popup = nullptr;
     };
     const Case cases[] = {
-        {"ButtonCharacter", WordID::ScreenComingSoon, true},
         {"ButtonCardShop", WordID::ScreenComingSoon, true},
         {"ButtonShop", WordID::ScreenComingSoon, true},
         {"ButtonSetting", 0, true, &UIPopupManager::Popup_Setting},
@@ -173,6 +172,11 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         EXPECT_EQ(TextOf(popups_->Pop_Notice->GetComponent<UIPopup_Notice>()->notice),
                   Word(c.word));
     }
+
+    CloseAllPopups();
+    Click("ButtonCharacter");
+    EXPECT_EQ(popups_->TopPopup(), popups_->Pop_CharacterSelect.Get());
+    EXPECT_FALSE(Shown(main_->Character3DPos)) << "the collection shows the fighter itself";
 
     CloseAllPopups();
     ASSERT_FALSE(Profile().GetTraceState(1));
