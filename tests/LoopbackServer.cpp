@@ -116,7 +116,8 @@ void SendAll(int fd, const std::string& data) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Handler handler, bool keepAlive)
+    : handler_(std::move(handler)), keepAlive_(keepAlive) {
     Start();
 }
 
@@ -154,6 +155,11 @@ void LoopbackServer::SetHandler(Handler handler) {
 std::vector<HttpExchange> LoopbackServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::size_t LoopbackServer::requestCount() const {
+    const std::lock_guard lock(mutex_);
+    return requests_.size();
 }
 
 std::map<std::string, std::string> LoopbackServer::DecodeForm(std::string_view body) {
@@ -215,11 +221,17 @@ void LoopbackServer::Run(int listener) {
                 continue;
             }
             if (reply.kind == HttpReply::Kind::Answer) {
-                SendAll(connection.fd, "HTTP/1.1 " + std::to_string(reply.status) +
-                                           " Status\r\nContent-Type: text/plain\r\n"
-                                           "Content-Length: " +
-                                           std::to_string(reply.body.size()) +
-                                           "\r\nConnection: close\r\n\r\n" + reply.body);
+                SendAll(connection.fd,
+                        "HTTP/1.1 " + std::to_string(reply.status) +
+                            " Status\r\nContent-Type: text/plain\r\n"
+                            "Content-Length: " +
+                            std::to_string(reply.body.size()) +
+                            (keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n") +
+                            reply.body);
+                if (keepAlive_) {
+                    connection.received.clear();
+                    continue;
+                }
             }
             close(connection.fd);
             connection.fd = -1;

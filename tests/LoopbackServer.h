@@ -53,7 +53,9 @@ class LoopbackServer {
 public:
     using Handler = std::function<HttpReply(const HttpExchange&)>;
 
-    explicit LoopbackServer(Handler handler);
+    // `keepAlive`: connections stay open for the client's next request, as
+    // a production server's do; otherwise each answer closes its own.
+    explicit LoopbackServer(Handler handler, bool keepAlive = false);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -64,8 +66,9 @@ public:
     void Stop();
     void Start();
     void SetHandler(Handler handler);
-    // The requests read so far.
+    // The requests read so far, and their number.
     std::vector<HttpExchange> requests() const;
+    std::size_t requestCount() const;
 
     static std::map<std::string, std::string> DecodeForm(std::string_view body);
 
@@ -73,6 +76,7 @@ private:
     void Run(int listener);
 
     Handler handler_;
+    bool keepAlive_ = false;
     mutable std::mutex mutex_;
     std::vector<HttpExchange> requests_;
     int port_ = 0;

@@ -16,6 +16,7 @@
 #include "devtools/ControlsShowcase.h"
 #include "devtools/DeveloperScreen.h"
 #include "devtools/HudShowcase.h"
+#include "online/RankSettings.h"
 #include "platform/ads/AdStandInSettings.h"
 
 #ifndef GEMFALL_VERSION
@@ -356,6 +357,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return settings.ApplyList(text);
             },
             "LIST", "advertising settings"));
+    app.add_option("--ranking-server", options.rankingServer,
+                   "The ranking server's address (http:// or https://, host and port, e.g. "
+                   "http://127.0.0.1:9999/) over the one of the build settings")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return RankSettings::IsServerAddress(text) ? std::string()
+                                                           : "an http:// or https:// address "
+                                                             "with a host is needed";
+            },
+            "URL", "ranking server address"));
 
     CommandLine result;
     try {

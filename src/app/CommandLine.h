@@ -53,6 +53,8 @@ struct LaunchOptions {
     // The advertising stand-in's settings over those of the build settings
     // file: "key=value,..." (AdStandInSettings::ApplyList).
     std::string ads;
+    // The ranking server's base address over the build settings' one.
+    std::string rankingServer;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

@@ -18,6 +18,7 @@
 #include "content/ContentCheck.h"
 #include "data/CSVReader.h"
 #include "devtools/CareerClock.h"
+#include "online/RankSettings.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/AppFolders.h"
@@ -103,6 +104,12 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         ads.ApplyList(options.ads);
     }
     StandInAdNetwork::Use(ads);
+    RankSettings ranking = RankSettings::Read(folders.data / RankSettings::kFile);
+    ranking.serverOverride = options.rankingServer;
+    if (!options.simulate) {
+        Log::Info("Ranking server: ", ranking.Address(ranking.serverType));
+    }
+    RankSettings::Use(std::move(ranking));
     if (options.checkData) {
         const int result = ContentCheck::Run(folders.data);
         Log::CloseFile();
@@ -178,6 +185,8 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.seed = seed;
     main.screen = options.screen;
     main.dataFolderUnusable = !storeOpen;
+    // Simulations play offline.
+    main.ranking = !options.simulate;
     RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 

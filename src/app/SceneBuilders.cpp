@@ -21,6 +21,8 @@
 #include "devtools/StageShowcase.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
+#include "online/RankDataManager.h"
+#include "online/RankSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "shell/GameManager.h"
@@ -51,6 +53,11 @@ void BuildMainScene(const MainSceneOptions& options) {
     SoundBuilder::BuildSoundManager();
     EffectBuilder::BuildEffectManager();
     MatchBuilder::BuildView();
+    if (options.ranking) {
+        GameObject& ranking = GameObject::Create("RankDataManager");
+        ranking.AddComponent<RankDataManager>();
+        ranking.AddComponent<RankSession>();
+    }
     if (!options.simulate) {
         UIManager& ui = InterfaceBuilder::Build();
         if (options.dataFolderUnusable) {

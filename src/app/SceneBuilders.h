@@ -28,6 +28,9 @@ struct MainSceneOptions {
     // The user data folder could not be used: the player is told that
     // nothing is saved (see UISaveFailureNotice).
     bool dataFolderUnusable = false;
+    // The ranking client and the player's session with the server; off
+    // unless asked, so that no simulation or test reaches a server unasked.
+    bool ranking = false;
 };
 
 // Registers the builders of the game's scenes: 0 the start-up scene, 1 the

@@ -134,6 +134,8 @@ void GamePlayManager::CalculateGameResult() {
     if (result.exp > 0) {
         profile->AddExp(result.exp);
         profile->UpgradeGrade();
+        // The season score the ranking board keeps.
+        profile->AddSeasonExp(result.exp);
     }
 }
 

@@ -396,14 +396,48 @@ void UserDataManager::UpdateChangeNickName() {
 }
 
 void UserDataManager::SetUserKey(std::string_view key) {
+    // The ranking's secret and its board entry belong to the old key.
+    if (key != userData.UserKey) {
+        userData.rankSecret.clear();
+        userData.rankNickName.clear();
+    }
     userData.UserKey = key;
     // Only a whole key carries a country code.
     countryCode = key.size() == 12 ? std::string(key.substr(10, 2)) : std::string();
     Save();
 }
 
-std::string UserDataManager::GetFullUserKey() const {
-    return userData.UserKey + Base64::Encode(userData.nickName);
+std::string UserDataManager::GetFullUserKey(std::string_view nickName) const {
+    return userData.UserKey + Base64::Encode(nickName);
+}
+
+void UserDataManager::SetRankSecret(std::string_view secret) {
+    userData.rankSecret = secret;
+    Save();
+}
+
+void UserDataManager::SetRankNickName(std::string_view nickName) {
+    userData.rankNickName = nickName;
+    Save();
+}
+
+void UserDataManager::BeginSeason(int season) {
+    if (userData.seasonNo == season) {
+        return;
+    }
+    userData.seasonNo = season;
+    userData.seasonExp = 0;
+    Save();
+}
+
+void UserDataManager::AddSeasonExp(int exp) {
+    if (exp <= 0) {
+        return;
+    }
+    // Capped rather than wrapped: the server takes no score past it.
+    userData.seasonExp = static_cast<int>(
+        std::min<long long>(static_cast<long long>(userData.seasonExp) + exp, INT_MAX));
+    Save();
 }
 
 void UserDataManager::SetSoundState(int state) {

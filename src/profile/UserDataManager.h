@@ -142,7 +142,21 @@ public:
     void SetUserKey(std::string_view key);
     const std::string& GetCountryCode() const { return countryCode; }
     // The ranking identity: the user key and the Base64 of the nickname.
-    std::string GetFullUserKey() const;
+    std::string GetFullUserKey() const { return GetFullUserKey(userData.nickName); }
+    // The same under another name.
+    std::string GetFullUserKey(std::string_view nickName) const;
+    // The ranking server's secret for the user key (a new key drops it) and
+    // the name its board shows; each setter saves.
+    const std::string& GetRankSecret() const { return userData.rankSecret; }
+    void SetRankSecret(std::string_view secret);
+    const std::string& GetRankNickName() const { return userData.rankNickName; }
+    void SetRankNickName(std::string_view nickName);
+
+    // The season score: experience earned in matches this season. A season
+    // other than the one counted starts it again from 0.
+    void BeginSeason(int season);
+    void AddSeasonExp(int exp);
+    int GetSeasonExp() const { return userData.seasonExp; }
 
     // Settings and counters.
     int GetSoundState() const { return userEtcInfo.soundState; }

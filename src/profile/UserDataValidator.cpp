@@ -101,6 +101,9 @@ std::string FirstFault(const UserData& data, const TableManager& tables) {
     if (data.exp < 0) {
         return "the experience " + std::to_string(data.exp) + " is below 0";
     }
+    if (data.seasonExp < 0) {
+        return "the season's experience " + std::to_string(data.seasonExp) + " is below 0";
+    }
     if (data.useGoldCoupon != 0 && data.useGoldCoupon != 1) {
         return "the gold coupon state " + std::to_string(data.useGoldCoupon) +
                " is neither 0 nor 1";

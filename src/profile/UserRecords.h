@@ -68,6 +68,17 @@ struct UserData {
     int chestOpenRemainTime = 0;
     // 1 once the gold coupon has been used.
     int useGoldCoupon = 0;
+    // The ranking server's secret for this device's user key: it proves
+    // that scores and renames come from here. Never logged or shown.
+    std::string rankSecret;
+    // The nickname the ranking board shows for this player (empty before
+    // the first score reached it); a rename not yet taken by the server
+    // leaves it behind the nickname.
+    std::string rankNickName;
+    // The season the season's experience counts for, and the experience
+    // earned in matches in it: the season score.
+    int seasonNo = 0;
+    int seasonExp = 0;
 };
 
 // Settings and counters of the device, stored in plain text.

@@ -171,6 +171,10 @@ std::string UserRecordsJson::Write(const UserData& data) {
     object["chestOpenStep"] = data.chestOpenStep;
     object["chestOpenRemainTime"] = data.chestOpenRemainTime;
     object["useGoldCoupon"] = data.useGoldCoupon;
+    object["rankSecret"] = data.rankSecret;
+    object["rankNickName"] = data.rankNickName;
+    object["seasonNo"] = data.seasonNo;
+    object["seasonExp"] = data.seasonExp;
     object["version"] = kUserDataVersion;
     return Dump(object);
 }
@@ -238,7 +242,14 @@ std::optional<UserData> ReadProfile(std::string_view text, std::string* why, boo
     if (object->contains("version")) {
         read.Int("version", version);
     }
-    if (!read.ok()) {
+    // The members of version 3 on: a whole profile of an older version is
+    // whole without them.
+    Reader ranking(*object, why, "profile", whole && version >= 3);
+    ranking.Text("rankSecret", data.rankSecret);
+    ranking.Text("rankNickName", data.rankNickName);
+    ranking.Int("seasonNo", data.seasonNo);
+    ranking.Int("seasonExp", data.seasonExp);
+    if (!read.ok() || !ranking.ok()) {
         return std::nullopt;
     }
     return data;

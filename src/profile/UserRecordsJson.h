@@ -14,8 +14,10 @@ namespace gemfall {
 class UserRecordsJson {
 public:
     // Version 1 is every profile written before the member existed; it holds
-    // the same members otherwise, so it reads as it is.
-    static constexpr int kUserDataVersion = 2;
+    // the same members otherwise, so it reads as it is. Version 3 added the
+    // ranking's and the season's members at the end; an older profile
+    // lacks them and reads with their new values.
+    static constexpr int kUserDataVersion = 3;
 
     static std::string Write(const UserData& data);
     static std::string Write(const UserEtcInfo& info);

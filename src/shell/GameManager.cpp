@@ -14,6 +14,7 @@
 #include "match/GamePlayManager.h"
 #include "online/AnalyticsService.h"
 #include "online/PushMessageService.h"
+#include "online/RankSession.h"
 #include "online/ReplayShareService.h"
 #include "online/SocialInit.h"
 #include "platform/core/Application.h"
@@ -104,6 +105,9 @@ void GameManager::GameLoad() {
         if (UserDataManager* player = UserDataManager::instance()) {
             player->Init();
         }
+        if (RankSession* ranking = RankSession::Registered()) {
+            ranking->Begin();
+        }
         // The lobby goes up, then the fighters earned by grade join it.
         if (UIManager::IsInstance()) {
             const Stopwatch lobby;
@@ -158,6 +162,9 @@ void GameManager::GamePlayStart(int selectStageNo) {
 
 void GameManager::GameEnd() {
     Log::Info("Game End ");
+    if (RankSession* ranking = RankSession::Registered()) {
+        ranking->SendSeasonScore();
+    }
     StartRoutine(WaitNextGame());
 }
 

@@ -160,6 +160,21 @@ TEST(CommandLineTest, TheAdsListIsKeptAsGivenAndABadOneNamesWhatIsWrong) {
     }
 }
 
+TEST(CommandLineTest, TheRankingServerIsAnHttpAddressWithAHost) {
+    const CommandLine parsed = CommandLine::Parse({"--ranking-server", "http://127.0.0.1:9999/"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->rankingServer, "http://127.0.0.1:9999/");
+    for (const char* bad : {"127.0.0.1:9999", "ftp://rank.example/", "http://", "file:///tmp"}) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        const CommandLine refused = CommandLine::Parse({"--ranking-server", bad});
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(refused.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(error.find("--ranking-server"), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLineTest, StagesArenasAndBrainsAreCheckedAgainstTheData) {
     struct Case {
         std::vector<std::string> arguments;

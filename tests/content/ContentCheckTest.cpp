@@ -136,6 +136,12 @@ TEST(ContentCheckTest, StageAndConfigFilesAndTheirReferencesAreChecked) {
                            [](Json& j) { j["transferKey"] = "too-short-a-key"; });
          },
          {"BuildSettings.json: 'transferKey' must be 32 printable ASCII characters"}},
+        {"a ranking without its season",
+         [](const DataCopy& data) {
+             data.EditJson("config/BuildSettings.json",
+                           [](Json& j) { j["ranking"].erase("season"); });
+         },
+         {"BuildSettings.json: 'ranking.season' must be a whole number from 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

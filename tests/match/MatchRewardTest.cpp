@@ -46,6 +46,8 @@ TEST_F(MatchRewardTest, KeysFillAWaitingChestOnlyUpToItsNeed) {
     EXPECT_EQ(profile.GetKey(), 5);
     EXPECT_EQ(profile.GetGold(), gold + 110);
     EXPECT_EQ(profile.GetExp(), result.prevExp + 20);
+    // The season score counts the same experience.
+    EXPECT_EQ(profile.GetSeasonExp(), 20);
 
     // A full chest, or one still counting down, takes no keys, and the
     // result says none were paid: none fly, and a double repeats none.

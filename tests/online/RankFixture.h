@@ -12,9 +12,46 @@
 
 namespace gemfall::test {
 
+// The ranking settings of the tests: the shipped game code and boards, and
+// no server of their own (each test names its server).
+inline void UseTestRankSettings() {
+    RankSettings settings;
+    settings.gameCode = "gemfall";
+    settings.boardName = "season2";
+    settings.boardNamePrev = "season1";
+    settings.season = 2;
+    settings.testServer = "http://127.0.0.1:9/";
+    RankSettings::Use(settings);
+}
+
+// Runs frames of `engine` until `done` holds, for at most five seconds;
+// then `after` more, so that a second callback would have come. Frames are
+// a millisecond apart, since real transfers take real time.
+template <class Done>
+void RunUntil(Engine& engine, Done done, int after = 3) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        engine.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done());
+    for (int i = 0; i < after; ++i) {
+        engine.RunFrame();
+    }
+}
+
+// A ranking client talking to `serverUrl`, with short time-outs.
+inline RankDataManager& MakeRankDataManager(const std::string& serverUrl) {
+    auto& manager = GameObject::Create("RankDataManager").AddComponent<RankDataManager>();
+    manager.ServerAddress = serverUrl;
+    manager.httpOptions.connectTimeoutMs = 250;
+    manager.httpOptions.totalTimeoutMs = 250;
+    manager.httpOptions.maxAnswerBytes = 4096;
+    return manager;
+}
+
 // The ranking client on the real engine, headless, against HTTP servers on
-// loopback. Time-outs are short; frames are a millisecond apart while a
-// transfer runs, since real transfers take real time.
+// loopback, with short time-outs.
 class RankTest : public EngineTest {
 public:
     static constexpr const char* kUserKey = "ABCDEFGHJKKR";
@@ -24,37 +61,16 @@ public:
     }
 
 protected:
-    RankTest() {
-        RankSettings settings;
-        settings.gameCode = "gemfall";
-        settings.boardName = "season2";
-        settings.boardNamePrev = "season1";
-        settings.season = 2;
-        settings.testServer = "http://127.0.0.1:9/";
-        RankSettings::Use(settings);
-    }
+    RankTest() { UseTestRankSettings(); }
     ~RankTest() override { RankSettings::Use({}); }
 
-    RankDataManager& MakeManager(const std::string& serverUrl) {
-        auto& manager = GameObject::Create("RankDataManager").AddComponent<RankDataManager>();
-        manager.ServerAddress = serverUrl;
-        manager.httpOptions.connectTimeoutMs = 250;
-        manager.httpOptions.totalTimeoutMs = 250;
-        manager.httpOptions.maxAnswerBytes = 4096;
-        return manager;
+    static RankDataManager& MakeManager(const std::string& serverUrl) {
+        return MakeRankDataManager(serverUrl);
     }
 
-    // Steps frames until `done` holds, for at most five seconds; then
-    // `after` more, so that a second callback would have come.
     template <class Done>
     void StepUntil(Done done, int after = 3) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done());
-        Step(after);
+        RunUntil(engine(), done, after);
     }
 };
 

@@ -65,8 +65,11 @@ TEST_F(ProfileTransferTest, AnImportThatIsNoSoundProfileChangesNothing) {
          "'chestOpenStep' is missing"},
         {Transfer(exported, [](json& o) { o["characterList"][0].erase("lv"); }), "'lv' is missing"},
         {Transfer(exported, [](json& o) { o["grade"] = "high"; }), "'grade' is not a whole number"},
-        {Transfer(exported, [](json& o) { o["version"] = 3; }),
-         "made by a newer version of the game (profile version 3; this one reads up to 2)"},
+        {Transfer(exported, [](json& o) { o["version"] = 4; }),
+         "made by a newer version of the game (profile version 4; this one reads up to 3)"},
+        {Transfer(exported, [](json& o) { o.erase("rankSecret"); }), "'rankSecret' is missing"},
+        {Transfer(exported, [](json& o) { o["seasonExp"] = -2; }),
+         "the season's experience -2 is below 0"},
         {Transfer(exported,
                   [](json& o) {
                       o["goldList"][0]["value"] = -o["goldList"][0]["randValue"].get<int>() - 5;
@@ -137,7 +140,25 @@ TEST_F(ProfileTransferTest, ProfilesTheGameCouldHaveMadeImport) {
     };
     const Case cases[] = {
         {"a profile from before the version member",
-         Transfer(exported, [](json& o) { o.erase("version"); }), 1},
+         Transfer(
+             exported,
+             [](json& o) {
+                 o.erase("version");
+                 for (const char* added : {"rankSecret", "rankNickName", "seasonNo", "seasonExp"}) {
+                     o.erase(added);
+                 }
+             }),
+         1},
+        {"a profile from before the ranking's members",
+         Transfer(
+             exported,
+             [](json& o) {
+                 o["version"] = 2;
+                 for (const char* added : {"rankSecret", "rankNickName", "seasonNo", "seasonExp"}) {
+                     o.erase(added);
+                 }
+             }),
+         1},
         {"every stage cleared",
          Transfer(exported, [lastStage](json& o) { o["currentStageNo"] = lastStage + 1; }),
          lastStage + 1},

@@ -414,14 +414,24 @@ TEST_F(UserDataManagerTest, AProfileStoredBeforeTheVersionMemberLoads) {
     UserDataManager& manager = Start();
     manager.AddGold(42);
     std::string plain = UserRecordsJson::Write(manager.userData);
-    const std::string member = ",\"version\":2}";
+    const std::string member =
+        ",\"version\":" + std::to_string(UserRecordsJson::kUserDataVersion) + "}";
     ASSERT_EQ(plain.substr(plain.size() - member.size()), member) << "the last member";
-    plain.replace(plain.size() - member.size(), member.size(), "}");
-    Prefs::SetString(UserDataManager::kGameDataKey,
-                     AES256Cipher::AES_encrypt(plain, ProfileKeys::Current().profileKey).value());
-    LogCapture log;
-    EXPECT_EQ(Restart().GetGold(), 42);
-    EXPECT_FALSE(log.Contains("cannot be read"));
+    // Version 2 ended before the ranking's members.
+    const std::string ranking =
+        ",\"rankSecret\":\"\",\"rankNickName\":\"\",\"seasonNo\":0,\"seasonExp\":0";
+    ASSERT_NE(plain.find(ranking), std::string::npos);
+    for (const char* ending : {"}", ",\"version\":2}"}) {
+        SCOPED_TRACE(ending);
+        std::string old = plain;
+        old.replace(old.size() - member.size(), member.size(), ending);
+        old.erase(old.find(ranking), ranking.size());
+        Prefs::SetString(UserDataManager::kGameDataKey,
+                         AES256Cipher::AES_encrypt(old, ProfileKeys::Current().profileKey).value());
+        LogCapture log;
+        EXPECT_EQ(Restart().GetGold(), 42);
+        EXPECT_FALSE(log.Contains("cannot be read"));
+    }
 }
 
 TEST_F(UserDataManagerTest, AStoreThatCannotBeReadIsNotWrittenOver) {
