@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,11 @@ ProcessResult RunGemfall(const std::vector<std::string>& arguments,
         ("gemfall-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt");
     std::vector<std::string> argv{executable.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // Never the ranking server a developer may run on this machine: a port
+    // nothing listens on, unless the test names one.
+    if (std::find(arguments.begin(), arguments.end(), "--ranking-server") == arguments.end()) {
+        argv.insert(argv.end(), {"--ranking-server", "http://127.0.0.1:9/"});
+    }
     std::vector<char*> raw;
     for (auto& a : argv) {
         raw.push_back(a.data());
