@@ -1,0 +1,220 @@
+#include "SqliteRankStore.h"
+
+#include "SqliteConnection.h"
+
+namespace gemfall::server {
+
+namespace {
+
+// `reached` is a sequence over the whole store: the entry that reached its
+// score first has the smaller number. It is unique, so the user key only
+// orders entries in the (never seen) case of two equal ones.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+    game TEXT NOT NULL, user_key TEXT NOT NULL, secret_hash TEXT NOT NULL,
+    PRIMARY KEY (game, user_key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS entries (
+    game TEXT NOT NULL, board TEXT NOT NULL, user_key TEXT NOT NULL,
+    identity TEXT NOT NULL, score INTEGER NOT NULL, reached INTEGER NOT NULL,
+    PRIMARY KEY (game, board, user_key)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS entries_order ON entries (game, board, score DESC, reached, user_key);
+CREATE TABLE IF NOT EXISTS sequence (id INTEGER PRIMARY KEY CHECK (id = 1), value INTEGER NOT NULL);
+INSERT OR IGNORE INTO sequence (id, value) VALUES (1, 0);
+)sql";
+
+constexpr const char* kNextReached =
+    "UPDATE sequence SET value = value + 1 WHERE id = 1 RETURNING value";
+constexpr const char* kFindEntry =
+    "SELECT score, reached FROM entries WHERE game = ?1 AND board = ?2 AND user_key = ?3";
+constexpr const char* kCountAbove =
+    "SELECT (SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2 AND score > ?3)"
+    " + (SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2 AND score = ?3"
+    " AND reached < ?4)";
+
+// One write transaction, rolled back unless committed. IMMEDIATE takes the
+// write lock at once, so a read inside it cannot go stale.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(SqliteConnection& connection) : connection_(connection) {
+        connection_.Execute("BEGIN IMMEDIATE");
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    ~WriteTransaction() {
+        if (!committed_) {
+            sqlite3_exec(connection_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    void Commit() {
+        connection_.Execute("COMMIT");
+        committed_ = true;
+    }
+
+private:
+    SqliteConnection& connection_;
+    bool committed_ = false;
+};
+
+std::int64_t NextReached(SqliteConnection& connection) {
+    SqliteQuery next = connection.Query(kNextReached);
+    next.Step();
+    return next.Int(0);
+}
+
+std::int64_t RankOf(SqliteConnection& connection, const std::string& game, const std::string& board,
+                    std::int64_t score, std::int64_t reached) {
+    SqliteQuery count = connection.Query(kCountAbove);
+    count.Bind(1, game).Bind(2, board).Bind(3, score).Bind(4, reached).Step();
+    return count.Int(0) + 1;
+}
+
+}  // namespace
+
+SqliteRankStore::SqliteRankStore(const std::filesystem::path& file, int connections) {
+    auto first = std::make_unique<SqliteConnection>(file);
+    first->Execute(kSchema);
+    pool_.Add(std::move(first));
+    for (int i = 1; i < connections; ++i) {
+        pool_.Add(std::make_unique<SqliteConnection>(file));
+    }
+}
+
+SqliteRankStore::~SqliteRankStore() = default;
+
+Registration SqliteRankStore::RegisterKey(const std::string& game, const std::string& userKey,
+                                          const std::string& secretHash) {
+    auto connection = pool_.Borrow();
+    SqliteQuery insert = connection->Query(
+        "INSERT OR IGNORE INTO players (game, user_key, secret_hash) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, game).Bind(2, userKey).Bind(3, secretHash).Step();
+    return connection->Changes() == 1 ? Registration::added : Registration::alreadyRegistered;
+}
+
+std::optional<std::string> SqliteRankStore::GetSecretHash(const std::string& game,
+                                                          const std::string& userKey) {
+    auto connection = pool_.Borrow();
+    SqliteQuery find =
+        connection->Query("SELECT secret_hash FROM players WHERE game = ?1 AND user_key = ?2");
+    if (!find.Bind(1, game).Bind(2, userKey).Step()) {
+        return std::nullopt;
+    }
+    return find.Text(0);
+}
+
+RankPosition SqliteRankStore::SubmitScore(const std::string& game, const std::string& board,
+                                          const std::string& userKey, const std::string& identity,
+                                          std::int64_t score) {
+    auto connection = pool_.Borrow();
+    WriteTransaction transaction(*connection);
+    std::int64_t best = score;
+    std::int64_t reached = 0;
+    {
+        SqliteQuery find = connection->Query(kFindEntry);
+        if (find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step() && find.Int(0) >= score) {
+            best = find.Int(0);
+            reached = find.Int(1);
+        }
+    }
+    if (reached == 0) {
+        reached = NextReached(*connection);
+    }
+    SqliteQuery upsert = connection->Query(
+        "INSERT INTO entries (game, board, user_key, identity, score, reached)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (game, board, user_key) DO UPDATE SET"
+        " identity = excluded.identity, score = excluded.score, reached = excluded.reached");
+    upsert.Bind(1, game)
+        .Bind(2, board)
+        .Bind(3, userKey)
+        .Bind(4, identity)
+        .Bind(5, best)
+        .Bind(6, reached)
+        .Step();
+    const std::int64_t rank = RankOf(*connection, game, board, best, reached);
+    transaction.Commit();
+    return {rank, best};
+}
+
+std::optional<RankPosition> SqliteRankStore::GetRank(const std::string& game,
+                                                     const std::string& board,
+                                                     const std::string& userKey) {
+    auto connection = pool_.Borrow();
+    std::int64_t score = 0;
+    std::int64_t reached = 0;
+    {
+        SqliteQuery find = connection->Query(kFindEntry);
+        if (!find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
+            return std::nullopt;
+        }
+        score = find.Int(0);
+        reached = find.Int(1);
+    }
+    return RankPosition{RankOf(*connection, game, board, score, reached), score};
+}
+
+RankPage SqliteRankStore::GetPage(const std::string& game, const std::string& board,
+                                  std::int64_t offset, int count) {
+    auto connection = pool_.Borrow();
+    // One read transaction, so the count and the entries agree.
+    connection->Execute("BEGIN");
+    RankPage page;
+    try {
+        {
+            SqliteQuery total =
+                connection->Query("SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2");
+            total.Bind(1, game).Bind(2, board).Step();
+            page.total = total.Int(0);
+        }
+        if (offset < page.total) {
+            SqliteQuery rows = connection->Query(
+                "SELECT identity, score FROM entries WHERE game = ?1 AND board = ?2"
+                " ORDER BY score DESC, reached, user_key LIMIT ?3 OFFSET ?4");
+            rows.Bind(1, game).Bind(2, board).Bind(3, std::int64_t{count}).Bind(4, offset);
+            while (rows.Step()) {
+                const auto rank = offset + static_cast<std::int64_t>(page.entries.size()) + 1;
+                page.entries.push_back({rows.Text(0), rank, rows.Int(1)});
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    connection->Execute("COMMIT");
+    return page;
+}
+
+bool SqliteRankStore::Rename(const std::string& game, const std::vector<std::string>& boards,
+                             const std::string& userKey, const std::string& identity) {
+    auto connection = pool_.Borrow();
+    WriteTransaction transaction(*connection);
+    std::int64_t renamed = 0;
+    for (const std::string& board : boards) {
+        SqliteQuery update = connection->Query(
+            "UPDATE entries SET identity = ?4 WHERE game = ?1 AND board = ?2 AND user_key = ?3");
+        update.Bind(1, game).Bind(2, board).Bind(3, userKey).Bind(4, identity).Step();
+        renamed += connection->Changes();
+    }
+    transaction.Commit();
+    return renamed > 0;
+}
+
+void SqliteRankStore::Seed(const std::string& game, const std::string& board,
+                           const std::vector<SeedEntry>& entries) {
+    auto connection = pool_.Borrow();
+    WriteTransaction transaction(*connection);
+    for (const SeedEntry& entry : entries) {
+        const std::int64_t reached = NextReached(*connection);
+        SqliteQuery insert = connection->Query(
+            "INSERT OR IGNORE INTO entries (game, board, user_key, identity, score, reached)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.Bind(1, game)
+            .Bind(2, board)
+            .Bind(3, entry.userKey)
+            .Bind(4, entry.identity)
+            .Bind(5, entry.score)
+            .Bind(6, reached)
+            .Step();
+    }
+    transaction.Commit();
+}
+
+}  // namespace gemfall::server
