@@ -61,6 +61,10 @@ std::optional<ServerOptions> ServerOptions::Parse(int argc, char** argv, int& ex
                    "add N made-up players to the current board of each configured game, "
                    "then exit without serving")
         ->check(CLI::Range(1, 10000000));
+    // A later value wins, so a script's defaults can be overridden after them.
+    for (const char* name : {"--listen", "--port", "--db", "--config"}) {
+        app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
     try {
         app.parse(argc, argv);
         if (db->count() == 0 && redisOption->count() == 0) {
