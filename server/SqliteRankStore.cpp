@@ -1,5 +1,8 @@
 #include "SqliteRankStore.h"
 
+#include <mutex>
+#include <stdexcept>
+
 #include "SqliteConnection.h"
 
 namespace gemfall::server {
@@ -7,8 +10,8 @@ namespace gemfall::server {
 namespace {
 
 // `reached` is a sequence over the whole store: the entry that reached its
-// score first has the smaller number. It is unique, so the user key only
-// orders entries in the (never seen) case of two equal ones.
+// score first has the smaller number. It is unique, so the user key of the
+// documented order never has two equal ones to separate.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
     game TEXT NOT NULL, user_key TEXT NOT NULL, secret_hash TEXT NOT NULL,
@@ -26,11 +29,6 @@ constexpr const char* kNextReached =
     "UPDATE sequence SET value = value + 1 WHERE id = 1 RETURNING value";
 constexpr const char* kFindEntry =
     "SELECT score, reached FROM entries WHERE game = ?1 AND board = ?2 AND user_key = ?3";
-constexpr const char* kCountAbove =
-    "SELECT (SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2 AND score > ?3)"
-    " + (SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2 AND score = ?3"
-    " AND reached < ?4)";
-
 // One write transaction, rolled back unless committed. IMMEDIATE takes the
 // write lock at once, so a read inside it cannot go stale.
 class WriteTransaction {
@@ -61,18 +59,17 @@ std::int64_t NextReached(SqliteConnection& connection) {
     return next.Int(0);
 }
 
-std::int64_t RankOf(SqliteConnection& connection, const std::string& game, const std::string& board,
-                    std::int64_t score, std::int64_t reached) {
-    SqliteQuery count = connection.Query(kCountAbove);
-    count.Bind(1, game).Bind(2, board).Bind(3, score).Bind(4, reached).Step();
-    return count.Int(0) + 1;
-}
-
 }  // namespace
 
 SqliteRankStore::SqliteRankStore(const std::filesystem::path& file, int connections) {
     auto first = std::make_unique<SqliteConnection>(file);
     first->Execute(kSchema);
+    {
+        SqliteQuery all = first->Query("SELECT game, board, score, reached FROM entries");
+        while (all.Step()) {
+            orders_[{all.Text(0), all.Text(1)}].Insert(all.Int(2), all.Int(3));
+        }
+    }
     pool_.Add(std::move(first));
     for (int i = 1; i < connections; ++i) {
         pool_.Add(std::make_unique<SqliteConnection>(file));
@@ -104,20 +101,23 @@ std::optional<std::string> SqliteRankStore::GetSecretHash(const std::string& gam
 RankPosition SqliteRankStore::SubmitScore(const std::string& game, const std::string& board,
                                           const std::string& userKey, const std::string& identity,
                                           std::int64_t score) {
+    std::unique_lock orderLock(orderMutex_);
     auto connection = pool_.Borrow();
     WriteTransaction transaction(*connection);
-    std::int64_t best = score;
-    std::int64_t reached = 0;
+    struct Entry {
+        std::int64_t score;
+        std::int64_t reached;
+    };
+    std::optional<Entry> old;
     {
         SqliteQuery find = connection->Query(kFindEntry);
-        if (find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step() && find.Int(0) >= score) {
-            best = find.Int(0);
-            reached = find.Int(1);
+        if (find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
+            old = Entry{find.Int(0), find.Int(1)};
         }
     }
-    if (reached == 0) {
-        reached = NextReached(*connection);
-    }
+    const bool better = !old || score > old->score;
+    const std::int64_t best = better ? score : old->score;
+    const std::int64_t reached = better ? NextReached(*connection) : old->reached;
     SqliteQuery upsert = connection->Query(
         "INSERT INTO entries (game, board, user_key, identity, score, reached)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (game, board, user_key) DO UPDATE SET"
@@ -129,56 +129,51 @@ RankPosition SqliteRankStore::SubmitScore(const std::string& game, const std::st
         .Bind(5, best)
         .Bind(6, reached)
         .Step();
-    const std::int64_t rank = RankOf(*connection, game, board, best, reached);
     transaction.Commit();
-    return {rank, best};
+    BoardOrder& order = orders_[{game, board}];
+    if (better) {
+        if (old) {
+            order.Erase(old->score, old->reached);
+        }
+        order.Insert(best, reached);
+    }
+    return {order.RankOf(best, reached), best};
 }
 
 std::optional<RankPosition> SqliteRankStore::GetRank(const std::string& game,
                                                      const std::string& board,
                                                      const std::string& userKey) {
+    std::shared_lock orderLock(orderMutex_);
     auto connection = pool_.Borrow();
-    std::int64_t score = 0;
-    std::int64_t reached = 0;
-    {
-        SqliteQuery find = connection->Query(kFindEntry);
-        if (!find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
-            return std::nullopt;
-        }
-        score = find.Int(0);
-        reached = find.Int(1);
+    SqliteQuery find = connection->Query(kFindEntry);
+    if (!find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
+        return std::nullopt;
     }
-    return RankPosition{RankOf(*connection, game, board, score, reached), score};
+    const auto order = orders_.find({game, board});
+    if (order == orders_.end()) {
+        throw std::logic_error("an entry of a board without order");
+    }
+    return RankPosition{order->second.RankOf(find.Int(0), find.Int(1)), find.Int(0)};
 }
 
 RankPage SqliteRankStore::GetPage(const std::string& game, const std::string& board,
                                   std::int64_t offset, int count) {
-    auto connection = pool_.Borrow();
-    // One read transaction, so the count and the entries agree.
-    connection->Execute("BEGIN");
+    std::shared_lock orderLock(orderMutex_);
     RankPage page;
-    try {
-        {
-            SqliteQuery total =
-                connection->Query("SELECT count(*) FROM entries WHERE game = ?1 AND board = ?2");
-            total.Bind(1, game).Bind(2, board).Step();
-            page.total = total.Int(0);
-        }
-        if (offset < page.total) {
-            SqliteQuery rows = connection->Query(
-                "SELECT identity, score FROM entries WHERE game = ?1 AND board = ?2"
-                " ORDER BY score DESC, reached, user_key LIMIT ?3 OFFSET ?4");
-            rows.Bind(1, game).Bind(2, board).Bind(3, std::int64_t{count}).Bind(4, offset);
-            while (rows.Step()) {
-                const auto rank = offset + static_cast<std::int64_t>(page.entries.size()) + 1;
-                page.entries.push_back({rows.Text(0), rank, rows.Int(1)});
-            }
-        }
-    } catch (...) {
-        sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    const auto order = orders_.find({game, board});
+    page.total = order == orders_.end() ? 0 : order->second.Size();
+    if (offset >= page.total) {
+        return page;
     }
-    connection->Execute("COMMIT");
+    auto connection = pool_.Borrow();
+    SqliteQuery rows = connection->Query(
+        "SELECT identity, score FROM entries WHERE game = ?1 AND board = ?2"
+        " ORDER BY score DESC, reached, user_key LIMIT ?3 OFFSET ?4");
+    rows.Bind(1, game).Bind(2, board).Bind(3, std::int64_t{count}).Bind(4, offset);
+    while (rows.Step()) {
+        const auto rank = offset + static_cast<std::int64_t>(page.entries.size()) + 1;
+        page.entries.push_back({rows.Text(0), rank, rows.Int(1)});
+    }
     return page;
 }
 
@@ -199,8 +194,10 @@ bool SqliteRankStore::Rename(const std::string& game, const std::vector<std::str
 
 void SqliteRankStore::Seed(const std::string& game, const std::string& board,
                            const std::vector<SeedEntry>& entries) {
+    std::unique_lock orderLock(orderMutex_);
     auto connection = pool_.Borrow();
     WriteTransaction transaction(*connection);
+    std::vector<std::pair<std::int64_t, std::int64_t>> added;  // score, reach number
     for (const SeedEntry& entry : entries) {
         const std::int64_t reached = NextReached(*connection);
         SqliteQuery insert = connection->Query(
@@ -213,8 +210,15 @@ void SqliteRankStore::Seed(const std::string& game, const std::string& board,
             .Bind(5, entry.score)
             .Bind(6, reached)
             .Step();
+        if (connection->Changes() == 1) {
+            added.emplace_back(entry.score, reached);
+        }
     }
     transaction.Commit();
+    BoardOrder& order = orders_[{game, board}];
+    for (const auto& [score, reached] : added) {
+        order.Insert(score, reached);
+    }
 }
 
 }  // namespace gemfall::server

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <shared_mutex>
+#include <utility>
 
+#include "BoardOrder.h"
 #include "ConnectionPool.h"
 #include "RankStore.h"
 
@@ -13,6 +17,10 @@ class SqliteConnection;
 // The embedded store: one SQLite file in WAL mode, every statement
 // parameterised, every write committed with a full sync before it returns.
 // Each worker borrows a connection of its own, so reads run side by side.
+//
+// The boards' order is also kept in memory (loaded at start, changed with
+// each commit), since counting the entries above a player in SQLite takes
+// time in proportion to the board. So one file serves one process.
 class SqliteRankStore : public RankStore {
 public:
     SqliteRankStore(const std::filesystem::path& file, int connections);
@@ -35,7 +43,13 @@ public:
               const std::vector<SeedEntry>& entries) override;
 
 private:
+    using BoardName = std::pair<std::string, std::string>;  // game, board
+
     ConnectionPool<SqliteConnection> pool_;
+    // Writers hold it for their whole transaction and the change of the
+    // order after it, so the order always matches what is committed.
+    std::shared_mutex orderMutex_;
+    std::map<BoardName, BoardOrder> orders_;
 };
 
 }  // namespace gemfall::server

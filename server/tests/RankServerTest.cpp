@@ -75,6 +75,14 @@ TEST_P(RankServerTest, EqualScoresRankInTheOrderTheyWereReached) {
     EXPECT_EQ(Page(2147483647), "1&2147483647&1&0");
     EXPECT_EQ(Page(0, "season1"), "1&0&0&0");
     EXPECT_EQ(MyRank(Key(4)), "1&5&50");
+
+    // The order is the same after a restart, and a new score takes its place in it.
+    ASSERT_EQ(StopServer(), 0);
+    StartServer();
+    EXPECT_EQ(MyRank(Key(1)), "1&4&70");
+    EXPECT_EQ(SendScore(identities[3], secrets[3], 80), "1&2&80");
+    EXPECT_EQ(MyRank(Key(2)), "1&3&70");
+    EXPECT_EQ(Page(1), "1&1&1&2&" + id[2] + "&4&70&" + id[0] + "&5&70");
 }
 
 TEST_P(RankServerTest, OnlyTheDeviceHoldingTheSecretWritesTheEntry) {
