@@ -11,6 +11,7 @@ namespace gemfall::server {
 namespace {
 
 constexpr const char* kTextPlain = "text/plain";
+constexpr std::size_t kRequestsPerConnection = 10000;
 
 }  // namespace
 
@@ -30,6 +31,8 @@ RankServer::RankServer(const ServerConfig& config, RankService& service)
     });
     http_->set_payload_max_length(config_.maxBodyBytes);
     http_->set_keep_alive_timeout(config_.keepAliveSeconds);
+    // The library closes a connection after five requests unless told otherwise.
+    http_->set_keep_alive_max_count(kRequestsPerConnection);
     // A client that sends its request slowly holds a worker no longer than this.
     http_->set_read_timeout(config_.keepAliveSeconds, 0);
     http_->set_write_timeout(config_.keepAliveSeconds, 0);

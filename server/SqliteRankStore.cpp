@@ -1,7 +1,6 @@
 #include "SqliteRankStore.h"
 
 #include <mutex>
-#include <stdexcept>
 
 #include "SqliteConnection.h"
 
@@ -101,67 +100,124 @@ std::optional<std::string> SqliteRankStore::GetSecretHash(const std::string& gam
 RankPosition SqliteRankStore::SubmitScore(const std::string& game, const std::string& board,
                                           const std::string& userKey, const std::string& identity,
                                           std::int64_t score) {
-    std::unique_lock orderLock(orderMutex_);
+    PendingScore mine{game, board, userKey, identity, score, {}, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (writing_) {
+            queueWritten_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        std::vector<PendingScore*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        try {
+            WriteScores(batch);
+        } catch (...) {
+            for (PendingScore* pending : batch) {
+                pending->error = std::current_exception();
+            }
+        }
+        lock.lock();
+        writing_ = false;
+        for (PendingScore* pending : batch) {
+            pending->done = true;
+        }
+        queueWritten_.notify_all();
+    }
+    if (mine.error) {
+        std::rethrow_exception(mine.error);
+    }
+    return mine.answer;
+}
+
+void SqliteRankStore::WriteScores(const std::vector<PendingScore*>& scores) {
+    struct Change {
+        std::optional<std::pair<std::int64_t, std::int64_t>> old;  // score, reach number
+        bool better = false;
+        std::int64_t best = 0;
+        std::int64_t reached = 0;
+    };
+    std::lock_guard writeLock(writeMutex_);
     auto connection = pool_.Borrow();
     WriteTransaction transaction(*connection);
-    struct Entry {
-        std::int64_t score;
-        std::int64_t reached;
-    };
-    std::optional<Entry> old;
-    {
-        SqliteQuery find = connection->Query(kFindEntry);
-        if (find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
-            old = Entry{find.Int(0), find.Int(1)};
+    std::vector<Change> changes;
+    for (const PendingScore* pending : scores) {
+        Change change;
+        {
+            SqliteQuery find = connection->Query(kFindEntry);
+            if (find.Bind(1, pending->game)
+                    .Bind(2, pending->board)
+                    .Bind(3, pending->userKey)
+                    .Step()) {
+                change.old = {find.Int(0), find.Int(1)};
+            }
         }
+        change.better = !change.old || pending->score > change.old->first;
+        change.best = change.better ? pending->score : change.old->first;
+        change.reached = change.better ? NextReached(*connection) : change.old->second;
+        SqliteQuery upsert = connection->Query(
+            "INSERT INTO entries (game, board, user_key, identity, score, reached)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (game, board, user_key) DO UPDATE SET"
+            " identity = excluded.identity, score = excluded.score, reached = excluded.reached");
+        upsert.Bind(1, pending->game)
+            .Bind(2, pending->board)
+            .Bind(3, pending->userKey)
+            .Bind(4, pending->identity)
+            .Bind(5, change.best)
+            .Bind(6, change.reached)
+            .Step();
+        changes.push_back(change);
     }
-    const bool better = !old || score > old->score;
-    const std::int64_t best = better ? score : old->score;
-    const std::int64_t reached = better ? NextReached(*connection) : old->reached;
-    SqliteQuery upsert = connection->Query(
-        "INSERT INTO entries (game, board, user_key, identity, score, reached)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (game, board, user_key) DO UPDATE SET"
-        " identity = excluded.identity, score = excluded.score, reached = excluded.reached");
-    upsert.Bind(1, game)
-        .Bind(2, board)
-        .Bind(3, userKey)
-        .Bind(4, identity)
-        .Bind(5, best)
-        .Bind(6, reached)
-        .Step();
     transaction.Commit();
-    BoardOrder& order = orders_[{game, board}];
-    if (better) {
-        if (old) {
-            order.Erase(old->score, old->reached);
+    // In the order of the transaction, so a player sending twice in one
+    // commit moves once, then again.
+    std::unique_lock orderLock(orderMutex_);
+    std::vector<BoardOrder*> orders;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        BoardOrder& order = orders_[{scores[i]->game, scores[i]->board}];
+        const Change& change = changes[i];
+        if (change.better) {
+            if (change.old) {
+                order.Erase(change.old->first, change.old->second);
+            }
+            order.Insert(change.best, change.reached);
         }
-        order.Insert(best, reached);
+        orders.push_back(&order);
     }
-    return {order.RankOf(best, reached), best};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        scores[i]->answer = {orders[i]->RankOf(changes[i].best, changes[i].reached),
+                             changes[i].best};
+    }
 }
 
 std::optional<RankPosition> SqliteRankStore::GetRank(const std::string& game,
                                                      const std::string& board,
                                                      const std::string& userKey) {
-    std::shared_lock orderLock(orderMutex_);
     auto connection = pool_.Borrow();
     SqliteQuery find = connection->Query(kFindEntry);
     if (!find.Bind(1, game).Bind(2, board).Bind(3, userKey).Step()) {
         return std::nullopt;
     }
+    // An entry committed but not yet in the order still gets its place: its
+    // rank counts the entries before it, and its own older place is after
+    // it (a lower score).
+    std::shared_lock orderLock(orderMutex_);
     const auto order = orders_.find({game, board});
-    if (order == orders_.end()) {
-        throw std::logic_error("an entry of a board without order");
-    }
-    return RankPosition{order->second.RankOf(find.Int(0), find.Int(1)), find.Int(0)};
+    const std::int64_t rank =
+        order == orders_.end() ? 1 : order->second.RankOf(find.Int(0), find.Int(1));
+    return RankPosition{rank, find.Int(0)};
 }
 
 RankPage SqliteRankStore::GetPage(const std::string& game, const std::string& board,
                                   std::int64_t offset, int count) {
-    std::shared_lock orderLock(orderMutex_);
     RankPage page;
-    const auto order = orders_.find({game, board});
-    page.total = order == orders_.end() ? 0 : order->second.Size();
+    {
+        std::shared_lock orderLock(orderMutex_);
+        const auto order = orders_.find({game, board});
+        page.total = order == orders_.end() ? 0 : order->second.Size();
+    }
     if (offset >= page.total) {
         return page;
     }
@@ -194,7 +250,7 @@ bool SqliteRankStore::Rename(const std::string& game, const std::vector<std::str
 
 void SqliteRankStore::Seed(const std::string& game, const std::string& board,
                            const std::vector<SeedEntry>& entries) {
-    std::unique_lock orderLock(orderMutex_);
+    std::lock_guard writeLock(writeMutex_);
     auto connection = pool_.Borrow();
     WriteTransaction transaction(*connection);
     std::vector<std::pair<std::int64_t, std::int64_t>> added;  // score, reach number
@@ -215,6 +271,7 @@ void SqliteRankStore::Seed(const std::string& game, const std::string& board,
         }
     }
     transaction.Commit();
+    std::unique_lock orderLock(orderMutex_);
     BoardOrder& order = orders_[{game, board}];
     for (const auto& [score, reached] : added) {
         order.Insert(score, reached);

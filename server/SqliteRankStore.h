@@ -1,8 +1,11 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <utility>
 
@@ -16,7 +19,8 @@ class SqliteConnection;
 
 // The embedded store: one SQLite file in WAL mode, every statement
 // parameterised, every write committed with a full sync before it returns.
-// Each worker borrows a connection of its own, so reads run side by side.
+// Each worker borrows a connection of its own, so reads run side by side;
+// scores sent at the same time share one commit.
 //
 // The boards' order is also kept in memory (loaded at start, changed with
 // each commit), since counting the entries above a player in SQLite takes
@@ -45,9 +49,35 @@ public:
 private:
     using BoardName = std::pair<std::string, std::string>;  // game, board
 
+    // A score waiting for the next commit, and its answer once written.
+    struct PendingScore {
+        const std::string& game;
+        const std::string& board;
+        const std::string& userKey;
+        const std::string& identity;
+        std::int64_t score;
+        RankPosition answer;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    // Writes the scores in one transaction: one sync to disk for all.
+    void WriteScores(const std::vector<PendingScore*>& scores);
+
     ConnectionPool<SqliteConnection> pool_;
-    // Writers hold it for their whole transaction and the change of the
-    // order after it, so the order always matches what is committed.
+    // Scores that arrive while a commit is on its way to disk wait here and
+    // go together in the next one. The thread that finds no commit running
+    // writes all that wait.
+    std::mutex queueMutex_;
+    std::condition_variable queueWritten_;
+    std::vector<PendingScore*> queue_;
+    bool writing_ = false;
+    // Writers take turns (SQLite would make them anyway) through their
+    // transaction and the change of the order after it, so the order takes
+    // the commits in the order they were made.
+    std::mutex writeMutex_;
+    // Held only while the order is read or changed, never across a commit:
+    // readers do not wait for a writer's sync to disk.
     std::shared_mutex orderMutex_;
     std::map<BoardName, BoardOrder> orders_;
 };

@@ -1,5 +1,5 @@
 // The load ceiling: the HTTP library's plain answer, on the same worker
-// count and socket settings as gemfall-server, with no store behind it.
+// count and connection settings as gemfall-server, with no store behind it.
 // Usage: gemfall-server-hello PORT THREADS
 #include <httplib.h>
 
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(10000);
     server.Post(R"(/([A-Za-z]+))", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("hello", "text/plain");
     });

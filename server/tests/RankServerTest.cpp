@@ -234,6 +234,50 @@ TEST_P(RankServerTest, LimitsTheRequestSizeAndTheRequestsOfAnAddress) {
     EXPECT_EQ(Register(Key(1)), "") << "refused before the store is reached";
 }
 
+// Scores sent at the same time share commits: none is lost, each player
+// keeps the best sent, and the ranks answered agree with the page.
+TEST_P(RankServerTest, ScoresSentAtOnceAllLandInOneOrder) {
+    constexpr int kPlayers = 6;
+    constexpr int kSends = 15;
+    std::vector<std::string> secrets;
+    for (int i = 0; i < kPlayers; ++i) {
+        secrets.push_back(Register(Key(i)));
+    }
+    std::vector<std::thread> senders;
+    std::atomic<int> accepted = 0;
+    for (int thread = 0; thread < 2 * kPlayers; ++thread) {
+        senders.emplace_back([&, thread] {
+            const int player = thread % kPlayers;
+            httplib::Client client("127.0.0.1", port_);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            for (int send = 0; send < kSends; ++send) {
+                // Two threads per player; the best of all is 100 * player + 2 * kSends - 1.
+                const int score = 100 * player + 2 * send + thread / kPlayers;
+                const httplib::Result result = client.Post(
+                    "/sendscore",
+                    httplib::Params{{"gameCode", "gemfall"},
+                                    {"boardName", "season2"},
+                                    {"userID", Identity(Key(player), "P")},
+                                    {"score", std::to_string(score)},
+                                    {"secret", secrets[static_cast<std::size_t>(player)]}});
+                accepted += result && result->body.starts_with("1&") ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(accepted, 2 * kPlayers * kSends);
+    for (int player = 0; player < kPlayers; ++player) {
+        EXPECT_EQ(MyRank(Key(player)), "1&" + std::to_string(kPlayers - player) + "&" +
+                                           std::to_string(100 * player + 2 * kSends - 1));
+    }
+    const std::string top = Identity(Key(kPlayers - 1), "P");
+    EXPECT_EQ(Page(0), "1&0&1&3&" + top + "&1&529&" + Identity(Key(4), "P") + "&2&429&" +
+                           Identity(Key(3), "P") + "&3&329");
+}
+
 // Scores answered while SIGTERM arrives, and every one of them after the
 // restart (of the server, and of Redis with its append-only file).
 TEST_P(RankServerTest, AStopKeepsEveryAcceptedScore) {
