@@ -25,7 +25,9 @@ public:
     bool Bind(const std::string& address, int port);
     // Serves until Stop().
     void Serve();
-    // Stops taking connections; requests being answered still finish.
+    // Stops taking connections; requests being answered still finish. The
+    // library notices an idle keep-alive connection only when its time
+    // (keepAliveSeconds) runs out, so a stop takes at most that long.
     // Safe to call from any thread.
     void Stop();
 

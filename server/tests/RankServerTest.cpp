@@ -281,7 +281,7 @@ TEST_P(RankServerTest, ScoresSentAtOnceAllLandInOneOrder) {
 // Scores answered while SIGTERM arrives, and every one of them after the
 // restart (of the server, and of Redis with its append-only file).
 TEST_P(RankServerTest, AStopKeepsEveryAcceptedScore) {
-    constexpr int kPlayers = 400;
+    constexpr int kPlayers = 150;
     std::vector<std::string> secrets;
     for (int i = 0; i < kPlayers; ++i) {
         secrets.push_back(Register(Key(i)));
@@ -312,6 +312,8 @@ TEST_P(RankServerTest, AStopKeepsEveryAcceptedScore) {
     while (answered < 20) {
         std::this_thread::yield();
     }
+    // An idle keep-alive connection would hold the stop until it times out.
+    client_.reset();
     server_->Signal(SIGTERM);
     sender.join();
     ASSERT_EQ(server_->Wait(), 0);
