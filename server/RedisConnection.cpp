@@ -54,6 +54,10 @@ void RedisConnection::Drop() {
 }
 
 RedisReply RedisConnection::Command(const std::vector<std::string>& arguments) {
+    // A connection that has sat in the pool may have been closed by a
+    // restart or a failover of Redis: then the command goes once more on a
+    // new one. Every command of the stores may be repeated.
+    const bool reused = context_ != nullptr;
     if (!context_) {
         Connect();
     }
@@ -62,6 +66,9 @@ RedisReply RedisConnection::Command(const std::vector<std::string>& arguments) {
     if (redisGetReply(context_, &raw) != REDIS_OK) {
         const std::string message = context_->errstr;
         Drop();
+        if (reused) {
+            return Command(arguments);
+        }
         throw std::runtime_error("redis: " + message);
     }
     RedisReply reply(static_cast<redisReply*>(raw));

@@ -1,9 +1,16 @@
 #include "RankServerFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <string_view>
+#include <thread>
 
 #include "platform/store/Base64.h"
 
@@ -18,6 +25,31 @@ const char* RedisServerProgram() {
         }
     }
     return nullptr;
+}
+
+// True once Redis answers a command on its data: it takes connections while
+// it still loads its append-only file, and refuses commands until then.
+bool WaitForRedisData(int port) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int client = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        char reply[64] = {};
+        constexpr std::string_view kExists = "*2\r\n$6\r\nEXISTS\r\n$1\r\nx\r\n";
+        const bool ready =
+            connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            write(client, kExists.data(), kExists.size()) == static_cast<ssize_t>(kExists.size()) &&
+            read(client, reply, sizeof(reply) - 1) > 0 && reply[0] == ':';
+        close(client);
+        if (ready) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,7 +93,7 @@ void RankServerFixture::StartRedis() {
                                  "--bind", "127.0.0.1", "--dir", folder_.string(), "--save", "",
                                  "--appendonly", "yes", "--appendfsync", "always"},
         folder_ / "redis.log");
-    ASSERT_TRUE(WaitForPort(redisPort_)) << "redis-server did not start";
+    ASSERT_TRUE(WaitForRedisData(redisPort_)) << "redis-server did not start";
 }
 
 int RankServerFixture::StopRedis() {

@@ -339,6 +339,19 @@ TEST_P(RankServerTest, AStopKeepsEveryAcceptedScore) {
     EXPECT_GE(kept, 20);
 }
 
+TEST_P(RankServerTest, ARestartOfRedisUnderARunningServerLosesNoRequest) {
+    if (GetParam() != StoreKind::redis) {
+        GTEST_SKIP() << "a Redis case";
+    }
+    const std::string secret = Register(Key(1));
+    ASSERT_EQ(SendScore(Identity(Key(1), "Ann"), secret, 5), "1&1&5");
+    ASSERT_EQ(StopRedis(), 0);
+    EXPECT_EQ(MyRank(Key(1)), "0") << "no store, no answer";
+    StartRedis();
+    EXPECT_EQ(MyRank(Key(1)), "1&1&5");
+    EXPECT_EQ(SendScore(Identity(Key(1), "Ann"), secret, 6), "1&1&6");
+}
+
 TEST_P(RankServerTest, SeedBoardAddsMadeUpPlayersToTheCurrentBoardAndExits) {
     ASSERT_EQ(StopServer(), 0);
     ASSERT_EQ(RunServer({"--seed-board", "50"}), 0);
