@@ -10,6 +10,8 @@ namespace gemfall::server::test {
 namespace {
 
 using RankServerTest = RankServerFixture;
+// Cases of the Redis store alone.
+using RedisServerTest = RankServerFixture;
 
 TEST_P(RankServerTest, CheckUserKeyGivesOutOneSecretPerKey) {
     const std::string answer = Post("checkUserKey", {{"gameCode", "gemfall"}, {"userKey", Key(1)}});
@@ -339,10 +341,7 @@ TEST_P(RankServerTest, AStopKeepsEveryAcceptedScore) {
     EXPECT_GE(kept, 20);
 }
 
-TEST_P(RankServerTest, ARestartOfRedisUnderARunningServerLosesNoRequest) {
-    if (GetParam() != StoreKind::redis) {
-        GTEST_SKIP() << "a Redis case";
-    }
+TEST_P(RedisServerTest, ARestartOfRedisUnderARunningServerLosesNoRequest) {
     const std::string secret = Register(Key(1));
     ASSERT_EQ(SendScore(Identity(Key(1), "Ann"), secret, 5), "1&1&5");
     ASSERT_EQ(StopRedis(), 0);
@@ -368,6 +367,7 @@ TEST_P(RankServerTest, ASecondServerCannotTakeThePort) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, RankServerTest,
                          ::testing::Values(StoreKind::sqlite, StoreKind::redis), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, RedisServerTest, ::testing::Values(StoreKind::redis), StoreName);
 
 }  // namespace
 

@@ -44,6 +44,8 @@ TEST(ServerOptionsTest, ABadValueExitsWithTwo) {
     EXPECT_EQ(RunCommand({"-h"}, log), 0);
     EXPECT_EQ(RunCommand({"--version"}, log), 0);
     EXPECT_FALSE(std::filesystem::exists(db)) << "no bad command opened the store";
+    std::filesystem::remove(broken);
+    std::filesystem::remove(log);
 }
 
 }  // namespace
