@@ -28,9 +28,11 @@ struct GameConfig {
 struct ServerConfig {
     std::map<std::string, GameConfig> games;
     int pageSize = 20;
-    int threads = 16;
-    // An idle keep-alive connection holds a worker this long at most.
-    int keepAliveSeconds = 5;
+    // Each open connection holds a worker thread (and a store connection
+    // while it asks the store), so this bounds the clients served at once.
+    int threads = 64;
+    // An idle keep-alive connection holds its worker this long at most.
+    int keepAliveSeconds = 2;
     std::size_t maxBodyBytes = 2048;
     std::size_t maxFieldBytes = 256;
     int requestsPerWindow = 300;
