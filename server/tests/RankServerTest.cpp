@@ -351,6 +351,46 @@ TEST_P(RedisServerTest, ARestartOfRedisUnderARunningServerLosesNoRequest) {
     EXPECT_EQ(SendScore(Identity(Key(1), "Ann"), secret, 6), "1&1&6");
 }
 
+// The scale path: servers keep nothing of their own, so any of them answers
+// for what another wrote.
+TEST_P(RedisServerTest, ServersOnOneRedisShareTheBoards) {
+    const int otherPort = FindFreePort();
+    ChildProcess other(
+        {GEMFALL_SERVER_EXECUTABLE, "--port", std::to_string(otherPort), "--config",
+         (folder_ / "config.json").string(), "--redis", "127.0.0.1:" + std::to_string(redisPort_)},
+        folder_ / "other.log");
+    ASSERT_TRUE(WaitForPort(otherPort));
+    httplib::Client otherClient("127.0.0.1", otherPort);
+    otherClient.set_tcp_nodelay(true);
+    const auto otherPost = [&](const std::string& path, const httplib::Params& fields) {
+        const httplib::Result result = otherClient.Post("/" + path, fields);
+        return result ? result->body : "transport failure";
+    };
+
+    const std::string secret = Register(Key(1));
+    EXPECT_EQ(otherPost("checkUserKey", {{"gameCode", "gemfall"}, {"userKey", Key(1)}}), "2");
+    EXPECT_EQ(otherPost("sendscore", {{"gameCode", "gemfall"},
+                                      {"boardName", "season2"},
+                                      {"userID", Identity(Key(1), "Ann")},
+                                      {"score", "12"},
+                                      {"secret", secret}}),
+              "1&1&12");
+    EXPECT_EQ(MyRank(Key(1)), "1&1&12");
+    EXPECT_EQ(Post("changeNickName", {{"gameCode", "gemfall"},
+                                      {"boardName", "season2"},
+                                      {"userIDPrev", Identity(Key(1), "Ann")},
+                                      {"userIDNew", Identity(Key(1), "Annie")},
+                                      {"secret", secret}}),
+              "1");
+    EXPECT_EQ(otherPost("getrankpage", {{"gameCode", "gemfall"},
+                                        {"boardName", "season2"},
+                                        {"userID", Identity(Key(1), "Annie")},
+                                        {"page", "0"}}),
+              "1&0&0&1&" + Identity(Key(1), "Annie") + "&1&12");
+    other.Signal(SIGTERM);
+    EXPECT_EQ(other.Wait(), 0);
+}
+
 TEST_P(RankServerTest, SeedBoardAddsMadeUpPlayersToTheCurrentBoardAndExits) {
     ASSERT_EQ(StopServer(), 0);
     ASSERT_EQ(RunServer({"--seed-board", "50"}), 0);
