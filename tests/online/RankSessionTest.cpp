@@ -6,8 +6,8 @@
 
 #include "LoopbackServer.h"
 #include "core/UIMessageProcess.h"
-#include "online/ContractBoard.h"
 #include "online/RankFixture.h"
+#include "online/RankServerProcess.h"
 #include "platform/core/DeviceLocale.h"
 #include "profile/ProfileFixture.h"
 
@@ -43,7 +43,7 @@ private:
 };
 
 // The player's session on a real profile (an encrypted store in a folder of
-// its own) against a server keeping the board.
+// its own) against the real ranking server.
 class RankSessionTest : public ProfileTest {
 protected:
     RankSessionTest() { UseTestRankSettings(); }
@@ -68,8 +68,8 @@ protected:
         return count;
     }
 
-    ContractBoard board;
-    LoopbackServer server{[this](const HttpExchange& exchange) { return board(exchange); }};
+    RankServerProcess board;
+    LoopbackServer server{[this](const HttpExchange& exchange) { return board.Forward(exchange); }};
 };
 
 TEST_F(RankSessionTest, TheCountryOfAKeyComesFromTheLocale) {
