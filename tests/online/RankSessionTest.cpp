@@ -108,7 +108,10 @@ TEST_F(RankSessionTest, AFirstStartMakesTheKeyKeepsTheSecretEncryptedAndSendsThe
     profile.AddSeasonExp(120);
     ASSERT_EQ(profile.GetUserKey().size(), 12u);
     EXPECT_EQ(profile.GetCountryCode(), "KR");
-    StepUntil([&] { return Requests("/sendscore") == 1; });
+    // Until the answer is in, too: the request goes through to the server.
+    StepUntil([&] {
+        return Requests("/sendscore") == 1 && RankDataManager::instance()->GetMyRank() != 0;
+    });
 
     const std::string secret = profile.GetRankSecret();
     EXPECT_TRUE(RankSession::IsSecret(secret)) << secret.size();
@@ -153,7 +156,9 @@ TEST_F(RankSessionTest, ARenameMovesTheEntryAndOneTheServerMissedGoesAtTheNextSt
     RankSession& session = MakeSession();
     session.Begin();
     profile.AddSeasonExp(300);
-    StepUntil([&] { return Requests("/sendscore") == 1; });
+    StepUntil([&] {
+        return Requests("/sendscore") == 1 && RankDataManager::instance()->GetMyRank() != 0;
+    });
     const std::string key = profile.GetUserKey();
 
     profile.SetNickName("Nova");
