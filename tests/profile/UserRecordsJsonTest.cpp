@@ -79,11 +79,12 @@ UserData RichProfile() {
 // control characters, Korean, and bytes that are no UTF-8 (written with
 // replacement characters, as before).
 TEST(UserRecordsJsonTest, AProfileIsWrittenAsTheLibraryWroteItAndReadsBack) {
+    static constexpr char kControls[] = "tab\tnew\nline\rform\fbell\bnul\0unit\x1f del\x7f";
     const std::string names[] = {
         "Player",
         "",
         "\xEA\xB2\x80\xEC\x82\xAC \"quoted\" back\\slash /",
-        std::string("tab\tnew\nline\rform\fbell\bnul\0unit\x1f del\x7f", 43),
+        std::string(kControls, sizeof kControls - 1),
         "\xF0\x9F\x98\x80 emoji and \xC2\xA9",
         "bad \xFF byte",
         "cut \xEA\xB2",
