@@ -470,7 +470,18 @@ CharacterRenderer* PlayCharacter::GetCharacterRenderer() const {
 
 PlayCharacterAttribute* PlayCharacter::GetAttribute() const {
     GameObject* model = CharacterIns.Get();
-    return model ? model->GetComponent<PlayCharacterAttribute>() : nullptr;
+    if (model == nullptr) {
+        return nullptr;
+    }
+    if (attributeModel_ == CharacterIns) {
+        if (PlayCharacterAttribute* known = attribute_.Get()) {
+            return known;
+        }
+    }
+    PlayCharacterAttribute* found = model->GetComponent<PlayCharacterAttribute>();
+    attributeModel_ = CharacterIns;
+    attribute_ = ObjectRef<PlayCharacterAttribute>(found);
+    return found;
 }
 
 void PlayCharacter::ClearBoosts() {

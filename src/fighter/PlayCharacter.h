@@ -387,6 +387,10 @@ private:
 
     ObjectRef<Effect> healEffect_;
     bool started_ = false;
+    // The model's attribute as last looked up, and the model it is of: every
+    // search of the crowd asks for it.
+    mutable ObjectRef<GameObject> attributeModel_;
+    mutable ObjectRef<PlayCharacterAttribute> attribute_;
 };
 
 }  // namespace gemfall

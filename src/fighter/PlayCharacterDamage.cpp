@@ -289,10 +289,8 @@ bool PlayCharacter::NearLocalPlayer() const {
     if (playing == nullptr) {
         return false;
     }
-    for (const ObjectRef<GameObject>& live : playing->GetCharacterListLive()) {
-        const GameObject* object = live.Get();
-        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        if (fighter != nullptr && fighter->IsLocalPlayer()) {
+    for (const PlayCharacter* fighter : playing->GetLiveFighters()) {
+        if (fighter->IsLocalPlayer()) {
             return glm::distance(fighter->transform().position(), transform().position()) <=
                    kSoundRange;
         }

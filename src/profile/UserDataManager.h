@@ -209,6 +209,8 @@ private:
     // The settings store could not be read at the load: what is stored is
     // unknown, so nothing of the profile is written over this run.
     bool storeUnread_ = false;
+    // The JSON of the last record saved: kept, so that a save reuses its room.
+    std::string recordText_;
 };
 
 }  // namespace gemfall
