@@ -19,6 +19,12 @@ ordered_json ToJson(const UserCharacterInfo& item) {
 ordered_json ToJson(const UserShopCardInfo& item) {
     return {{"cardNo", item.cardNo}, {"state", item.state}};
 }
+ordered_json ToJson(const UserPurchaseReceiptInfo& item) {
+    return {{"receiptId", item.receiptId},
+            {"productNo", item.productNo},
+            {"gold", item.gold},
+            {"state", item.state}};
+}
 ordered_json ToJson(const UserCharacterShowAdsInfo& item) {
     return {{"characterNo", item.characterNo}, {"count", item.count}};
 }
@@ -175,6 +181,7 @@ std::string UserRecordsJson::Write(const UserData& data) {
     object["rankNickName"] = data.rankNickName;
     object["seasonNo"] = data.seasonNo;
     object["seasonExp"] = data.seasonExp;
+    object["purchaseReceiptList"] = ToJsonList(data.purchaseReceiptList);
     object["version"] = kUserDataVersion;
     return Dump(object);
 }
@@ -249,7 +256,17 @@ std::optional<UserData> ReadProfile(std::string_view text, std::string* why, boo
     ranking.Text("rankNickName", data.rankNickName);
     ranking.Int("seasonNo", data.seasonNo);
     ranking.Int("seasonExp", data.seasonExp);
-    if (!read.ok() || !ranking.ok()) {
+    // Added after version 3's members: profiles written before it hold no
+    // purchases, so even a whole profile may lack it.
+    Reader receipts(*object, why, "profile", false);
+    receipts.List("purchaseReceiptList", data.purchaseReceiptList,
+                  [](Reader& item, UserPurchaseReceiptInfo& record) {
+                      item.Text("receiptId", record.receiptId);
+                      item.Int("productNo", record.productNo);
+                      item.Int("gold", record.gold);
+                      item.Int("state", record.state);
+                  });
+    if (!read.ok() || !ranking.ok() || !receipts.ok()) {
         return std::nullopt;
     }
     return data;
