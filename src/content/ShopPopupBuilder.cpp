@@ -117,7 +117,7 @@ Slider& CardGauge(Transform& parent, Text** numbers) {
 TweenCurveScale& CompleteMark(Transform& parent) {
     const UIPalette& colors = Palette();
     RectTransform& seal =
-        Element(parent, "CompleteMark", {0.5f, 1.0f}, {0.0f, -112.0f}, {96.0f, 96.0f});
+        Element(parent, "CompleteMark", {0.5f, 1.0f}, {0.0f, -68.0f}, {96.0f, 96.0f});
     Box(seal, Darker(colors.green, 0.6f), 48.0f);
     Box(Filling(seal.transform(), "Face", 4.0f), colors.green, 44.0f);
     Picture(Filling(seal.transform(), "Check", 18.0f), LobbyPictures::Get(Kind::Check), colors.ink);
@@ -157,7 +157,7 @@ GameObject& BuildSlot(Transform& face) {
     slot.characterCardAmount = numbers;
 
     Button& ads = MakeButton(at, "ButtonEnableAds", {0.5f, 0.0f}, {0.0f, 16.0f}, kSlotButton,
-                             WordID::Free, colors.blue, colors.darkInk);
+                             WordID::WatchAd, colors.blue, colors.darkInk);
     slot.buttonEnableAds = &ads;
     Button& buy = MakeButton(at, "ButtonBuy", {0.5f, 0.0f}, {0.0f, 16.0f}, kSlotButton, 0,
                              colors.accent, colors.darkInk);

@@ -9,7 +9,6 @@
 #include "data/WordID.h"
 #include "match/GamePlayInfo.h"
 #include "platform/core/Log.h"
-#include "platform/purchase/PurchaseStore.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
 #include "ui/UIManager.h"
@@ -76,9 +75,8 @@ void DeveloperScreen::OpenPurchase(UIPopupManager& popups) {
         Log::Error("No shop to buy from");
         return;
     }
-    purchases->Buy(products.begin()->first, [](PurchaseOutcome outcome) {
-        Log::Info("Purchase sheet answered ", static_cast<int>(outcome));
-    });
+    // The purchase manager logs how it ends.
+    purchases->Buy(products.begin()->first, nullptr);
 }
 
 bool DeveloperScreen::IsScreen(std::string_view name) {

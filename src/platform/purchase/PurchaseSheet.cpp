@@ -1,5 +1,6 @@
 #include "platform/purchase/PurchaseSheet.h"
 
+#include <algorithm>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <utility>
@@ -26,6 +27,10 @@ constexpr glm::vec4 kCancelFace{0.88f, 0.89f, 0.92f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec2 kPanelSize{760.0f, 400.0f};
 constexpr glm::vec2 kButtonSize{300.0f, 84.0f};
+// How far the panel reaches below the screen's edge, and what it keeps
+// clear of the canvas's other edges.
+constexpr float kBelowEdge = 28.0f;
+constexpr float kMargin = 16.0f;
 
 RectTransform& MakeRect(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                         glm::vec2 size) {
@@ -86,7 +91,9 @@ void PurchaseSheet::Build(Transform& parent, Actions actions) {
     canvas.sortingOrder = kSortingOrder;
     canvas.modal = true;
     canvas_ = ObjectRef<Canvas>(canvas);
-    root.AddComponent<RectTransform>().SetStretch();
+    RectTransform& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetStretch();
+    root_ = ObjectRef<RectTransform>(rootRect);
     Transform& at = root.transform();
 
     // Hit by every pointer: nothing of the game takes a press through it.
@@ -95,7 +102,8 @@ void PurchaseSheet::Build(Transform& parent, Actions actions) {
     MakeImage(*dim.GetComponent<RectTransform>(), kDim, 0.0f);
 
     // Its lower corners lie below the screen's edge, as a sheet's do.
-    RectTransform& panelRect = MakeRect(at, "Panel", {0.5f, 0.0f}, {0.0f, -28.0f}, kPanelSize);
+    RectTransform& panelRect = MakeRect(at, "Panel", {0.5f, 0.0f}, {0.0f, -kBelowEdge}, kPanelSize);
+    panel_ = ObjectRef<RectTransform>(panelRect);
     MakeImage(panelRect, kPanel, 28.0f);
     Transform& panel = panelRect.transform();
     MakeImage(MakeRect(panel, "Grip", {0.5f, 1.0f}, {0.0f, -16.0f}, {72.0f, 8.0f}), kRule, 4.0f);
@@ -132,6 +140,23 @@ void PurchaseSheet::Open(const std::string& title, const std::string& price,
     buyCaption_->SetText(words.buy);
     cancelCaption_->SetText(words.cancel);
     canvas->gameObject().SetActive(true);
+    Fit();
+}
+
+void PurchaseSheet::Fit() {
+    RectTransform* root = root_.Get();
+    RectTransform* panel = panel_.Get();
+    if (root == nullptr || panel == nullptr) {
+        return;
+    }
+    const glm::vec2 size = root->rect().size;
+    float scale = 1.0f;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        scale = std::min({1.0f, size.x / (kPanelSize.x + 2.0f * kMargin),
+                          size.y / (kPanelSize.y - kBelowEdge + kMargin)});
+    }
+    panel->anchoredPosition = {0.0f, -kBelowEdge * scale};
+    panel->transform().SetLocalScale({scale, scale, 1.0f});
 }
 
 void PurchaseSheet::Close() {

@@ -9,6 +9,7 @@ namespace gemfall {
 
 class Button;
 class Canvas;
+class RectTransform;
 class Text;
 class Transform;
 
@@ -37,6 +38,9 @@ public:
 
     void Build(Transform& parent, Actions actions);
     void Open(const std::string& title, const std::string& price, const PurchaseSheetWords& words);
+    // Shrinks the panel to the canvas when the canvas is smaller than it (a
+    // small window, a large interface scale); before the layout of a frame.
+    void Fit();
     void Close();
     bool isOpen() const;
 
@@ -49,6 +53,8 @@ public:
 
 private:
     ObjectRef<Canvas> canvas_;
+    ObjectRef<RectTransform> root_;
+    ObjectRef<RectTransform> panel_;
     ObjectRef<Text> heading_;
     ObjectRef<Text> title_;
     ObjectRef<Text> price_;

@@ -185,6 +185,12 @@ void StandInPurchaseStore::Update() {
     AdvancePending(Time::unscaledDeltaTime());
 }
 
+void StandInPurchaseStore::LateUpdate() {
+    if (sheet_.isOpen()) {
+        sheet_.Fit();
+    }
+}
+
 void StandInPurchaseStore::Deliver() {
     const std::int64_t frame = Time::frameCount();
     const auto due = std::find_if(due_.begin(), due_.end(),

@@ -52,6 +52,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The sheet keeps to the canvas, which a resized window changes.
+    void LateUpdate() override;
 
 private:
     struct Due {
