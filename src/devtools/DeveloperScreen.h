@@ -27,10 +27,9 @@ public:
     // collection, "shop" the gold shop, "cardshop" the card shop,
     // "purchase" the store's sheet buying the first gold product.
     static constexpr std::array<std::string_view, 21> kNames = {
-        "lobby",         "stages", "nextstep", "notice",   "respawn",      "rewardad",
-        "gemrestore",    "ad",     "result",   "levelup",  "getcharacter", "rate",
-        "fighterlevels", "chest",  "ranking",  "settings", "nickname",     "fighters",
-        "shop",          "cardshop", "purchase"};
+        "lobby",   "stages",   "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
+        "ad",      "result",   "levelup",  "getcharacter", "rate",    "fighterlevels", "chest",
+        "ranking", "settings", "nickname", "fighters",     "shop",    "cardshop",      "purchase"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";

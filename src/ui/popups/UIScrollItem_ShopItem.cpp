@@ -48,16 +48,16 @@ void UIScrollItem_ShopItem::InitItem(const TableShopInfo& product) {
         UIGoodsList::instance()->SetGoodsItem(frame->transform(), info.Goods);
     }
     Write(ItemAmount, std::to_string(info.Amount));
-    SetShown(ItemBonusAmount, info.BonusAmount > 0);
-    if (info.BonusAmount > 0) {
-        Write(ItemBonusAmount, Words::Format(WordID::ShopBonus, std::to_string(info.BonusAmount)));
-    }
     RefreshItem(info.ProductCategory);
 }
 
 void UIScrollItem_ShopItem::RefreshItem(int type) {
     gameObject().SetActive(info.ProductCategory == type);
     Write(ItemName, Words::Get(info.Name));
+    SetShown(ItemBonusAmount, info.BonusAmount > 0);
+    if (info.BonusAmount > 0) {
+        Write(ItemBonusAmount, Words::Format(WordID::ShopBonus, std::to_string(info.BonusAmount)));
+    }
     // The store's price, as the sheet will show it; the table's while the
     // store is not up.
     std::string price;

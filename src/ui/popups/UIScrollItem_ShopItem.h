@@ -34,7 +34,7 @@ public:
     void OnCloned(const CloneMap& map) override;
 
     void InitItem(const TableShopInfo& product);
-    // Shown only when the product is of category `type`; the name and the
+    // Shown only when the product is of category `type`; its words and
     // price written again (the language or the store's prices may have
     // changed).
     void RefreshItem(int type);
