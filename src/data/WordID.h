@@ -126,6 +126,14 @@ inline constexpr int FighterLevelsHelp = 447;
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
 inline constexpr int StageCannotStart = 471;
+// The shop: a product's bonus ({0} the gold), how a purchase went, the
+// store's sheet, and a card-shop slot already taken.
+inline constexpr int ShopBonus = 490;
+inline constexpr int PurchaseFailed = 491;
+inline constexpr int PurchasePending = 492;
+inline constexpr int PurchaseHeading = 493;
+inline constexpr int PurchaseNote = 494;
+inline constexpr int CardTaken = 495;
 // Told when the settings store cannot write.
 inline constexpr int ProgressNotSaved = 460;
 // The chest pop-up.
@@ -252,6 +260,12 @@ inline constexpr std::array kAll = {
     HangulKeysHint,
     HealerOffer,
     AbilityOffer,
+    ShopBonus,
+    PurchaseFailed,
+    PurchasePending,
+    PurchaseHeading,
+    PurchaseNote,
+    CardTaken,
 };
 
 }  // namespace WordID

@@ -308,6 +308,13 @@ void UserRecordsJson::Write(const UserData& data, std::string& text) {
     write.Text("rankNickName", data.rankNickName);
     write.Int("seasonNo", data.seasonNo);
     write.Int("seasonExp", data.seasonExp);
+    write.List("purchaseReceiptList", data.purchaseReceiptList,
+               [](Writer& item, const UserPurchaseReceiptInfo& record) {
+                   item.Text("receiptId", record.receiptId);
+                   item.Int("productNo", record.productNo);
+                   item.Int("gold", record.gold);
+                   item.Int("state", record.state);
+               });
     write.Int("version", kUserDataVersion);
     write.End();
 }
@@ -394,7 +401,17 @@ std::optional<UserData> ReadProfile(std::string_view text, std::string* why, boo
     ranking.Text("rankNickName", data.rankNickName);
     ranking.Int("seasonNo", data.seasonNo);
     ranking.Int("seasonExp", data.seasonExp);
-    if (!read.ok() || !ranking.ok()) {
+    // Added after version 3's members: profiles written before it hold no
+    // purchases, so even a whole profile may lack it.
+    Reader receipts(*object, why, "profile", false);
+    receipts.List("purchaseReceiptList", data.purchaseReceiptList,
+                  [](Reader& item, UserPurchaseReceiptInfo& record) {
+                      item.Text("receiptId", record.receiptId);
+                      item.Int("productNo", record.productNo);
+                      item.Int("gold", record.gold);
+                      item.Int("state", record.state);
+                  });
+    if (!read.ok() || !ranking.ok() || !receipts.ok()) {
         return std::nullopt;
     }
     return data;

@@ -55,6 +55,13 @@ std::string LibraryForm(const UserData& data) {
     object["rankNickName"] = data.rankNickName;
     object["seasonNo"] = data.seasonNo;
     object["seasonExp"] = data.seasonExp;
+    object["purchaseReceiptList"] =
+        list(data.purchaseReceiptList, [](const UserPurchaseReceiptInfo& r) {
+            return ordered_json{{"receiptId", r.receiptId},
+                                {"productNo", r.productNo},
+                                {"gold", r.gold},
+                                {"state", r.state}};
+        });
     object["version"] = UserRecordsJson::kUserDataVersion;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -80,6 +87,7 @@ UserData RichProfile() {
     data.rankNickName = "\xEB\xB3\x84\"\\";
     data.seasonNo = 2;
     data.seasonExp = 4321;
+    data.purchaseReceiptList = {{"stand-in-0001", 2, 500, 1}, {"stand-in-\"0002\"", 3, 1200, 0}};
     return data;
 }
 
