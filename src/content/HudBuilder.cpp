@@ -346,29 +346,48 @@ void BuildRecords(Transform& root, UIPlay& hud) {
 }
 
 void BuildSkillChoice(Transform& root, UIPlay& hud) {
-    RectTransform& panel = Filling(root, "SelectSkills");
-    Box(panel, {0.02f, 0.03f, 0.08f, 0.6f}, 0.0f, true);
-    Word(Element(panel.transform(), "Title", {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 56.0f}),
-         WordID::ChooseSkillTitle, 40.0f, kGold);
+    // A band along the bottom between the stick and the attack button: the
+    // fighter and what is around it stay in sight while the player chooses.
+    RectTransform& panel = Element(root, "SelectSkills", {0.5f, 0.0f}, {0.0f, 10.0f},
+                                   {HudBuilder::kSkillBandWidth, HudBuilder::kSkillBandHeight});
+    Box(panel, {0.02f, 0.03f, 0.08f, 0.55f}, 24.0f, true);
+    Word(Element(panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -8.0f}, {600.0f, 36.0f}),
+         WordID::ChooseSkillTitle, 28.0f, kGold);
+    // What is left of the time before the first card is taken.
+    RectTransform& track =
+        Element(panel.transform(), "Time", {0.5f, 1.0f}, {0.0f, -48.0f}, {640.0f, 6.0f});
+    Box(track, kPanel, 3.0f);
+    RectTransform& left = Filling(track.transform(), "Left");
+    Box(left, kGold, 3.0f);
+    auto& time = track.gameObject().AddComponent<Slider>();
+    time.interactable = false;
+    time.fillRect = &left;
+    time.SetValueWithoutNotify(1.0f);
+    hud.selectSkillTime = &time;
     for (int i = 0; i < HudBuilder::kSkillCardCount; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * 270.0f;
+        const float x = (static_cast<float>(i) - 1.0f) * 222.0f;
         RectTransform& card =
-            Element(panel.transform(), "SkillCard", {0.5f, 0.5f}, {x, -10.0f}, {240.0f, 320.0f});
-        Image& face = Box(card, {0.96f, 0.95f, 0.92f, 1.0f}, 22.0f, true);
-        Box(Element(card.transform(), "Band", {0.5f, 1.0f}, {0.0f, -10.0f}, {220.0f, 170.0f}),
-            {0.16f, 0.2f, 0.32f, 1.0f}, 16.0f);
+            Element(panel.transform(), "SkillCard", {0.5f, 0.0f}, {x, 12.0f}, {206.0f, 196.0f});
+        Image& face = Box(card, {0.96f, 0.95f, 0.92f, 1.0f}, 20.0f, true);
+        Box(Element(card.transform(), "Band", {0.5f, 1.0f}, {0.0f, -8.0f}, {190.0f, 104.0f}),
+            {0.16f, 0.2f, 0.32f, 1.0f}, 14.0f);
         auto& info = card.gameObject().AddComponent<UISelectSkillInfo>();
         RectTransform& icon =
-            Element(card.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -26.0f}, {136.0f, 136.0f});
+            Element(card.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -12.0f}, {96.0f, 96.0f});
         info.skillIcon = &icon.gameObject().AddComponent<Image>();
         info.skillIcon->raycastTarget = false;
         Text& name =
-            Label(Element(card.transform(), "Name", {0.5f, 0.0f}, {0.0f, 62.0f}, {216.0f, 76.0f}),
-                  "", 26.0f, {0.12f, 0.12f, 0.18f, 1.0f});
+            Label(Element(card.transform(), "Name", {0.5f, 0.0f}, {0.0f, 36.0f}, {194.0f, 54.0f}),
+                  "", 21.0f, {0.12f, 0.12f, 0.18f, 1.0f});
         name.SetWrap(true);
         info.skillName = &name;
-        Word(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 16.0f}, {216.0f, 30.0f}),
-             WordID::TakeSkill, 18.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+        Word(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 8.0f}, {194.0f, 26.0f}),
+             WordID::TakeSkill, 16.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+        // The key that takes the card.
+        RectTransform& key =
+            Element(card.transform(), "Key", {0.0f, 1.0f}, {-8.0f, 8.0f}, {36.0f, 36.0f});
+        Box(key, kGold, 18.0f);
+        Label(key, std::to_string(i + 1), 22.0f, {0.15f, 0.1f, 0.02f, 1.0f});
         auto& button = card.gameObject().AddComponent<Button>();
         button.targetGraphic = ObjectRef<Graphic>(&face);
         const ObjectRef<UISelectSkillInfo> pick(&info);

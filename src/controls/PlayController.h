@@ -62,6 +62,8 @@ public:
     void SetCharacter(PlayCharacter* target);
     // Shows or hides the controller and its movement stick.
     void SetEnable(bool enable);
+    // Shows or hides the attack button (the town has nobody to attack).
+    void SetAttackShown(bool shown);
     // Re-centres the movement stick.
     void Stop();
     void OnSelectPadMode(bool useRightPad);

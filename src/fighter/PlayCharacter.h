@@ -90,6 +90,9 @@ public:
     static constexpr float kAbsorbTime = 1.0f;
     // The fighter's sounds are heard only this close to the player's fighter.
     static constexpr float kSoundRange = 20.0f;
+    // A damage number starts this high over the fighter hit (its head) and
+    // the HUD lets it rise from there.
+    static constexpr float kDamageNumberLift = 1.4f;
     // Skills offered at each level-up.
     static constexpr int kSkillOfferCount = 3;
     // A shorter aim on the attack pad is a tap: it aims at the nearest

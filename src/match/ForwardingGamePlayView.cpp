@@ -12,6 +12,14 @@ void ForwardingGamePlayView::ResetHUD() {
     }
 }
 
+void ForwardingGamePlayView::CloseSkillChoice() {
+    if (GamePlayView* next = Forward()) {
+        next->CloseSkillChoice();
+    } else {
+        GamePlayView::CloseSkillChoice();
+    }
+}
+
 void ForwardingGamePlayView::InitPlay() {
     if (GamePlayView* next = Forward()) {
         next->InitPlay();

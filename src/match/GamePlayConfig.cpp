@@ -47,6 +47,8 @@ void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
     root["gemExpInPlay"].Read(gemExpInPlay, {0, kLargestReward});
     root["enemyExpInPlay"].Read(enemyExpInPlay, {0, kLargestReward});
     root["beginnerDamageReduce"].Read(beginnerDamageReduce, {0, 100});
+    root["skillChoiceTimeScale"].Read(skillChoiceTimeScale, {0, 1});
+    root["skillChoiceAutoPickTime"].Read(skillChoiceAutoPickTime, {1, 60});
 
     const JsonReader::Node rows = root["rankPoint"];
     if (const std::optional<std::size_t> count = rows.List(kMostRewardRows)) {

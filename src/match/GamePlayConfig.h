@@ -46,6 +46,10 @@ public:
     int enemyExpInPlay = 0;
     // Percent of the damage the player's fighter takes on stage 1.
     float beginnerDamageReduce = 50.0f;
+    // Speed of the fight while the player chooses a skill (1 is normal).
+    float skillChoiceTimeScale = 0.25f;
+    // Real seconds the skill choice stays open before its first card is taken.
+    float skillChoiceAutoPickTime = 8.0f;
     // Filled and returned by GetCharacterScale; the same record every call.
     CharacterGemScaleInfo gemScaleInfo;
 

@@ -41,6 +41,7 @@ void GamePlayManager::GameEnd(bool clear) {
     if (clear) {
         View().CloseRespawnOffer();
     }
+    View().CloseSkillChoice();
     View().ResetHUD();
 
     UserDataManager* profile = Profile();

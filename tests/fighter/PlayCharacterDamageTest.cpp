@@ -125,8 +125,9 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     EXPECT_EQ(bot.Attacked(0, 60.7f, false, true, true), 1);
     const glm::vec3 offset = numberAt - bot.transform().position();
     EXPECT_LE(std::abs(offset.x), 0.5f);
-    EXPECT_GE(offset.y, 3.0f);
-    EXPECT_LE(offset.y, 3.5f);
+    // The number starts at the head of the fighter hit, not above its name.
+    EXPECT_GE(offset.y, PlayCharacter::kDamageNumberLift);
+    EXPECT_LE(offset.y, PlayCharacter::kDamageNumberLift + 0.5f);
     EXPECT_EQ(bot.Attacked(0, 60.0f, true, true, true), 2);
 
     EXPECT_EQ(hits, (std::vector<int>{1, 2}));

@@ -1,6 +1,7 @@
 #include "ui/match/UIPlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -10,11 +11,13 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -130,14 +133,16 @@ void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
     GameObject& number = *pool.back().Get();
     pool.pop_back();
     number.SetActive(true);
+    glm::vec2 from{0.0f};
     if (auto* rect = number.GetComponent<RectTransform>()) {
         HudPlacement::PlaceAtWorld(*rect, hitPos);
+        from = rect->anchoredPosition;
     }
     WriteAll(number, std::to_string(damage));
     if (auto* pop = number.GetComponent<TweenCurveScale>()) {
         pop->Play(true);
     }
-    DamageUIAllocList.push_back({ObjectRef<GameObject>(&number), UnscaledClock()});
+    DamageUIAllocList.push_back({ObjectRef<GameObject>(&number), UnscaledClock(), from});
 }
 
 void UIPlay::ReturnDamageNumber(GameObject& number) {
@@ -213,6 +218,16 @@ bool UIPlay::IsShowSelectSkill() const {
 
 void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
     SetShown(selectSkills, true);
+    skillChoiceOpenFor_ = 0.0f;
+    if (Slider* left = selectSkillTime.Get()) {
+        left->SetValueWithoutNotify(1.0f);
+    }
+    if (GamePlayManager::IsInstance()) {
+        const GamePlayConfig* config = GamePlayConfig::instance();
+        GamePlayManager::instance()->timeScale.Set(
+            MatchTimeScale::Hold::skillChoice,
+            config != nullptr ? config->skillChoiceTimeScale : 1.0f);
+    }
     for (std::size_t i = 0; i < selectSkillItem.size() && i < list.size(); ++i) {
         if (UISelectSkillInfo* card = selectSkillItem[i].Get()) {
             card->SetInfo(static_cast<int>(list[i]));
@@ -222,6 +237,67 @@ void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
 
 void UIPlay::HideSelectSkills() {
     SetShown(selectSkills, false);
+    ReleaseSkillChoiceSlow();
+}
+
+void UIPlay::ReleaseSkillChoiceSlow() {
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.Release(MatchTimeScale::Hold::skillChoice);
+    }
+}
+
+void UIPlay::PickSkillCard(std::size_t index, bool offered) {
+    if (!IsShowSelectSkill() || index >= selectSkillItem.size()) {
+        return;
+    }
+    UISelectSkillInfo* card = selectSkillItem[index].Get();
+    if (card == nullptr) {
+        return;
+    }
+    if (offered) {
+        card->shown = card->skill;
+    }
+    card->OnSelectSkill();
+}
+
+void UIPlay::CloseSkillChoice() {
+    // Each pick shows the next queued offer; the queue is short, the bound
+    // only guards against a fighter that keeps offering.
+    for (int i = 0; i < kMostSettledOffers && IsShowSelectSkill(); ++i) {
+        PickSkillCard(0, true);
+    }
+    HideSelectSkills();
+}
+
+void UIPlay::UpdateSkillChoice() {
+    if (!IsShowSelectSkill() || IsGamePauseOpen()) {
+        return;
+    }
+    const InputState& input = Input::state();
+    const std::array<bool, 3> cards{
+        Input::GetKeyDown(Key::Num1) || input.controllerXPressed,
+        Input::GetKeyDown(Key::Num2) || input.controllerYPressed,
+        Input::GetKeyDown(Key::Num3) || input.controllerBackPressed,
+    };
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i]) {
+            cardKeyFrame_ = Time::frameCount();
+            PickSkillCard(i, false);
+            return;
+        }
+    }
+    skillChoiceOpenFor_ += Time::unscaledDeltaTime();
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    if (config == nullptr) {
+        return;
+    }
+    if (Slider* left = selectSkillTime.Get()) {
+        left->SetValueWithoutNotify(
+            std::max(0.0f, 1.0f - skillChoiceOpenFor_ / config->skillChoiceAutoPickTime));
+    }
+    if (skillChoiceOpenFor_ >= config->skillChoiceAutoPickTime) {
+        PickSkillCard(0, true);
+    }
 }
 
 void UIPlay::ProcessMessage(const UIMessage& message) {
@@ -229,6 +305,7 @@ void UIPlay::ProcessMessage(const UIMessage& message) {
         return;
     }
     SetShown(selectSkills, false);
+    ReleaseSkillChoiceSlow();
     if (GamePlayManager::IsInstance()) {
         GamePlayManager::instance()->SelectMySkill(static_cast<SkillType>(message.param1));
     }
@@ -306,7 +383,17 @@ void UIPlay::SetAimGuidePos(const glm::vec3& pos, float degree) {
 
 void UIPlay::UpdateDamageNumbers(double now) {
     for (std::size_t i = 0; i < DamageUIAllocList.size();) {
-        if (now - DamageUIAllocList[i].shownAt + kClockSlack < kDamageTime) {
+        const ShownDamage& shown = DamageUIAllocList[i];
+        const double age = now - shown.shownAt;
+        if (age + kClockSlack < kDamageTime) {
+            if (GameObject* number = shown.item.Get()) {
+                if (auto* rect = number->GetComponent<RectTransform>()) {
+                    // Quick off the fighter, slowing as it fades.
+                    const float t = static_cast<float>(age) / kDamageTime;
+                    rect->anchoredPosition =
+                        shown.from + glm::vec2(0.0f, kDamageRise * t * (2.0f - t));
+                }
+            }
             ++i;
             continue;
         }
