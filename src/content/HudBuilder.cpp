@@ -249,6 +249,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     hud.Indicator_BaseText = &markerTexts.gameObject();
     RectTransform& marker =
         Element(markers.transform(), "Gem_Indicator", {0.0f, 0.0f}, {}, {40.0f, 40.0f});
+    marker.pivot = {0.5f, 0.5f};
     Picture(marker, HudPictures::Kind::Gem);
     marker.gameObject().AddComponent<UIIndicator>();
     marker.gameObject().SetActive(false);
@@ -266,6 +267,8 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     const auto number = [&](const char* nameOfTemplate, glm::vec4 color) -> GameObject& {
         RectTransform& rect =
             Element(numbers.transform(), nameOfTemplate, {0.0f, 0.0f}, {}, {140.0f, 50.0f});
+        // Centred on the point it is put on, and popping about its middle.
+        rect.pivot = {0.5f, 0.5f};
         RectTransform& shadow = Filling(rect.transform(), "Shadow");
         shadow.anchoredPosition = {2.0f, -3.0f};
         Label(shadow, "0", 38.0f, kShadow);
@@ -283,6 +286,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     RectTransform& sparks = Filling(root, "ExpEffects");
     RectTransform& spark =
         Element(sparks.transform(), "AddExpEffect", {0.0f, 0.0f}, {}, {34.0f, 34.0f});
+    spark.pivot = {0.5f, 0.5f};
     Picture(spark, HudPictures::Kind::Spark);
     auto& flight = spark.gameObject().AddComponent<TweenCurveUIPosition>();
     flight.curveSpeed = 1.8f;

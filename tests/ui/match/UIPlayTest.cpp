@@ -369,3 +369,72 @@ TEST_F(HudTest, TownLabelsAndTheContinueButtonSitWhereTheyAreAsked) {
 }
 
 }  // namespace gemfall::test
+
+namespace gemfall::test {
+namespace {
+
+bool Overlap(const UIRect& a, const UIRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool Inside(const UIRect& inner, glm::vec2 window) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= -kSlack && inner.min.y >= -kSlack && inner.max().x <= window.x + kSlack &&
+           inner.max().y <= window.y + kSlack;
+}
+
+const RectTransform& RectOf(const GameObject& object) {
+    return *object.GetComponent<RectTransform>();
+}
+
+}  // namespace
+
+// At every interface scale and window shape the top row keeps its pieces
+// apart and on screen, the skill choice stays below the middle where the
+// player's fighter stands, and a damage number starts on the point it was
+// given.
+TEST_F(HudTest, TheHudIsLaidOutForEveryScaleAndWindow) {
+    const glm::ivec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}};
+    const float scales[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+    hud_->ShowSelectSkills({SkillType::moveSpeed, SkillType::poison, SkillType::weaponSize});
+    hud_->SetAliveCount(12);
+    hud_->SetKillCount(3);
+    const GameObject& level = hud_->playLevel->transform().parent()->gameObject();
+    for (const glm::ivec2 window : windows) {
+        for (const float scale : scales) {
+            SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " at " << scale);
+            engine().input().windowSize = window;
+            engine().ui().SetUserScale(scale);
+            // One frame lays the canvas out at its new size, the next the HUD.
+            Step(2);
+            const glm::vec2 size(window);
+            const std::vector<const GameObject*> row{&level, &hud_->playExpGauge->gameObject(),
+                                                     hud_->AliveInfo.Get(), hud_->KillCount.Get(),
+                                                     hud_->Button_GamePause.Get()};
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const UIRect a = RectOf(*row[i]).screenRect();
+                EXPECT_TRUE(Inside(a, size)) << row[i]->name();
+                for (std::size_t j = i + 1; j < row.size(); ++j) {
+                    EXPECT_FALSE(Overlap(a, RectOf(*row[j]).screenRect()))
+                        << row[i]->name() << " and " << row[j]->name();
+                }
+            }
+            const UIRect choice = RectOf(*hud_->selectSkills).screenRect();
+            EXPECT_TRUE(Inside(choice, size));
+            EXPECT_LT(choice.max().y, size.y * 0.5f);
+
+            const glm::vec3 hit{1.0f, 1.4f, 2.0f};
+            hud_->SetDamageUI(0, 25, hit);
+            const glm::vec3 aimed = camera_->WorldToScreenPoint(hit);
+            Step();
+            const GameObject& number = *hud_->DamageUIAllocList.back().item;
+            const glm::vec2 shown = RectOf(number).screenRect().center();
+            EXPECT_NEAR(shown.x, aimed.x, 1.0f);
+            // It has begun to rise, by a little of the canvas.
+            EXPECT_GE(shown.y, aimed.y - 1.0f);
+            EXPECT_LE(shown.y, aimed.y + 0.1f * size.y);
+        }
+    }
+}
+
+}  // namespace gemfall::test
