@@ -344,7 +344,10 @@ void UIPlay::SetAliveCount(int count) {
 }
 
 void UIPlay::SetKillCount(int count) {
-    SetShown(KillCount, true);
+    // Under the ready sign the number is written for the start.
+    if (!IsActive(readyText)) {
+        SetShown(KillCount, true);
+    }
     Write(KillCountText, std::to_string(count));
 }
 

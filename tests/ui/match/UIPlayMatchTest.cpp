@@ -4,8 +4,10 @@
 #include <functional>
 #include <utility>
 
+#include "content/ControlsBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/HudPictures.h"
+#include "controls/PlayController.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
 #include "match/ForwardingGamePlayView.h"
@@ -15,6 +17,7 @@
 #include "match/StageTown.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -45,6 +48,7 @@ protected:
         // The interface root brings the bus's messages and the keys to the HUD.
         interface_ = &GameObject::Create("UIManager").AddComponent<UIManager>();
         interface_->UI_Play = hud_;
+        controls_ = &ControlsBuilder::BuildPlayController();
     }
 
     static EngineOptions WithWindow(ScriptedInputWindow* window) {
@@ -75,6 +79,7 @@ protected:
     ScriptedInputWindow* window_ = nullptr;
     UIPlay* hud_ = nullptr;
     UIManager* interface_ = nullptr;
+    PlayController* controls_ = nullptr;
 };
 
 // The HUD as the match screen, with the respawn offer's advertisement
@@ -156,6 +161,47 @@ TEST_F(HudMatchTest, TheTownShowsItsLabelsAndThePlayerKeepsABar) {
     const glm::vec2 pivot = label.min + label.size * hud_->HealerInfo->pivot;
     EXPECT_NEAR(pivot.x, above.x, 0.5f);
     EXPECT_NEAR(pivot.y, above.y, 0.5f);
+
+    // The town is no fight: no counters, no attack button.
+    EXPECT_FALSE(hud_->AliveInfo->activeSelf());
+    EXPECT_FALSE(hud_->KillCount->activeSelf());
+    EXPECT_FALSE(controls_->ButtonAttack->gameObject().activeSelf());
+
+    // A stand far up the screen keeps its label under the top row.
+    loaded->healer->transform().SetPosition({0.0f, 0.0f, 60.0f});
+    Step(2);
+    const float scale = hud_->HealerInfo->canvasScale();
+    EXPECT_LE(hud_->HealerInfo->screenRect().max().y, 720.0f - UIPlay::kTopRowDepth * scale + 0.5f);
+}
+
+// The counters come with the start sign, and a kill line the last match left
+// up when it ended is gone when the next one starts.
+TEST_F(HudMatchTest, TheCountersComeAtTheStartAndNoOldKillLineShows) {
+    SetSteps({{3, 3}});
+    match_->StartPlay(1, 1);
+    Step(30);
+    EXPECT_TRUE(hud_->readyText->activeSelf());
+    EXPECT_FALSE(hud_->AliveInfo->activeSelf());
+    EXPECT_FALSE(hud_->KillCount->activeSelf());
+    Step(40);
+    EXPECT_TRUE(hud_->readyStart->activeSelf());
+    EXPECT_TRUE(hud_->AliveInfo->activeSelf());
+    EXPECT_TRUE(hud_->KillCount->activeSelf());
+    Step(60);
+    EXPECT_TRUE(controls_->ButtonAttack->gameObject().activeSelf());
+
+    Kill(*Bots().front(), 0);
+    Step();
+    ASSERT_EQ(hud_->currentUISkillIndex, 1);
+    match_->ExitPlay();
+    Step();
+    match_->StartPlay(1, 1);
+    Step(70);
+    ASSERT_TRUE(hud_->readyStart->activeSelf());
+    EXPECT_EQ(hud_->currentUISkillIndex, 0);
+    for (const ObjectRef<UIPlayerkillInfo>& line : hud_->UIKillList) {
+        EXPECT_FALSE(line->gameObject().activeSelf());
+    }
 }
 
 TEST_F(HudMatchTest, AChoiceLeftOpenWhenAStageEndsIsNotCarriedIntoTheNext) {
