@@ -165,6 +165,12 @@ public:
     ObjectRef<UIHPInfo> hpUIText;
     // Where the HP bar is anchored.
     glm::vec3 hpPos{0.0f};
+    // How strongly the fighter's name and bar show, for its distance from
+    // the player's fighter (the player's own: fully).
+    float TagFade() const;
+    // A ring on the ground under the fighter (the player's, to find it in a
+    // crowd); it goes under each model built.
+    ObjectRef<GameObject> groundRing;
     // Length of the reload under way, and its time left.
     float attackWaitTime = 0.0f;
     float attackStartTime = 0.0f;

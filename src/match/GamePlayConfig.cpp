@@ -49,6 +49,9 @@ void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
     root["beginnerDamageReduce"].Read(beginnerDamageReduce, {0, 100});
     root["skillChoiceTimeScale"].Read(skillChoiceTimeScale, {0, 1});
     root["skillChoiceAutoPickTime"].Read(skillChoiceAutoPickTime, {1, 60});
+    root["tagFadeNear"].Read(tagFadeNear, {0, 1000});
+    root["tagFadeFar"].Read(tagFadeFar, {0, 1000});
+    root["tagFadeLeast"].Read(tagFadeLeast, {0, 1});
 
     const JsonReader::Node rows = root["rankPoint"];
     if (const std::optional<std::size_t> count = rows.List(kMostRewardRows)) {

@@ -50,6 +50,11 @@ public:
     float skillChoiceTimeScale = 0.25f;
     // Real seconds the skill choice stays open before its first card is taken.
     float skillChoiceAutoPickTime = 8.0f;
+    // Other fighters' names and bars show fully up to tagFadeNear units from
+    // the player's fighter and fade to tagFadeLeast at tagFadeFar and beyond.
+    float tagFadeNear = 8.0f;
+    float tagFadeFar = 18.0f;
+    float tagFadeLeast = 0.35f;
     // Filled and returned by GetCharacterScale; the same record every call.
     CharacterGemScaleInfo gemScaleInfo;
 

@@ -260,6 +260,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // After the fighters have put their bars: the player's own stay on top
+    // and the others fade where they would cover it.
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnCloned(const CloneMap& map) override;

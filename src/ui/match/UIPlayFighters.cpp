@@ -323,6 +323,8 @@ UIHPInfo* UIPlay::AllocHP() {
 
 void UIPlay::ReleaseHP(UIHPInfo& bar) {
     bar.gameObject().SetActive(false);
+    bar.SetDistanceFade(1.0f);
+    bar.SetOverPlayer(false);
     const auto used = std::find(HPUIAllocList.begin(), HPUIAllocList.end(), &bar);
     if (used != HPUIAllocList.end()) {
         HPUIAllocList.erase(used);
@@ -342,10 +344,55 @@ UIHPInfo* UIPlay::AllocHPText() {
 
 void UIPlay::ReleaseHPText(UIHPInfo& label) {
     label.gameObject().SetActive(false);
+    label.SetDistanceFade(1.0f);
+    label.SetOverPlayer(false);
     const auto used = std::find(HPUITextAllocList.begin(), HPUITextAllocList.end(), &label);
     if (used != HPUITextAllocList.end()) {
         HPUITextAllocList.erase(used);
         HPUITextList.emplace_back(&label);
+    }
+}
+
+void UIPlay::LateUpdate() {
+    const PlayCharacter* my =
+        GamePlayManager::IsInstance() ? GamePlayManager::instance()->GetMyCharacter() : nullptr;
+    UIHPInfo* myBar = my != nullptr ? my->hpUI.Get() : nullptr;
+    UIHPInfo* myLabel = my != nullptr ? my->hpUIText.Get() : nullptr;
+    if (myBar == nullptr || myLabel == nullptr || !myBar->gameObject().activeSelf()) {
+        return;
+    }
+    const auto* barRect = myBar->gameObject().GetComponent<RectTransform>();
+    const auto* labelRect = myLabel->gameObject().GetComponent<RectTransform>();
+    if (barRect == nullptr || labelRect == nullptr) {
+        return;
+    }
+    // Drawn last of their kind, over every other fighter's.
+    for (Transform* own : {&myBar->transform(), &myLabel->transform()}) {
+        const Transform* parent = own->parent();
+        if (parent != nullptr && own->GetSiblingIndex() != parent->childCount() - 1) {
+            own->SetAsLastSibling();
+        }
+    }
+    const UIRect a = barRect->screenRect();
+    const UIRect b = labelRect->screenRect();
+    const glm::vec2 low = glm::min(a.min, b.min);
+    const UIRect mine{low, glm::max(a.max(), b.max()) - low};
+    const auto overlaps = [&](const UIHPInfo& other) {
+        const auto* rect = other.gameObject().GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            return false;
+        }
+        const UIRect r = rect->screenRect();
+        return r.min.x < mine.max().x && mine.min.x < r.max().x && r.min.y < mine.max().y &&
+               mine.min.y < r.max().y;
+    };
+    for (const auto* used : {&HPUIAllocList, &HPUITextAllocList}) {
+        for (const ObjectRef<UIHPInfo>& widget : *used) {
+            UIHPInfo* other = widget.Get();
+            if (other != nullptr && other != myBar && other != myLabel) {
+                other->SetOverPlayer(other->gameObject().activeSelf() && overlaps(*other));
+            }
+        }
     }
 }
 

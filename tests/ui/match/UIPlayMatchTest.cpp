@@ -447,3 +447,45 @@ TEST_F(HudMatchTest, ThePauseFreezesTheMatchFromEveryWayIn) {
 
 }  // namespace
 }  // namespace gemfall::test
+
+namespace gemfall::test {
+namespace {
+
+// The player is found in a crowd: its ring shows and goes with its model,
+// other names fade with their distance and give way where they would cover
+// the player's own, which is drawn over theirs.
+TEST_F(HudMatchTest, ThePlayersRingAndNameStandOutOfACrowd) {
+    GameObject& ring = GameObject::Create("PlayerRing", &Player().transform());
+    Player().groundRing = ObjectRef<GameObject>(&ring);
+    SetSteps({{3, 3}});
+    StartStep();
+    ASSERT_TRUE(Player().CharacterIns);
+    EXPECT_EQ(ring.transform().parent(), &Player().CharacterIns->transform());
+    EXPECT_TRUE(ring.activeInHierarchy());
+
+    const std::vector<PlayCharacter*> bots = Bots();
+    ASSERT_EQ(bots.size(), 2u);
+    for (PlayCharacter* bot : bots) {
+        bot->SetAIPause(true);
+    }
+    const glm::vec3 me = Player().transform().position();
+    bots[0]->transform().SetPosition(me + glm::vec3(0.0f, 0.0f, 0.4f));
+    bots[1]->transform().SetPosition(me + glm::vec3(config_->tagFadeFar + 4.0f, 0.0f, 0.0f));
+    Step(2);
+    EXPECT_FLOAT_EQ(Player().hpUIText->GetShownAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(bots[0]->hpUIText->GetShownAlpha(), UIHPInfo::kOverPlayerAlpha);
+    EXPECT_NEAR(bots[1]->hpUIText->GetShownAlpha(), config_->tagFadeLeast, 0.01f);
+    const Transform& mine = Player().hpUIText->transform();
+    EXPECT_EQ(mine.GetSiblingIndex(), mine.parent()->childCount() - 1);
+
+    bots[0]->transform().SetPosition(me + glm::vec3(config_->tagFadeNear - 1.0f, 0.0f, 0.0f));
+    Step(2);
+    EXPECT_FLOAT_EQ(bots[0]->hpUIText->GetShownAlpha(), 1.0f);
+
+    Kill(Player(), 1);
+    Step();
+    EXPECT_FALSE(ring.activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace gemfall::test
