@@ -165,6 +165,20 @@ void BuildNotices(Transform& root, UIPlay& hud) {
                                    WordID::CriticalSign, 60.0f, {1.0f, 0.45f, 0.2f, 1.0f});
     hud.LvupMessage =
         &Sign(root, "LvupMessage", {0.0f, -120.0f}, WordID::LevelUpSign, 58.0f, kGold);
+    // The step's end: the word and, under it, the place among the fighters.
+    const auto banner = [&](const char* name, int word, glm::vec4 color) -> Text& {
+        GameObject& sign = Sign(root, name, {0.0f, 110.0f}, word, 120.0f, color);
+        RectTransform& pill =
+            Element(sign.transform(), "Place", {0.5f, 0.0f}, {0.0f, -40.0f}, {180.0f, 52.0f});
+        Box(pill, kPanel, 26.0f);
+        Text& place = Label(pill, "1/1", 34.0f, kInk);
+        sign.SetActive(false);
+        return place;
+    };
+    hud.victoryPlace = &banner("VictoryBanner", WordID::Victory, kGold);
+    hud.victoryBanner = &hud.victoryPlace->transform().parent()->gameObject();
+    hud.defeatPlace = &banner("DefeatBanner", WordID::Defeat, {1.0f, 0.45f, 0.4f, 1.0f});
+    hud.defeatBanner = &hud.defeatPlace->transform().parent()->gameObject();
 
     // The kill notices sit apart from the skill result so that both can show.
     Text& kill = Notice(root, "KillMessage", 130.0f, 460.0f, kGold);

@@ -20,6 +20,14 @@ void ForwardingGamePlayView::CloseSkillChoice() {
     }
 }
 
+void ForwardingGamePlayView::ShowStepEnd(bool clear, int place, int fighters) {
+    if (GamePlayView* next = Forward()) {
+        next->ShowStepEnd(clear, place, fighters);
+    } else {
+        GamePlayView::ShowStepEnd(clear, place, fighters);
+    }
+}
+
 void ForwardingGamePlayView::InitPlay() {
     if (GamePlayView* next = Forward()) {
         next->InitPlay();

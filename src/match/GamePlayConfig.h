@@ -55,6 +55,11 @@ public:
     float tagFadeNear = 8.0f;
     float tagFadeFar = 18.0f;
     float tagFadeLeast = 0.35f;
+    // Real seconds the fight stands still on a kill by the player.
+    float killHitStopTime = 0.07f;
+    // The step's last blow plays at this speed for this many real seconds.
+    float finaleTimeScale = 0.3f;
+    float finaleTime = 1.0f;
     // Filled and returned by GetCharacterScale; the same record every call.
     CharacterGemScaleInfo gemScaleInfo;
 

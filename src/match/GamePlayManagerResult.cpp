@@ -43,6 +43,7 @@ void GamePlayManager::GameEnd(bool clear) {
     }
     View().CloseSkillChoice();
     View().ResetHUD();
+    View().ShowStepEnd(clear, resultRank.back(), gameInfo.totalPlayerCount);
 
     UserDataManager* profile = Profile();
     // Progress only moves forward: the profile's steps are those of its

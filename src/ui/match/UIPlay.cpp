@@ -14,6 +14,7 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
@@ -235,6 +236,8 @@ void UIPlay::InitPlay() {
     SetShown(HitMessage, false);
     SetShown(HitCriticalMessage, false);
     SetShown(LvupMessage, false);
+    SetShown(victoryBanner, false);
+    SetShown(defeatBanner, false);
     SetShown(selectSkillResult, false);
     SetShown(AliveInfo, false);
     // What the last step or match left up does not carry into this one.
@@ -362,7 +365,7 @@ void UIPlay::SetKillInfo(const std::string& killUserName, const std::string& Kil
         }
         free->gameObject().SetActive(true);
         free->SetInfo(killUserName, KilledUserName);
-        free->hideAt = Time::time() + kKillLineTime;
+        free->hideAt = UnscaledClock() + kKillLineTime;
         ++currentUISkillIndex;
         return;
     }
@@ -379,9 +382,31 @@ void UIPlay::SetKillUserInfo(const std::string& myName, const std::string& enemy
     if (!IsShowing()) {
         return;
     }
+    // The player's kill lands: the fight stands still for a blink.
+    if (const GamePlayConfig* config = GamePlayConfig::instance();
+        config != nullptr && GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.SetFor(MatchTimeScale::Hold::hitStop, 0.0f,
+                                                      config->killHitStopTime, UnscaledClock());
+    }
     Write(killMessage, Words::Format(WordID::SlainBy, enemyName, myName));
     if (Text* message = killMessage.Get()) {
         ShowFor(ObjectRef<GameObject>(&message->gameObject()), kKillMessageTime);
+    }
+}
+
+void UIPlay::ShowStepEnd(bool clear, int place, int fighters) {
+    if (!IsShowing()) {
+        return;
+    }
+    Write(clear ? victoryPlace : defeatPlace,
+          std::to_string(place) + "/" + std::to_string(fighters));
+    SetShown(clear ? defeatBanner : victoryBanner, false);
+    ShowFor(clear ? victoryBanner : defeatBanner, kStepEndBannerTime);
+    if (const GamePlayConfig* config = GamePlayConfig::instance();
+        config != nullptr && GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.SetFor(MatchTimeScale::Hold::finale,
+                                                      config->finaleTimeScale, config->finaleTime,
+                                                      UnscaledClock());
     }
 }
 
@@ -449,7 +474,7 @@ void UIPlay::ShowFor(const ObjectRef<GameObject>& element, float seconds) {
         return;
     }
     object->SetActive(true);
-    notices_.push_back({element, Time::time() + seconds});
+    notices_.push_back({element, UnscaledClock() + seconds});
 }
 
 void UIPlay::CancelNotices(const GameObject& element) {
@@ -637,10 +662,12 @@ bool UIPlay::IsShowing() const {
 }
 
 void UIPlay::Update() {
+    // Notices and kill lines keep their real pace whatever the match's
+    // clock does (a kill's blink, the skill choice, the pause).
     LayOut();
     UpdateSkillChoice();
-    UpdateNotices(Time::time());
-    UpdateKillLines(Time::time());
+    UpdateNotices(UnscaledClock());
+    UpdateKillLines(UnscaledClock());
     UpdateDamageNumbers(UnscaledClock());
 }
 
@@ -689,6 +716,8 @@ void UIPlay::OnCloned(const CloneMap& map) {
                                        &HitMessage,
                                        &HitCriticalMessage,
                                        &LvupMessage,
+                                       &victoryBanner,
+                                       &defeatBanner,
                                        &KillCount,
                                        &DamageUIBlue,
                                        &DamageUIRed,
@@ -703,8 +732,9 @@ void UIPlay::OnCloned(const CloneMap& map) {
                                        &AddExpEffect}) {
         *ref = map.Remap(*ref);
     }
-    for (ObjectRef<Text>* ref : {&gameTimeText, &killedMessage, &killUserLv, &killMessage,
-                                 &KillCountText, &playLevel, &selectSkillInfo, &AliveCount}) {
+    for (ObjectRef<Text>* ref :
+         {&victoryPlace, &defeatPlace, &gameTimeText, &killedMessage, &killUserLv, &killMessage,
+          &KillCountText, &playLevel, &selectSkillInfo, &AliveCount}) {
         *ref = map.Remap(*ref);
     }
     for (ObjectRef<Image>* ref : {&AimGuideImg, &killUserImg, &selectSkillIcon}) {

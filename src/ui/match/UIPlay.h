@@ -52,6 +52,7 @@ public:
     static constexpr float kKilledMessageTime = 3.0f;
     static constexpr float kHitMessageTime = 1.5f;
     static constexpr float kLvupMessageTime = 1.5f;
+    static constexpr float kStepEndBannerTime = 1.8f;
     static constexpr float kHPAlertTime = 0.5f;
     static constexpr float kSkillResultTime = 2.0f;
     static constexpr float kExpHitTime = 0.1f;
@@ -111,6 +112,11 @@ public:
     ObjectRef<GameObject> HitMessage;
     ObjectRef<GameObject> HitCriticalMessage;
     ObjectRef<GameObject> LvupMessage;
+    // The step's end: won and lost, each with its place.
+    ObjectRef<GameObject> victoryBanner;
+    ObjectRef<GameObject> defeatBanner;
+    ObjectRef<Text> victoryPlace;
+    ObjectRef<Text> defeatPlace;
     ObjectRef<GameObject> KillCount;
     ObjectRef<Text> KillCountText;
     // Damage-number templates: the player's blows and the blows taken.
@@ -188,6 +194,9 @@ public:
     void SetKillUserInfo(const std::string& myName, const std::string& enemyName) override;
     void SetGamePauseFlag(bool flag) override { gamePauseEnable = flag; }
     void ShowTownButtons() override { ShowTownUI(true); }
+    // The banner of a won or lost step with the place, over the last blow
+    // played slowly.
+    void ShowStepEnd(bool clear, int place, int fighters) override;
     // Takes the offered skill of the first card for the open choice and for
     // every offer queued behind it, so no level of the step is lost.
     void CloseSkillChoice() override;

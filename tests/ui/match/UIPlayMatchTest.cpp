@@ -399,7 +399,7 @@ TEST_F(HudMatchTest, TheStepsEndClosesTheChoiceAndKeepsTheOffersSkills) {
     EXPECT_TRUE(Player().selectSkillList.empty());
     EXPECT_EQ(Level(Player(), SkillType::moveSpeed), 1);
     EXPECT_EQ(Level(Player(), SkillType::weaponSize), 1);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(match_->timeScale.IsHeld(MatchTimeScale::Hold::skillChoice));
 }
 
 // The pause panel stops the match: nobody moves, the battle area's clock
@@ -485,6 +485,39 @@ TEST_F(HudMatchTest, ThePlayersRingAndNameStandOutOfACrowd) {
     Kill(Player(), 1);
     Step();
     EXPECT_FALSE(ring.activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace gemfall::test
+
+namespace gemfall::test {
+namespace {
+
+// A kill by the player stops the fight for a blink; the step's last one
+// plays slowly under the banner with the place, then the clock is normal.
+TEST_F(HudMatchTest, TheLastKillHasItsMomentUnderTheBanner) {
+    SetSteps({{3, 3}, {3, 3}});
+    StartStep();
+    KillAllBots();
+    Step();
+    EXPECT_EQ(match_->GetCurrentState(), GamePlayState::gameend);
+    ASSERT_TRUE(hud_->victoryBanner->activeSelf());
+    EXPECT_FALSE(hud_->defeatBanner->activeSelf());
+    EXPECT_EQ(hud_->victoryPlace->text(), "1/3");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Step(Frames(config_->killHitStopTime) + 1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), config_->finaleTimeScale);
+    Step(Frames(config_->finaleTime));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(HudMatchTest, ALostStepShowsTheDefeatAndThePlace) {
+    SetSteps({{3, 3}});
+    StartStep();
+    Kill(Player(), 1);
+    Step();
+    ASSERT_TRUE(hud_->defeatBanner->activeSelf());
+    EXPECT_EQ(hud_->defeatPlace->text(), "3/3");
 }
 
 }  // namespace
