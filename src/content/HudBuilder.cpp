@@ -278,15 +278,16 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
 
     // Damage numbers pop in large and settle.
     RectTransform& numbers = Filling(root, "DamageUI");
-    const auto number = [&](const char* nameOfTemplate, glm::vec4 color) -> GameObject& {
-        RectTransform& rect =
-            Element(numbers.transform(), nameOfTemplate, {0.0f, 0.0f}, {}, {140.0f, 50.0f});
+    const auto number = [&](const char* nameOfTemplate, glm::vec4 color,
+                            float size = 38.0f) -> GameObject& {
+        RectTransform& rect = Element(numbers.transform(), nameOfTemplate, {0.0f, 0.0f}, {},
+                                      {size * 4.0f, size * 1.35f});
         // Centred on the point it is put on, and popping about its middle.
         rect.pivot = {0.5f, 0.5f};
         RectTransform& shadow = Filling(rect.transform(), "Shadow");
         shadow.anchoredPosition = {2.0f, -3.0f};
-        Label(shadow, "0", 38.0f, kShadow);
-        Label(Filling(rect.transform(), "Face"), "0", 38.0f, color);
+        Label(shadow, "0", size, kShadow);
+        Label(Filling(rect.transform(), "Face"), "0", size, color);
         auto& pop = rect.gameObject().AddComponent<TweenCurveScale>();
         pop.From = {1.9f, 1.9f, 1.0f};
         pop.To = {1.0f, 1.0f, 1.0f};
@@ -296,6 +297,8 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     };
     hud.DamageUIBlue = &number("DamageUIBlue", {0.45f, 0.78f, 1.0f, 1.0f});
     hud.DamageUIRed = &number("DamageUIRed", {1.0f, 0.32f, 0.28f, 1.0f});
+    // The player's critical blows: larger, in the hot colour of the critical sign.
+    hud.DamageUICritical = &number("DamageUICritical", {1.0f, 0.62f, 0.15f, 1.0f}, 54.0f);
 
     RectTransform& sparks = Filling(root, "ExpEffects");
     RectTransform& spark =

@@ -50,8 +50,10 @@ public:
         // 1 for a hit by the player, 2 for a critical one.
         std::function<void(int)> SetHit;
         std::function<void()> SetHPAlert;
-        // A damage number at a world point, coloured by `team`.
-        std::function<void(int damage, const glm::vec3& point, PlayerID team)> SetDamageUI;
+        // A damage number at a world point, coloured by `team`; a critical
+        // hit's reads differently.
+        std::function<void(int damage, const glm::vec3& point, PlayerID team, bool critical)>
+            SetDamageUI;
         std::function<void(int)> SetKillCount;
         std::function<void(int)> SetPlayLv;
         std::function<void(float)> SetPlayExpGauge;

@@ -84,7 +84,7 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
             screen->SetDamageUI(
                 static_cast<int>(damageTaken),
                 transform().position() + glm::vec3(side, kDamageNumberLift + up, 0.0f),
-                IsLocalPlayer() ? PlayerID::red : PlayerID::blue);
+                IsLocalPlayer() ? PlayerID::red : PlayerID::blue, critical);
         }
     }
     return result;

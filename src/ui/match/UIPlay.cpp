@@ -136,14 +136,16 @@ void UIPlay::MakePools() {
     }
 
     for (auto [source, pool] :
-         {std::pair{&DamageUIBlue, &DamageUIBlueList}, std::pair{&DamageUIRed, &DamageUIRedList}}) {
+         {std::pair{&DamageUIBlue, &DamageUIBlueList}, std::pair{&DamageUIRed, &DamageUIRedList},
+          std::pair{&DamageUICritical, &DamageUICriticalList}}) {
         if (GameObject* original = source->Get()) {
             original->SetActive(false);
             pool->emplace_back(original);
             Fill(*pool, *source, {}, kDamagePoolSize);
         }
     }
-    DamageUIAllocList.reserve(DamageUIBlueList.size() + DamageUIRedList.size());
+    DamageUIAllocList.reserve(DamageUIBlueList.size() + DamageUIRedList.size() +
+                              DamageUICriticalList.size());
 
     if (GameObject* original = AddExpEffect.Get()) {
         original->SetActive(false);
@@ -721,6 +723,7 @@ void UIPlay::OnCloned(const CloneMap& map) {
                                        &KillCount,
                                        &DamageUIBlue,
                                        &DamageUIRed,
+                                       &DamageUICritical,
                                        &HPGuide,
                                        &selectSkills,
                                        &selectSkillResult,

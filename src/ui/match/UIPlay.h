@@ -122,6 +122,7 @@ public:
     // Damage-number templates: the player's blows and the blows taken.
     ObjectRef<GameObject> DamageUIBlue;
     ObjectRef<GameObject> DamageUIRed;
+    ObjectRef<GameObject> DamageUICritical;
     ObjectRef<GameObject> HPGuide;
     ObjectRef<Text> playLevel;
     ObjectRef<Slider> playExpGauge;
@@ -163,6 +164,7 @@ public:
     std::vector<glm::vec2> UIPlayerRecordListPosList;
     std::vector<ObjectRef<GameObject>> DamageUIBlueList;
     std::vector<ObjectRef<GameObject>> DamageUIRedList;
+    std::vector<ObjectRef<GameObject>> DamageUICriticalList;
     // A damage number showing and the unscaled time it appeared.
     struct ShownDamage {
         ObjectRef<GameObject> item;
@@ -216,8 +218,9 @@ public:
     // 1 a hit, anything else a critical hit.
     void SetHit(int type);
     void SetHPAlert();
-    // Team 0 shows the blue style (the player's blows), others the red.
-    void SetDamageUI(int team, int damage, const glm::vec3& hitPos);
+    // Team 0 shows the blue style (the player's blows), others the red; a
+    // critical blow of the player's its own, larger and hot.
+    void SetDamageUI(int team, int damage, const glm::vec3& hitPos, bool critical = false);
     void SetPlayLv(int lv);
     // 0..1.
     void SetPlayExpGauge(float amount);

@@ -50,9 +50,9 @@ void UIPlay::Attach(PlayCharacter& fighter) {
             ui->SetHPAlert();
         }
     };
-    hud.SetDamageUI = [self](int damage, const glm::vec3& point, PlayerID team) {
+    hud.SetDamageUI = [self](int damage, const glm::vec3& point, PlayerID team, bool critical) {
         if (UIPlay* ui = self.Get()) {
-            ui->SetDamageUI(static_cast<int>(team), damage, point);
+            ui->SetDamageUI(static_cast<int>(team), damage, point, critical);
         }
     };
     hud.SetKillCount = [self](int count) {
@@ -114,15 +114,18 @@ void UIPlay::Attach(PlayCharacter& fighter) {
     };
 }
 
-void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
+void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos, bool critical) {
     if (!IsShowing()) {
         return;
     }
     const bool blue = team == static_cast<int>(PlayerID::blue);
-    std::vector<ObjectRef<GameObject>>& pool = blue ? DamageUIBlueList : DamageUIRedList;
+    const bool hot = blue && critical && DamageUICritical;
+    std::vector<ObjectRef<GameObject>>& pool =
+        hot ? DamageUICriticalList : (blue ? DamageUIBlueList : DamageUIRedList);
     std::erase_if(pool, [](const ObjectRef<GameObject>& item) { return !item; });
     if (pool.empty()) {
-        const GameObject* original = (blue ? DamageUIBlue : DamageUIRed).Get();
+        const GameObject* original =
+            (hot ? DamageUICritical : (blue ? DamageUIBlue : DamageUIRed)).Get();
         if (original == nullptr) {
             return;
         }
@@ -138,7 +141,7 @@ void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
         HudPlacement::PlaceAtWorld(*rect, hitPos);
         from = rect->anchoredPosition;
     }
-    WriteAll(number, std::to_string(damage));
+    WriteAll(number, hot ? std::to_string(damage) + "!" : std::to_string(damage));
     if (auto* pop = number.GetComponent<TweenCurveScale>()) {
         pop->Play(true);
     }
@@ -147,9 +150,13 @@ void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
 
 void UIPlay::ReturnDamageNumber(GameObject& number) {
     number.SetActive(false);
-    const GameObject* blue = DamageUIBlue.Get();
-    const bool isBlue = blue != nullptr && number.name() == blue->name();
-    (isBlue ? DamageUIBlueList : DamageUIRedList).emplace_back(&number);
+    const auto named = [&](const ObjectRef<GameObject>& style) {
+        return style && number.name() == style->name();
+    };
+    (named(DamageUIBlue)       ? DamageUIBlueList
+     : named(DamageUICritical) ? DamageUICriticalList
+                               : DamageUIRedList)
+        .emplace_back(&number);
 }
 
 void UIPlay::SetExpEffect(const glm::vec2& pos) {

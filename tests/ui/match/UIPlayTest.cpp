@@ -100,15 +100,22 @@ TEST_F(HudTest, DamageNumbersTakeTheirTeamsStyleGrowByOneAndReturnAfterHalfASeco
         int team;
         const char* style;
     };
-    for (const Case& c :
-         {Case{0, "DamageUIBlue"}, Case{1, "DamageUIRed"}, Case{2, "DamageUIRed"}}) {
-        SCOPED_TRACE(c.team);
-        hud_->SetDamageUI(c.team, 42, {0.0f, 3.0f, 0.0f});
+    struct Styled : Case {
+        bool critical;
+        const char* text;
+    };
+    // A critical blow of the player's reads apart; one taken stays red.
+    for (const Styled& c :
+         {Styled{{0, "DamageUIBlue"}, false, "42"}, Styled{{1, "DamageUIRed"}, false, "42"},
+          Styled{{2, "DamageUIRed"}, false, "42"}, Styled{{0, "DamageUICritical"}, true, "42!"},
+          Styled{{1, "DamageUIRed"}, true, "42"}}) {
+        SCOPED_TRACE(c.style);
+        hud_->SetDamageUI(c.team, 42, {0.0f, 3.0f, 0.0f}, c.critical);
         ASSERT_EQ(hud_->DamageUIAllocList.size(), 1u);
         GameObject& shown = *hud_->DamageUIAllocList.back().item;
         EXPECT_EQ(shown.name(), c.style);
         EXPECT_TRUE(shown.activeSelf());
-        EXPECT_EQ(shown.GetComponentInChildren<Text>()->text(), "42");
+        EXPECT_EQ(shown.GetComponentInChildren<Text>()->text(), c.text);
         Step(Frames(0.5f));
         EXPECT_TRUE(hud_->DamageUIAllocList.empty());
         EXPECT_FALSE(shown.activeSelf());
