@@ -49,8 +49,7 @@ using Kind = LobbyPictures::Kind;
 // A round close button with a cross in the face's top right corner.
 Button& CloseButton(Transform& face) {
     const UIPalette& colors = Palette();
-    RectTransform& rect =
-        Element(face, "ButtonClose", {1.0f, 1.0f}, {-22.0f, -22.0f}, {64.0f, 64.0f});
+    RectTransform& rect = Element(face, "ButtonClose", {1.0f, 1.0f}, {-22.0f, -22.0f}, {64.0f, 64.0f});
     Image& image = Box(rect, colors.red, 32.0f, true);
     auto& button = rect.gameObject().AddComponent<Button>();
     button.targetGraphic = ObjectRef<Graphic>(&image);

@@ -22,8 +22,8 @@ public:
     // "fighterlevels" how fighters grow, "chest" the current chest opened
     // (the profile given its keys).
     static constexpr std::array<std::string_view, 14> kNames = {
-        "lobby", "stages", "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
-        "ad",    "result", "levelup",  "getcharacter", "rate",    "fighterlevels", "chest"};
+        "lobby",  "stages",  "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
+        "ad",     "result",  "levelup",  "getcharacter", "rate",    "fighterlevels", "chest"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
