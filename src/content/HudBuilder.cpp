@@ -175,9 +175,9 @@ void BuildNotices(Transform& root, UIPlay& hud) {
         sign.SetActive(false);
         return place;
     };
-    hud.victoryPlace = &banner("VictoryBanner", WordID::Victory, kGold);
+    hud.victoryPlace = &banner("VictoryBanner", WordID::VictorySign, kGold);
     hud.victoryBanner = &hud.victoryPlace->transform().parent()->gameObject();
-    hud.defeatPlace = &banner("DefeatBanner", WordID::Defeat, {1.0f, 0.45f, 0.4f, 1.0f});
+    hud.defeatPlace = &banner("DefeatBanner", WordID::DefeatSign, {1.0f, 0.45f, 0.4f, 1.0f});
     hud.defeatBanner = &hud.defeatPlace->transform().parent()->gameObject();
 
     // The kill notices sit apart from the skill result so that both can show.
