@@ -114,6 +114,10 @@ void PlayController::SetEnable(bool enable) {
 }
 
 void PlayController::SetAttackShown(bool shown) {
+    attackShown_ = shown;
+    if (!shown) {
+        SetShown(rightGuide, false);
+    }
     if (Button* attack = ButtonAttack.Get()) {
         attack->gameObject().SetActive(shown);
     }
@@ -235,7 +239,7 @@ void PlayController::Update() {
         right != nullptr ? glm::vec3(right->Horizontal, 0.0f, right->Vertical) : glm::vec3(0.0f);
     fighter->OnAim(aim);
     if (IsFirstMatch()) {
-        SetShown(rightGuide, glm::length(aim) < kDeadZone);
+        SetShown(rightGuide, attackShown_ && glm::length(aim) < kDeadZone);
     }
 }
 
@@ -260,7 +264,7 @@ void PlayController::Steer(PlayCharacter& fighter, const MobileInputController& 
 
 void PlayController::ShowGuides(bool show) const {
     SetShown(leftGuide, show);
-    SetShown(rightGuide, show);
+    SetShown(rightGuide, show && attackShown_);
 }
 
 void PlayController::SetTouchArea(bool hittable) const {

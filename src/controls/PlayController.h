@@ -98,6 +98,9 @@ private:
     void Steer(PlayCharacter& fighter, const MobileInputController& stick);
     void ShowGuides(bool show) const;
     void SetTouchArea(bool hittable) const;
+
+    // The attack button shows (and so may its guide).
+    bool attackShown_ = true;
 };
 
 }  // namespace gemfall

@@ -224,6 +224,15 @@ bool UIPlay::IsShowSelectSkill() const {
 }
 
 void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
+    // An offer of the step's last blow (its kill's level-up) comes after the
+    // step ended: it is settled at once, as the end settles an open one.
+    if (GamePlayManager::IsInstance() &&
+        GamePlayManager::instance()->GetCurrentState() == GamePlayState::gameend) {
+        if (!list.empty()) {
+            GamePlayManager::instance()->SelectMySkill(list.front());
+        }
+        return;
+    }
     SetShown(selectSkills, true);
     skillChoiceOpenFor_ = 0.0f;
     if (Slider* left = selectSkillTime.Get()) {

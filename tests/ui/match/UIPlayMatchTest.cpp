@@ -400,6 +400,11 @@ TEST_F(HudMatchTest, TheStepsEndClosesTheChoiceAndKeepsTheOffersSkills) {
     EXPECT_EQ(Level(Player(), SkillType::moveSpeed), 1);
     EXPECT_EQ(Level(Player(), SkillType::weaponSize), 1);
     EXPECT_FALSE(match_->timeScale.IsHeld(MatchTimeScale::Hold::skillChoice));
+
+    // The last kill's level-up comes after the end: taken, not shown.
+    Offer();
+    EXPECT_FALSE(hud_->IsShowSelectSkill());
+    EXPECT_EQ(Level(Player(), SkillType::moveSpeed), 2);
 }
 
 // The pause panel stops the match: nobody moves, the battle area's clock
