@@ -167,9 +167,10 @@ void BuildNotices(Transform& root, UIPlay& hud) {
         &Sign(root, "LvupMessage", {0.0f, -120.0f}, WordID::LevelUpSign, 58.0f, kGold);
     // The step's end: the word and, under it, the place among the fighters.
     const auto banner = [&](const char* name, int word, glm::vec4 color) -> Text& {
-        GameObject& sign = Sign(root, name, {0.0f, 110.0f}, word, 120.0f, color);
+        // Above the player's fighter in the middle, which stays in sight.
+        GameObject& sign = Sign(root, name, {0.0f, 175.0f}, word, 120.0f, color);
         RectTransform& pill =
-            Element(sign.transform(), "Place", {0.5f, 0.0f}, {0.0f, -40.0f}, {180.0f, 52.0f});
+            Element(sign.transform(), "Place", {0.5f, 0.0f}, {0.0f, -20.0f}, {180.0f, 52.0f});
         Box(pill, kPanel, 26.0f);
         Text& place = Label(pill, "1/1", 34.0f, kInk);
         sign.SetActive(false);
