@@ -77,6 +77,8 @@ inline constexpr int SlainBy = 255;
 inline constexpr int KilledBy = 256;
 inline constexpr int ExpCaption = 257;
 inline constexpr int ContinueButton = 258;
+inline constexpr int VictorySign = 259;
+inline constexpr int DefeatSign = 260;
 
 // Settings, notices and popups. Sound and Notifications are followed by the
 // state ("ON" / "OFF"), CardShopRefresh by the countdown.
@@ -212,6 +214,8 @@ inline constexpr std::array kAll = {
     KilledBy,
     ExpCaption,
     ContinueButton,
+    VictorySign,
+    DefeatSign,
     SettingsTitle,
     Sound,
     Notifications,
