@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -83,16 +84,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::atomic<bool> stopping = false;
+    std::atomic<bool> served = false;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         stopping = true;
         std::cerr << "gemfall-server: stopping\n";
-        server.Stop();
+        // A stop that comes between binding and serving would be lost (the
+        // HTTP server only stops once it runs): asked again until it took.
+        while (!served) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     std::cerr << "gemfall-server: listening on " << options->listen << " port " << options->port
               << " with the " << (options->db.empty() ? "redis" : "sqlite") << " store\n";
     server.Serve();
+    served = true;
     if (!stopping) {
         // Serving ended by itself: wake the waiting thread so it can be joined.
         kill(getpid(), SIGTERM);
