@@ -4,6 +4,8 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/TextEncoding.h"
+
 namespace gemfall {
 
 namespace {
@@ -63,7 +65,7 @@ private:
     }
 
     void Quoted(std::string_view value) {
-        if (!IsUtf8(value)) {
+        if (!TextEncoding::IsUtf8(value)) {
             // Texts that are not UTF-8 are written with replacement characters
             // rather than failing the save, by the JSON library's own rule.
             text_ += json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace);
@@ -106,48 +108,6 @@ private:
             }
         }
         text_ += '"';
-    }
-
-    // Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-    static bool IsUtf8(std::string_view text) {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead < 0x80) {
-                ++i;
-                continue;
-            }
-            int extra = 0;
-            char32_t code = 0;
-            if ((lead & 0xE0) == 0xC0) {
-                extra = 1;
-                code = lead & 0x1F;
-            } else if ((lead & 0xF0) == 0xE0) {
-                extra = 2;
-                code = lead & 0x0F;
-            } else if ((lead & 0xF8) == 0xF0) {
-                extra = 3;
-                code = lead & 0x07;
-            } else {
-                return false;
-            }
-            if (text.size() - i <= static_cast<std::size_t>(extra)) {
-                return false;
-            }
-            for (int k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-                if ((next & 0xC0) != 0x80) {
-                    return false;
-                }
-                code = (code << 6) | (next & 0x3F);
-            }
-            static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-            if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-                return false;
-            }
-            i += static_cast<std::size_t>(extra) + 1;
-        }
-        return true;
     }
 
     std::string& text_;
