@@ -13,6 +13,9 @@
 
 namespace gemfall::test {
 
+// Frames of the fixed step in a second of game time.
+constexpr int kSecond = 60;
+
 // A headless engine on the fixed 1/60 s step with a fixed seed, made afresh for
 // every test.
 class EngineTest : public ::testing::Test {

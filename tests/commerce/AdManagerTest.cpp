@@ -16,8 +16,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 // The real advertising manager and client over the desktop's stand-in
 // network, on the headless clock: an ad loads in half a second and runs two.
 class AdManagerTest : public EngineTest {

@@ -15,6 +15,9 @@
 
 namespace gemfall::test {
 
+// Positions and angles worked out by the controls agree to this much.
+constexpr float kEps = 1e-3f;
+
 // The fighters' arena with the match's controls and follow camera as the
 // builders make them, and input scripted as a window would deliver it.
 class ControlsTest : public FighterTest {

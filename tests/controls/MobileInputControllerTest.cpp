@@ -10,8 +10,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class MobileInputControllerTest : public ControlsTest {};
 
 TEST_F(MobileInputControllerTest, StartsFromTheLaidOutBaseAndLogsItsTravel) {

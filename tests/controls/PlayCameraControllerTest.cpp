@@ -12,8 +12,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class PlayCameraControllerTest : public ControlsTest {
 protected:
     PlayCameraControllerTest() : target_(GameObject::Create("Target")) {

@@ -11,8 +11,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class PlayControllerTest : public ControlsTest {
 protected:
     // Pushes the stick by `share` of its travel along `dir`, as a finger

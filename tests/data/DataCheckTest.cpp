@@ -10,7 +10,7 @@
 namespace gemfall::test {
 namespace {
 
-std::string Joined(const std::vector<std::string>& problems) {
+std::string JoinedProblems(const std::vector<std::string>& problems) {
     std::string text;
     for (const auto& problem : problems) {
         text += problem + "\n";
@@ -20,7 +20,7 @@ std::string Joined(const std::vector<std::string>& problems) {
 
 TEST(DataCheckTest, ShippedTablesAreSound) {
     const std::vector<std::string> problems = CheckGameData(ShippedAssets());
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedProblems(problems);
 }
 
 // A copy of the shipped tables with one fault put in.
@@ -93,9 +93,9 @@ TEST(DataCheckTest, EachKindOfBreakIsFound) {
             folder.Write(name, text);
         }
         const std::vector<std::string> problems = CheckGameData(folder.path());
-        EXPECT_NE(Joined(problems).find(fault.expected), std::string::npos)
+        EXPECT_NE(JoinedProblems(problems).find(fault.expected), std::string::npos)
             << "expected \"" << fault.expected << "\" in:\n"
-            << Joined(problems);
+            << JoinedProblems(problems);
     }
 }
 
@@ -134,7 +134,8 @@ TEST(DataCheckTest, LinesLeftUnreadOrCutAreFound) {
         folder.CopyShipped();
         folder.Write("Table/Table_StageList", c.edit(folder.Read("Table/Table_StageList")));
         const std::vector<std::string> problems = CheckGameData(folder.path());
-        EXPECT_NE(Joined(problems).find(c.expected), std::string::npos) << Joined(problems);
+        EXPECT_NE(JoinedProblems(problems).find(c.expected), std::string::npos)
+            << JoinedProblems(problems);
     }
 }
 
@@ -144,9 +145,9 @@ TEST(DataCheckTest, AnUnmarkedFileIsFound) {
     const std::string text = folder.Read("Table/Table_StageList");
     folder.Write("Table/Table_StageList", text.substr(3));
     const std::vector<std::string> problems = CheckGameData(folder.path());
-    EXPECT_NE(Joined(problems).find("Table_StageList.csv: no UTF-8 byte-order mark"),
+    EXPECT_NE(JoinedProblems(problems).find("Table_StageList.csv: no UTF-8 byte-order mark"),
               std::string::npos)
-        << Joined(problems);
+        << JoinedProblems(problems);
 }
 
 }  // namespace

@@ -5,19 +5,19 @@
 namespace gemfall::test {
 namespace {
 
-using State = GamePlayState;
+using MatchState = GamePlayState;
 
 TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     SetSteps({{3, 3}, {2, 2}, {2, 2}});
     match_->StartPlay(1, 1);
-    EXPECT_EQ(match_->GetCurrentState(), State::ready);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::ready);
     EXPECT_EQ(view_.readySigns, (std::vector<int>{1}));
     ASSERT_EQ(match_->characterListLive.size(), 3u);
     EXPECT_EQ(Player().GetPlayerIndex(), 0);
     EXPECT_FALSE(Player().isReady);
     Step(125);
     EXPECT_EQ(view_.readySigns, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::play);
     EXPECT_EQ(view_.aliveCount, 3);
     for (const ObjectRef<GameObject>& entry : match_->characterListLive) {
         EXPECT_TRUE(entry->GetComponent<PlayCharacter>()->isReady);
@@ -33,7 +33,7 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     EXPECT_EQ(view_.killFeed.size(), 1u);
     EXPECT_EQ(view_.myKills.size(), 1u);
     Kill(*bots[1], 0);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     EXPECT_EQ(match_->resultRank, (std::vector<int>{1}));
     EXPECT_FALSE(Player().isReady) << "the last one standing stops";
     Step(61);
@@ -49,7 +49,7 @@ TEST_F(MatchTest, AStageOfThreeStepsIsClearedThroughTheTownAndPaysEveryPlace) {
     match_->EnterNextStep();
     Step(31 + 125);
     EXPECT_EQ(match_->currentStageStep, 2);
-    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::play);
     EXPECT_TRUE(Player().GetCharacterInfo()->heightLock);
     EXPECT_EQ(Bots().size(), 1u) << "the gate let only one step start";
     KillAllBots();
@@ -82,7 +82,7 @@ TEST_F(MatchTest, AStepThatCannotStartEndsTheMatchSayingWhy) {
     SetSteps({{2, 2}, {2, 2}});
     const LogCapture log;
     match_->StartPlay(99, 1);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     EXPECT_TRUE(
         log.Contains("Stage 99 step 1 cannot start: there is no stage 99 in the stage table"));
     match_->StartPlay(1, 3);
@@ -103,7 +103,7 @@ TEST_F(MatchTest, AStepThatCannotStartEndsTheMatchSayingWhy) {
     Step(31);
     EXPECT_TRUE(log.Contains("Stage 1 step 2 cannot start: its arena 2 is not there"));
     EXPECT_EQ(view_.cannotStart.size(), 3u);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     Step(2);
     EXPECT_TRUE(match_->characterListLive.empty()) << "the town is left";
     EXPECT_EQ(stages_->transform().childCount(), 0);
@@ -174,13 +174,13 @@ TEST_F(MatchTest, APlayerKilledTwiceLosesWithOneOfferAndThePlaceCountsTheDead) {
 
     Kill(Player(), 2);
     EXPECT_EQ(view_.respawnOffers, 1);
-    EXPECT_EQ(match_->GetCurrentState(), State::play);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::play);
     EXPECT_EQ(Player().GetCurrentState(), PlayCharacter::CharacterState::none) << "respawned";
     EXPECT_TRUE(Player().Immortal());
     Step(200);
     Kill(Player(), 3);
     EXPECT_EQ(view_.respawnOffers, 1) << "one offer a step";
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     // Four entered, one bot died: the player is third.
     EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
     Step(61);
@@ -194,7 +194,7 @@ TEST_F(MatchTest, ADeclinedOfferOrALonePlayerEndsTheStepAtOnce) {
     StartStep();
     Kill(Player(), 1);
     EXPECT_EQ(view_.respawnOffers, 1);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     EXPECT_EQ(match_->resultRank, (std::vector<int>{3}));
 }
 
@@ -227,7 +227,7 @@ TEST_F(MatchTest, BotsAreRefilledOneASecondUntilTheTotalHasEntered) {
     EXPECT_EQ(match_->activeCharacterCount, 5);
     EXPECT_EQ(match_->characterListLive.size(), 2u);
     Kill(*Bots().front(), 0);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     EXPECT_EQ(match_->resultRank, (std::vector<int>{1}));
 }
 
@@ -245,7 +245,7 @@ TEST_F(MatchTest, AHealingItemMayDropAtTheClearingDeathButNotAtThePlayers) {
     SetSteps({{2, 7}});
     StartStep();
     Kill(*Bots().front(), 0);
-    EXPECT_EQ(match_->GetCurrentState(), State::gameend);
+    EXPECT_EQ(match_->GetCurrentState(), MatchState::gameend);
     EXPECT_EQ(match_->createHPItemList.size(), 1u);
 
     SetSteps({{2, 7}});

@@ -5,7 +5,7 @@
 namespace gemfall {
 
 namespace {
-const InputState& State() {
+const InputState& InputNow() {
     return Engine::Current().input();
 }
 bool ValidButton(int button) {
@@ -14,43 +14,43 @@ bool ValidButton(int button) {
 }  // namespace
 
 bool Input::GetKey(Key key) {
-    return State().IsHeld(key);
+    return InputNow().IsHeld(key);
 }
 bool Input::GetKeyDown(Key key) {
-    return State().IsPressed(key);
+    return InputNow().IsPressed(key);
 }
 bool Input::GetKeyUp(Key key) {
-    return State().IsReleased(key);
+    return InputNow().IsReleased(key);
 }
 bool Input::GetBackKeyDown() {
-    return State().IsPressed(Key::Escape) || State().controllerBackPressed;
+    return InputNow().IsPressed(Key::Escape) || InputNow().controllerBackPressed;
 }
 glm::vec2 Input::mousePosition() {
-    return State().mousePosition;
+    return InputNow().mousePosition;
 }
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && State().IsMouseHeld(button);
+    return ValidButton(button) && InputNow().IsMouseHeld(button);
 }
 bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && State().mousePressed[static_cast<std::size_t>(button)];
+    return ValidButton(button) && InputNow().mousePressed[static_cast<std::size_t>(button)];
 }
 bool Input::GetMouseButtonUp(int button) {
-    return ValidButton(button) && State().mouseReleased[static_cast<std::size_t>(button)];
+    return ValidButton(button) && InputNow().mouseReleased[static_cast<std::size_t>(button)];
 }
 int Input::pointerCount() {
-    return State().pointerCount;
+    return InputNow().pointerCount;
 }
 const Pointer& Input::GetPointer(int index) {
-    return State().pointers.at(static_cast<std::size_t>(index));
+    return InputNow().pointers.at(static_cast<std::size_t>(index));
 }
 glm::vec2 Input::controllerStick() {
-    return State().controllerStick;
+    return InputNow().controllerStick;
 }
 bool Input::controllerAttack() {
-    return State().controllerAttackHeld;
+    return InputNow().controllerAttackHeld;
 }
 const InputState& Input::state() {
-    return State();
+    return InputNow();
 }
 
 }  // namespace gemfall

@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kStep = 16;
 // Larger blocks (arrays that grow with the world) go to the heap each time;
 // Bullet keeps those and they do not churn.
-constexpr std::size_t kLargestPooled = 1024;
-constexpr std::size_t kClasses = kLargestPooled / kStep;
+constexpr std::size_t kLargestPooledBlock = 1024;
+constexpr std::size_t kClasses = kLargestPooledBlock / kStep;
 
 // Sits right before every block handed to Bullet.
 struct alignas(kStep) Header {
@@ -54,7 +54,7 @@ Header& HeaderOf(void* block) {
 void* Allocate(std::size_t size, int alignment) {
     Pool& pool = ThePool();
     const auto align = static_cast<std::size_t>(alignment);
-    if (size > kLargestPooled || align > kStep) {
+    if (size > kLargestPooledBlock || align > kStep) {
         const std::size_t slack = align > kStep ? align : 0;
         void* raw = HeapBlock(sizeof(Header) + size + slack);
         if (raw == nullptr) {

@@ -16,10 +16,10 @@ namespace gemfall {
 namespace {
 
 // Sweeps per step: the hit, a slide along it, a slide into a corner.
-constexpr int kMaxSlides = 3;
+constexpr int kMaxBodySlides = 3;
 // Gap kept between a body and the surface it rests on.
 constexpr float kContactGap = 0.005f;
-constexpr float kSmallestMove = 1e-6f;
+constexpr float kSmallestBodyMove = 1e-6f;
 
 }  // namespace
 
@@ -96,9 +96,9 @@ void Rigidbody::Integrate(float deltaTime, const glm::vec3& gravity) {
     const glm::vec3 start = world.ShapeCenter(*collider);
     glm::vec3 position = start;
     SweepHit hit;
-    for (int slide = 0; slide < kMaxSlides; ++slide) {
+    for (int slide = 0; slide < kMaxBodySlides; ++slide) {
         const float length = glm::length(remaining);
-        if (length < kSmallestMove) {
+        if (length < kSmallestBodyMove) {
             break;
         }
         // Reaching a gap further keeps a resting body touching its floor.

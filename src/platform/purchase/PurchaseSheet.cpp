@@ -24,16 +24,16 @@ constexpr glm::vec4 kInk{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr glm::vec4 kMuted{0.40f, 0.42f, 0.47f, 1.0f};
 constexpr glm::vec4 kBuyFace{0.10f, 0.45f, 0.95f, 1.0f};
 constexpr glm::vec4 kCancelFace{0.88f, 0.89f, 0.92f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kSheetWhite{1.0f};
 constexpr glm::vec2 kPanelSize{760.0f, 400.0f};
 constexpr glm::vec2 kButtonSize{300.0f, 84.0f};
 // How far the panel reaches below the screen's edge, and what it keeps
 // clear of the canvas's other edges.
 constexpr float kBelowEdge = 28.0f;
-constexpr float kMargin = 16.0f;
+constexpr float kSheetMargin = 16.0f;
 
-RectTransform& MakeRect(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                        glm::vec2 size) {
+RectTransform& SheetRect(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                         glm::vec2 size) {
     GameObject& object = GameObject::Create(name, &parent);
     auto& rect = object.AddComponent<RectTransform>();
     rect.SetAnchors(anchor);
@@ -42,7 +42,7 @@ RectTransform& MakeRect(Transform& parent, const char* name, glm::vec2 anchor, g
     return rect;
 }
 
-Image& MakeImage(RectTransform& rect, glm::vec4 color, float cornerRadius) {
+Image& SheetImage(RectTransform& rect, glm::vec4 color, float cornerRadius) {
     Image& image = rect.gameObject().AddComponent<Image>();
     image.color = color;
     image.cornerRadius = cornerRadius;
@@ -51,8 +51,8 @@ Image& MakeImage(RectTransform& rect, glm::vec4 color, float cornerRadius) {
 
 // Words over the whole of their parent; they never take pointers, so a
 // press on them reaches the button below.
-Text& MakeText(Transform& parent, float fontSize, TextAnchor alignment, glm::vec4 color,
-               bool bold) {
+Text& SheetText(Transform& parent, float fontSize, TextAnchor alignment, glm::vec4 color,
+                bool bold) {
     GameObject& object = GameObject::Create("Text", &parent);
     object.AddComponent<RectTransform>().SetStretch();
     Text& text = object.AddComponent<Text>();
@@ -68,14 +68,14 @@ Text& MakeText(Transform& parent, float fontSize, TextAnchor alignment, glm::vec
 Text& Line(Transform& panel, const char* name, float top, float height, float fontSize,
            glm::vec4 color, bool bold) {
     RectTransform& rect =
-        MakeRect(panel, name, {0.5f, 1.0f}, {0.0f, -top}, {kPanelSize.x - 80.0f, height});
-    return MakeText(rect.transform(), fontSize, TextAnchor::MiddleCenter, color, bold);
+        SheetRect(panel, name, {0.5f, 1.0f}, {0.0f, -top}, {kPanelSize.x - 80.0f, height});
+    return SheetText(rect.transform(), fontSize, TextAnchor::MiddleCenter, color, bold);
 }
 
-Button& MakeButton(Transform& panel, const char* name, float x, glm::vec4 face,
-                   std::function<void()> action) {
-    RectTransform& rect = MakeRect(panel, name, {0.5f, 0.0f}, {x, 56.0f}, kButtonSize);
-    Image& image = MakeImage(rect, face, kButtonSize.y * 0.5f);
+Button& SheetButton(Transform& panel, const char* name, float x, glm::vec4 face,
+                    std::function<void()> action) {
+    RectTransform& rect = SheetRect(panel, name, {0.5f, 0.0f}, {x, 56.0f}, kButtonSize);
+    Image& image = SheetImage(rect, face, kButtonSize.y * 0.5f);
     Button& button = rect.gameObject().AddComponent<Button>();
     button.targetGraphic = ObjectRef<Graphic>(image);
     button.onClick.AddListener([action = std::move(action)] { action(); });
@@ -99,31 +99,32 @@ void PurchaseSheet::Build(Transform& parent, Actions actions) {
     // Hit by every pointer: nothing of the game takes a press through it.
     GameObject& dim = GameObject::Create("Dim", &at);
     dim.AddComponent<RectTransform>().SetStretch();
-    MakeImage(*dim.GetComponent<RectTransform>(), kDim, 0.0f);
+    SheetImage(*dim.GetComponent<RectTransform>(), kDim, 0.0f);
 
     // Its lower corners lie below the screen's edge, as a sheet's do.
-    RectTransform& panelRect = MakeRect(at, "Panel", {0.5f, 0.0f}, {0.0f, -kBelowEdge}, kPanelSize);
+    RectTransform& panelRect =
+        SheetRect(at, "Panel", {0.5f, 0.0f}, {0.0f, -kBelowEdge}, kPanelSize);
     panel_ = ObjectRef<RectTransform>(panelRect);
-    MakeImage(panelRect, kPanel, 28.0f);
+    SheetImage(panelRect, kPanel, 28.0f);
     Transform& panel = panelRect.transform();
-    MakeImage(MakeRect(panel, "Grip", {0.5f, 1.0f}, {0.0f, -16.0f}, {72.0f, 8.0f}), kRule, 4.0f);
+    SheetImage(SheetRect(panel, "Grip", {0.5f, 1.0f}, {0.0f, -16.0f}, {72.0f, 8.0f}), kRule, 4.0f);
     heading_ = ObjectRef<Text>(Line(panel, "Heading", 36.0f, 40.0f, 26.0f, kMuted, false));
-    MakeImage(MakeRect(panel, "Rule", {0.5f, 1.0f}, {0.0f, -84.0f}, {kPanelSize.x - 80.0f, 2.0f}),
-              kRule, 0.0f);
+    SheetImage(SheetRect(panel, "Rule", {0.5f, 1.0f}, {0.0f, -84.0f}, {kPanelSize.x - 80.0f, 2.0f}),
+               kRule, 0.0f);
     title_ = ObjectRef<Text>(Line(panel, "Title", 100.0f, 52.0f, 36.0f, kInk, true));
     price_ = ObjectRef<Text>(Line(panel, "Price", 156.0f, 56.0f, 44.0f, kInk, true));
     note_ = ObjectRef<Text>(Line(panel, "Note", 216.0f, 30.0f, 20.0f, kMuted, false));
 
-    Button& cancel = MakeButton(panel, "Cancel", -kButtonSize.x * 0.5f - 14.0f, kCancelFace,
-                                std::move(actions.cancel));
+    Button& cancel = SheetButton(panel, "Cancel", -kButtonSize.x * 0.5f - 14.0f, kCancelFace,
+                                 std::move(actions.cancel));
     cancel_ = ObjectRef<Button>(cancel);
     cancelCaption_ =
-        ObjectRef<Text>(MakeText(cancel.transform(), 30.0f, TextAnchor::MiddleCenter, kInk, true));
+        ObjectRef<Text>(SheetText(cancel.transform(), 30.0f, TextAnchor::MiddleCenter, kInk, true));
     Button& buy =
-        MakeButton(panel, "Buy", kButtonSize.x * 0.5f + 14.0f, kBuyFace, std::move(actions.buy));
+        SheetButton(panel, "Buy", kButtonSize.x * 0.5f + 14.0f, kBuyFace, std::move(actions.buy));
     buy_ = ObjectRef<Button>(buy);
-    buyCaption_ =
-        ObjectRef<Text>(MakeText(buy.transform(), 30.0f, TextAnchor::MiddleCenter, kWhite, true));
+    buyCaption_ = ObjectRef<Text>(
+        SheetText(buy.transform(), 30.0f, TextAnchor::MiddleCenter, kSheetWhite, true));
     canvas.backButton = cancel_;
 }
 
@@ -152,8 +153,8 @@ void PurchaseSheet::Fit() {
     const glm::vec2 size = root->rect().size;
     float scale = 1.0f;
     if (size.x > 0.0f && size.y > 0.0f) {
-        scale = std::min({1.0f, size.x / (kPanelSize.x + 2.0f * kMargin),
-                          size.y / (kPanelSize.y - kBelowEdge + kMargin)});
+        scale = std::min({1.0f, size.x / (kPanelSize.x + 2.0f * kSheetMargin),
+                          size.y / (kPanelSize.y - kBelowEdge + kSheetMargin)});
     }
     panel->anchoredPosition = {0.0f, -kBelowEdge * scale};
     panel->transform().SetLocalScale({scale, scale, 1.0f});

@@ -40,7 +40,7 @@ bool DelayInRange(float seconds) {
     return std::isfinite(seconds) && seconds >= 0.0f && seconds <= 86400.0f;
 }
 
-std::optional<float> ParseNumber(std::string_view text) {
+std::optional<float> ParseFloat(std::string_view text) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -130,7 +130,7 @@ std::string PurchaseStandInSettings::ApplyList(std::string_view list) {
             }
             changed.pendingEnd = *outcome;
         } else if (key == "delay") {
-            const std::optional<float> seconds = ParseNumber(value);
+            const std::optional<float> seconds = ParseFloat(value);
             if (!seconds || !DelayInRange(*seconds)) {
                 return "delay: expected seconds from 0 to 86400, got '" + std::string(value) + "'";
             }

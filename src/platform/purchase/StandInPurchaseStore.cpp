@@ -17,24 +17,24 @@ namespace gemfall {
 
 namespace {
 
-PurchaseStandInSettings& Settings() {
+PurchaseStandInSettings& StoreSettings() {
     static PurchaseStandInSettings settings;
     return settings;
 }
 
 // Timers count down in float steps of a frame: a few steps summed may miss
 // their mark by a rounding error, which must not cost a frame.
-constexpr float kTimeSlack = 1e-4f;
+constexpr float kCountdownSlack = 1e-4f;
 
 // Tests make many engines one after another: a store belongs to the engine
 // that made it.
-struct Made {
+struct MadeStore {
     ObjectRef<StandInPurchaseStore> store;
     int runId = 0;
 };
 
-Made& Current() {
-    static Made made;
+MadeStore& CurrentStore() {
+    static MadeStore made;
     return made;
 }
 
@@ -52,7 +52,7 @@ StandInPurchaseStore* StandInPurchaseStore::Existing() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    const Made& made = Current();
+    const MadeStore& made = CurrentStore();
     return made.runId == Engine::Current().runId() ? made.store.Get() : nullptr;
 }
 
@@ -63,16 +63,16 @@ StandInPurchaseStore& StandInPurchaseStore::Instance() {
     GameObject& object = GameObject::Create("StandInPurchaseStore");
     SceneManager::DontDestroyOnLoad(object);
     StandInPurchaseStore& store = object.AddComponent<StandInPurchaseStore>();
-    Current() = {ObjectRef<StandInPurchaseStore>(&store), Engine::Current().runId()};
+    CurrentStore() = {ObjectRef<StandInPurchaseStore>(&store), Engine::Current().runId()};
     return store;
 }
 
 void StandInPurchaseStore::Use(const PurchaseStandInSettings& settings) {
-    Settings() = settings;
+    StoreSettings() = settings;
 }
 
 const PurchaseStandInSettings& StandInPurchaseStore::settings() {
-    return Settings();
+    return StoreSettings();
 }
 
 std::function<PurchaseSheetWords()>& StandInPurchaseStore::Words() {
@@ -218,7 +218,7 @@ void StandInPurchaseStore::AdvancePending(float delta) {
             continue;
         }
         it->left -= delta;
-        if (it->left > kTimeSlack) {
+        if (it->left > kCountdownSlack) {
             ++it;
             continue;
         }

@@ -30,7 +30,7 @@ struct AnalyticsState {
     bool failureTold = false;
 };
 
-AnalyticsState& State() {
+AnalyticsState& Analytics() {
     static AnalyticsState state;
     return state;
 }
@@ -116,11 +116,11 @@ bool OpenFile(AnalyticsState& s) {
 
 void AnalyticsLog::Open(const std::filesystem::path& folder) {
     Close();
-    State().folder = folder;
+    Analytics().folder = folder;
 }
 
 void AnalyticsLog::Close() {
-    AnalyticsState& s = State();
+    AnalyticsState& s = Analytics();
     if (s.file >= 0) {
         ::close(s.file);
     }
@@ -128,14 +128,14 @@ void AnalyticsLog::Close() {
 }
 
 std::filesystem::path AnalyticsLog::filePath() {
-    const AnalyticsState& s = State();
+    const AnalyticsState& s = Analytics();
     return s.folder.empty() ? std::filesystem::path() : s.folder / kFileName;
 }
 
 void AnalyticsLog::Write(std::string_view name, std::optional<double> valueToSum,
                          const Parameters& parameters) {
     Log::Info(LogLine(name, valueToSum, parameters));
-    AnalyticsState& s = State();
+    AnalyticsState& s = Analytics();
     if (s.folder.empty() || (s.file < 0 && !OpenFile(s))) {
         return;
     }

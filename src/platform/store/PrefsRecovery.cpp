@@ -20,7 +20,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
-bool Exec(sqlite3* db, const char* sql) {
+bool Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -82,7 +82,7 @@ int CarryEntries(sqlite3* damaged, const std::filesystem::path& fresh) {
     bool made =
         sqlite3_open_v2(fresh.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) == SQLITE_OK &&
-        Exec(target, PrefsRecovery::kCreateTable) && Exec(target, "BEGIN") &&
+        Execute(target, PrefsRecovery::kCreateTable) && Execute(target, "BEGIN") &&
         sqlite3_prepare_v2(target, "INSERT OR IGNORE INTO prefs (key, value) VALUES (?1, ?2)", -1,
                            &insert, nullptr) == SQLITE_OK;
     int carried = 0;
@@ -109,7 +109,7 @@ int CarryEntries(sqlite3* damaged, const std::filesystem::path& fresh) {
         sqlite3_finalize(select);
     }
     sqlite3_finalize(insert);
-    made = made && Exec(target, "COMMIT");
+    made = made && Execute(target, "COMMIT");
     made = sqlite3_close_v2(target) == SQLITE_OK && made;
     return made ? carried : -1;
 }

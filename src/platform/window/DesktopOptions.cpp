@@ -33,7 +33,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 template <class Number>
-std::optional<Number> ParseNumber(std::string_view text) {
+std::optional<Number> ParseOptionNumber(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -58,8 +58,8 @@ std::optional<glm::ivec2> ParseSize(std::string_view text) {
     if (cross == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto width = ParseNumber<int>(text.substr(0, cross));
-    const auto height = ParseNumber<int>(text.substr(cross + 1));
+    const auto width = ParseOptionNumber<int>(text.substr(0, cross));
+    const auto height = ParseOptionNumber<int>(text.substr(cross + 1));
     if (!width || !height || *width < kMinimumWidth || *height < kMinimumHeight ||
         *width > kMaximumSide || *height > kMaximumSide) {
         return std::nullopt;
@@ -85,7 +85,7 @@ bool Apply(DesktopOptions& options, std::string_view key, std::string_view value
         return flag.has_value();
     }
     if (key == "uiScale") {
-        const auto scale = ParseNumber<float>(value);
+        const auto scale = ParseOptionNumber<float>(value);
         if (!scale || !std::isfinite(*scale) || *scale <= 0.0f) {
             return false;
         }
@@ -97,7 +97,7 @@ bool Apply(DesktopOptions& options, std::string_view key, std::string_view value
         return true;
     }
     if (key == "frameLimit") {
-        const auto limit = ParseNumber<int>(value);
+        const auto limit = ParseOptionNumber<int>(value);
         if (!limit || *limit < 0 || *limit > kMaximumFrameLimit) {
             return false;
         }

@@ -12,7 +12,7 @@ namespace gemfall::test {
 namespace {
 
 // Names of their own per process, so parallel runs never share a file.
-std::filesystem::path TempPath(const std::string& name) {
+std::filesystem::path LogTempPath(const std::string& name) {
     return std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
 }
 
@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(LogTest, WritesLevelsToTheFileAndKeepsThePreviousRun) {
-    const auto folder = TempPath("gemfall-log-test");
+    const auto folder = LogTempPath("gemfall-log-test");
     std::filesystem::remove_all(folder);
 
     ASSERT_TRUE(Log::OpenFile(folder));
@@ -45,7 +45,7 @@ TEST(LogTest, WritesLevelsToTheFileAndKeepsThePreviousRun) {
 }
 
 TEST(LogTest, AnUnwritableFolderCostsOnlyTheFile) {
-    const auto file = TempPath("gemfall-log-blocker");
+    const auto file = LogTempPath("gemfall-log-blocker");
     std::ofstream(file) << "a file where a folder should be";
     EXPECT_FALSE(Log::OpenFile(file / "logs"));
     LogCapture capture;

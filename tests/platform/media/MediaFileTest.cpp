@@ -23,20 +23,20 @@ namespace {
 const std::filesystem::path kVideo =
     std::filesystem::path(GEMFALL_TEST_MEDIA) / "red-then-blue.mp4";
 
-struct Rgb {
+struct Pixel {
     int r, g, b;
 };
 
-Rgb Centre(const Texture& texture) {
+Pixel Centre(const Texture& texture) {
     const std::uint8_t* p =
         texture.pixels() + ((texture.height() / 2) * texture.width() + texture.width() / 2) * 4;
     return {p[0], p[1], p[2]};
 }
 
-bool Red(Rgb c) {
+bool Red(Pixel c) {
     return c.r > 180 && c.b < 80;
 }
-bool Blue(Rgb c) {
+bool Blue(Pixel c) {
     return c.b > 180 && c.r < 80;
 }
 

@@ -26,8 +26,6 @@ protected:
     UINumericChange* number_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(NumberTest, CountsFromZeroToAHundredThroughTwenty) {
     EXPECT_EQ(text_->text(), "0");
     number_->SetNumber(100);
@@ -62,4 +60,5 @@ TEST_F(NumberTest, AHiddenNumberShowsTheNewValueAtOnce) {
     EXPECT_EQ(text_->text(), "70");
 }
 
+}  // namespace
 }  // namespace gemfall::test

@@ -91,8 +91,6 @@ struct WatchingHud final : ForwardingGamePlayView {
     void OpenRespawnOffer(int, int, std::function<void(int)> answer) override { answer(1); }
 };
 
-}  // namespace
-
 TEST_F(HudMatchTest, AStepLendsEveryFighterABarAndTheFeedFollowsTheDeaths) {
     SetSteps({{4, 4}});
     match_->StartPlay(1, 1);
@@ -306,6 +304,7 @@ TEST_F(HudMatchTest, TheFightersAimGuidePictureAndScaleReachTheHud) {
     EXPECT_EQ(hud_->AimGuideImg->sprite.texture, picture->texture);
 }
 
+}  // namespace
 }  // namespace gemfall::test
 
 namespace gemfall::test {

@@ -22,8 +22,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 // The offers paid with an advertisement, on the real interface over the
 // desktop's stand-in network: an ad loads in half a second and runs two.
 class AdOffersTest : public InterfaceTest {

@@ -22,8 +22,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 // The result of a finished stage over the real interface, its rewards paid
 // into the profile first as the match pays them.
 class GameResultTest : public InterfaceTest {

@@ -27,7 +27,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr int kSecond = 60;
 // The shipped shop's first product: 500 gold for $0.99; its second 1,600
 // and 100 more.
 constexpr int kFirstGold = 500;

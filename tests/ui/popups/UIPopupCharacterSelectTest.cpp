@@ -18,8 +18,6 @@
 namespace gemfall::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 // The fighter collection opened from the lobby's button, clicked with the
 // mouse, on the shipped tables: fighters 1 and 2 owned from the start, 3 at
 // grade 5, 5 for 3000 gold, 7 for 5 advertisements, 8 for 7 login days.

@@ -26,7 +26,7 @@ std::string WordOf(int id, LanguageType language) {
     return std::string(TableManager::instance().GetLanguageText(id, language));
 }
 
-LanguageType Other(LanguageType language) {
+LanguageType OtherLanguage(LanguageType language) {
     return language == LanguageType::KOR ? LanguageType::ENG : LanguageType::KOR;
 }
 
@@ -98,7 +98,7 @@ TEST_F(SettingTest, TheLanguageSwitchRefillsTheLobbyAndEveryOpenPopupAtOnce) {
     ASSERT_NE(notice, nullptr);
     UIPopup_Setting& settings = *popups_->OpenPopup_Setting();
     Step();
-    for (const LanguageType language : {Other(first), first}) {
+    for (const LanguageType language : {OtherLanguage(first), first}) {
         settings.OnLanguage();
         EXPECT_EQ(Language(), language);
         EXPECT_EQ(BattleCaption(), WordOf(WordID::Battle, language));
