@@ -17,9 +17,9 @@ using namespace PictureShapes;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-constexpr float kPixel = 2.0f / kHeight;
+constexpr int kCreativeWidth = 640;
+constexpr int kCreativeHeight = 360;
+constexpr float kCreativePixel = 2.0f / kCreativeHeight;
 
 struct Gem {
     glm::vec2 at;
@@ -47,7 +47,8 @@ glm::vec4 GemAt(glm::vec2 p, const Gem& gem) {
     // A soft glow around it.
     const float glow = glm::clamp(1.0f - glm::length(q) / 1.6f, 0.0f, 1.0f);
     const glm::vec4 halo{gem.color.r, gem.color.g, gem.color.b, glow * glow * 0.45f};
-    return Over(Over(Ink(outline * gem.size, kPixel, edge), Ink(diamond * gem.size, kPixel, fill)),
+    return Over(Over(Ink(outline * gem.size, kCreativePixel, edge),
+                     Ink(diamond * gem.size, kCreativePixel, fill)),
                 halo);
 }
 
@@ -55,7 +56,7 @@ glm::vec4 GemAt(glm::vec2 p, const Gem& gem) {
 // above it and the gems.
 glm::vec4 Promotion(glm::vec2 square) {
     // The painter's square is stretched over the wide picture: undo it.
-    const glm::vec2 p{square.x * kWidth / kHeight, square.y};
+    const glm::vec2 p{square.x * kCreativeWidth / kCreativeHeight, square.y};
     const float sky = glm::clamp(0.5f + p.y * 0.5f, 0.0f, 1.0f);
     glm::vec4 color{glm::mix(glm::vec3(0.28f, 0.16f, 0.45f), glm::vec3(0.06f, 0.08f, 0.22f), sky),
                     1.0f};
@@ -65,19 +66,19 @@ glm::vec4 Promotion(glm::vec2 square) {
         glm::fract(std::sin(glm::dot(cell, glm::vec2(12.9898f, 78.233f))) * 43758.5f);
     if (p.y > 0.1f && seed > 0.82f) {
         const glm::vec2 centre = (cell + 0.5f) / 9.0f;
-        color = Over(Ink(Disc(p, centre, 0.012f), kPixel, {1.0f, 1.0f, 0.9f, 0.9f}), color);
+        color = Over(Ink(Disc(p, centre, 0.012f), kCreativePixel, {1.0f, 1.0f, 0.9f, 0.9f}), color);
     }
     // The arena's floor, an ellipse seen from above and in front.
     const glm::vec2 floor = {p.x / 1.5f, (p.y + 0.78f) / 0.36f};
     const float arena = glm::length(floor) - 1.0f;
-    color = Over(Ink(arena * 0.36f, kPixel, {0.85f, 0.6f, 0.32f, 1.0f}), color);
+    color = Over(Ink(arena * 0.36f, kCreativePixel, {0.85f, 0.6f, 0.32f, 1.0f}), color);
     const float ring = std::abs(glm::length(floor) - 0.7f) - 0.04f;
-    color = Over(Ink(ring * 0.36f, kPixel, {1.0f, 0.85f, 0.5f, 0.8f}), color);
+    color = Over(Ink(ring * 0.36f, kCreativePixel, {1.0f, 0.85f, 0.5f, 0.8f}), color);
     // Two blades crossing.
     const float bladeA = Segment(p, {-0.85f, 0.55f}, {-0.25f, 0.2f}, 0.035f);
     const float bladeB = Segment(p, {0.85f, 0.55f}, {0.25f, 0.2f}, 0.035f);
     const glm::vec4 steel{0.86f, 0.9f, 0.98f, 1.0f};
-    color = Over(Ink(std::min(bladeA, bladeB), kPixel, steel), color);
+    color = Over(Ink(std::min(bladeA, bladeB), kCreativePixel, steel), color);
     for (const Gem& gem : kGems) {
         color = Over(GemAt(p, gem), color);
     }
@@ -97,7 +98,8 @@ AdCreative AdCreativeBuilder::Build() {
         creative.url = settings->creativeUrl;
     }
     // Painted once for the run and shared by every showing.
-    static const std::shared_ptr<Sprite> picture = Paint(kWidth, kHeight, Promotion);
+    static const std::shared_ptr<Sprite> picture =
+        Paint(kCreativeWidth, kCreativeHeight, Promotion);
     creative.picture = *picture;
     creative.backdrop = {0.07f, 0.06f, 0.16f, 1.0f};
     creative.accent = {1.0f, 0.66f, 0.2f, 1.0f};

@@ -37,7 +37,7 @@ using Kind = LobbyPictures::Kind;
 
 constexpr glm::vec2 kCardSize{160.0f, 224.0f};
 constexpr float kCardStep = 176.0f;
-constexpr int kSparks = 14;
+constexpr int kChestSparks = 14;
 
 // A gauge of 0 to 100 with a label over it.
 Slider& CardGauge(Transform& parent, glm::vec4 fillColor) {
@@ -165,7 +165,7 @@ void BuildChest(Transform& face, UIPopup_ChestOpen& popup) {
     auto& sparks = burst.gameObject().AddComponent<UISparkBurst>();
     sparks.lifetime = 1.0f;
     sparks.speed = 320.0f;
-    for (int i = 0; i < kSparks; ++i) {
+    for (int i = 0; i < kChestSparks; ++i) {
         RectTransform& spark = Element(burst.transform(), "Spark", {0.5f, 0.5f}, {},
                                        glm::vec2(i % 2 == 0 ? 40.0f : 26.0f));
         spark.gameObject().SetActive(false);

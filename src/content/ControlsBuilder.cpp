@@ -35,7 +35,7 @@ constexpr const char* kShakeClip = "CameraShake";
 
 // A picture from a colour function over a square of -1..1 with y up;
 // colours are straight alpha.
-std::shared_ptr<Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade) {
+std::shared_ptr<Sprite> PaintControl(const std::function<glm::vec4(glm::vec2)>& shade) {
     auto texture = std::make_shared<Texture>(kTextureSize, kTextureSize);
     std::uint8_t* out = texture->pixels();
     for (int y = 0; y < kTextureSize; ++y) {
@@ -59,7 +59,7 @@ float Inside(float distance, float softness = 2.0f / kTextureSize) {
     return glm::clamp(0.5f - distance / softness, 0.0f, 1.0f);
 }
 
-float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+float ControlSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
     const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
     return glm::length(p - a - ab * t);
@@ -133,7 +133,7 @@ std::shared_ptr<const AnimationClip> ShakeClip() {
 }  // namespace
 
 std::shared_ptr<Sprite> ControlsBuilder::StickBaseSprite() {
-    return Paint([](glm::vec2 p) {
+    return PaintControl([](glm::vec2 p) {
         const float r = glm::length(p);
         // A dark, see-through disc inside a soft white ring.
         glm::vec4 c{0.08f, 0.1f, 0.16f, 0.32f * Inside(r - 0.9f)};
@@ -155,7 +155,7 @@ std::shared_ptr<Sprite> ControlsBuilder::StickBaseSprite() {
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::StickKnobSprite() {
-    return Paint([](glm::vec2 p) {
+    return PaintControl([](glm::vec2 p) {
         const float r = glm::length(p);
         // Lit from the upper left, with a darker rim.
         const float light =
@@ -168,27 +168,27 @@ std::shared_ptr<Sprite> ControlsBuilder::StickKnobSprite() {
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::AttackButtonSprite() {
-    return Paint([](glm::vec2 p) {
+    return PaintControl([](glm::vec2 p) {
         const float r = glm::length(p);
         const float light = 0.9f + 0.15f * glm::dot(p, glm::vec2(-0.5f, 0.6f));
         glm::vec4 c{glm::vec3(0.93f, 0.36f, 0.24f) * light, Inside(r - 0.96f)};
         c = Over(c, {1.0f, 0.85f, 0.7f, 0.8f * Inside(std::abs(r - 0.88f) - 0.04f)});
         // A thrown blade: a long diagonal edge with a guard and a grip.
-        const float blade = Segment(p, {-0.22f, -0.22f}, {0.42f, 0.42f}) - 0.09f;
-        const float guard = Segment(p, {-0.38f, -0.06f}, {-0.06f, -0.38f}) - 0.06f;
-        const float grip = Segment(p, {-0.3f, -0.3f}, {-0.48f, -0.48f}) - 0.06f;
+        const float blade = ControlSegment(p, {-0.22f, -0.22f}, {0.42f, 0.42f}) - 0.09f;
+        const float guard = ControlSegment(p, {-0.38f, -0.06f}, {-0.06f, -0.38f}) - 0.06f;
+        const float grip = ControlSegment(p, {-0.3f, -0.3f}, {-0.48f, -0.48f}) - 0.06f;
         c = Over(c, {1.0f, 1.0f, 1.0f, Inside(std::min({blade, guard, grip}))});
         return c;
     });
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::DiscSprite() {
-    return Paint(
+    return PaintControl(
         [](glm::vec2 p) { return glm::vec4(1.0f, 1.0f, 1.0f, Inside(glm::length(p) - 0.96f)); });
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::GuideArrowsSprite() {
-    return Paint([](glm::vec2 p) {
+    return PaintControl([](glm::vec2 p) {
         // A dashed ring around the control: "use this".
         const float r = glm::length(p);
         const float angle = std::atan2(p.y, p.x);

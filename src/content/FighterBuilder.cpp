@@ -17,12 +17,10 @@ namespace gemfall {
 
 namespace {
 
-constexpr int kFirstMonsterNo = 100;
-
 // Capsule and throw of a model: people stand about two units tall and throw
 // from the shoulder; monsters are low and throw from near the ground.
 void SetAttribute(PlayCharacterAttribute& attribute, int characterNo) {
-    if (characterNo >= kFirstMonsterNo) {
+    if (characterNo >= WeaponBuilder::kFirstMonsterNo) {
         attribute.capsuleCenter = {0.0f, 0.6f, 0.0f};
         attribute.capsuleRadius = 0.6f;
         attribute.capsuleHeight = 1.2f;
@@ -69,7 +67,7 @@ GameObject& FighterBuilder::ModelTemplate(int characterNo) {
     GameObject& projectile = weapons_.Template(WeaponBuilder::KindOf(characterNo));
     attribute.WeaponProjectile = ObjectRef<GameObject>(&projectile);
     attribute.WeaponThrowDistance = projectile.GetComponent<WeaponThrow>()->GetThrowDistance();
-    if (characterNo < kFirstMonsterNo) {
+    if (characterNo < WeaponBuilder::kFirstMonsterNo) {
         attribute.WeaponBoundaryGuide = ObjectRef<GameObject>(&weapons_.GuideTemplate());
     }
 
@@ -105,7 +103,7 @@ GameObject& FighterBuilder::BuildTemplate(int characterNo) {
     fighter.SetTag("CharacterNormal");
     fighter.AddComponent<CharacterController>();
     PlayCharacter* made = nullptr;
-    if (characterNo >= kFirstMonsterNo) {
+    if (characterNo >= WeaponBuilder::kFirstMonsterNo) {
         auto& monster = fighter.AddComponent<NPCCharacter>();
         monster.CharacterNo = characterNo;
         made = &monster;

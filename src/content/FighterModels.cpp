@@ -164,8 +164,8 @@ glm::quat Euler(float x, float y, float z) {
     return glm::quat(glm::radians(glm::vec3(x, y, z)));
 }
 
-glm::mat4 At(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-             glm::vec3 scale = glm::vec3(1.0f)) {
+glm::mat4 Posed(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                glm::vec3 scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
 }
 
@@ -200,49 +200,52 @@ void AddHeadgear(Piece& piece, const glm::mat4& head, const Look& look, float ra
     switch (look.headgear) {
         case Headgear::Hood:
             piece.Add(MeshBuilder::Sphere(radius * 1.18f, 10, 6), look.shirt * 0.8f,
-                      head * At({0.0f, 0.03f, -0.05f}));
+                      head * Posed({0.0f, 0.03f, -0.05f}));
             break;
         case Headgear::Helmet:
             piece.Add(MeshBuilder::Cylinder(radius * 1.1f, radius * 0.7f, 10), accent,
-                      head * At({0.0f, radius * 0.55f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.55f, 0.0f}));
             break;
         case Headgear::Bandana:
             piece.Add(MeshBuilder::Cylinder(radius * 1.04f, radius * 0.3f, 10), accent,
-                      head * At({0.0f, radius * 0.35f, 0.0f}));
-            piece.Add(MeshBuilder::Box({0.08f, 0.06f, 0.14f}), accent,
-                      head * At({0.0f, radius * 0.3f, -radius * 1.1f}, Euler(-30.0f, 0.0f, 0.0f)));
+                      head * Posed({0.0f, radius * 0.35f, 0.0f}));
+            piece.Add(
+                MeshBuilder::Box({0.08f, 0.06f, 0.14f}), accent,
+                head * Posed({0.0f, radius * 0.3f, -radius * 1.1f}, Euler(-30.0f, 0.0f, 0.0f)));
             break;
         case Headgear::Horns:
             piece.Add(MeshBuilder::Sphere(radius * 1.08f, 8, 5), look.trousers,
-                      head * At({0.0f, radius * 0.25f, 0.0f}));
-            piece.Add(MeshBuilder::Cone(0.06f, 0.26f, 6), accent,
-                      head * At({-radius * 0.9f, radius * 0.8f, 0.0f}, Euler(0.0f, 0.0f, 35.0f)));
-            piece.Add(MeshBuilder::Cone(0.06f, 0.26f, 6), accent,
-                      head * At({radius * 0.9f, radius * 0.8f, 0.0f}, Euler(0.0f, 0.0f, -35.0f)));
+                      head * Posed({0.0f, radius * 0.25f, 0.0f}));
+            piece.Add(
+                MeshBuilder::Cone(0.06f, 0.26f, 6), accent,
+                head * Posed({-radius * 0.9f, radius * 0.8f, 0.0f}, Euler(0.0f, 0.0f, 35.0f)));
+            piece.Add(
+                MeshBuilder::Cone(0.06f, 0.26f, 6), accent,
+                head * Posed({radius * 0.9f, radius * 0.8f, 0.0f}, Euler(0.0f, 0.0f, -35.0f)));
             break;
         case Headgear::PointedHat:
             piece.Add(MeshBuilder::Cylinder(radius * 1.5f, 0.03f, 12), accent,
-                      head * At({0.0f, radius * 0.7f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.7f, 0.0f}));
             piece.Add(MeshBuilder::Cone(radius * 0.9f, radius * 2.4f, 10), accent,
-                      head * At({0.0f, radius * 1.9f, 0.0f}, Euler(-8.0f, 0.0f, 0.0f)));
+                      head * Posed({0.0f, radius * 1.9f, 0.0f}, Euler(-8.0f, 0.0f, 0.0f)));
             break;
         case Headgear::Cap:
             piece.Add(MeshBuilder::Cylinder(radius * 1.02f, radius * 0.45f, 10), accent,
-                      head * At({0.0f, radius * 0.6f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.6f, 0.0f}));
             piece.Add(MeshBuilder::Box({radius * 1.4f, 0.03f, radius * 0.9f}), accent,
-                      head * At({0.0f, radius * 0.45f, radius * 0.95f}));
+                      head * Posed({0.0f, radius * 0.45f, radius * 0.95f}));
             break;
         case Headgear::Goggles:
             piece.Add(MeshBuilder::Cylinder(radius * 1.03f, 0.05f, 10), accent,
-                      head * At({0.0f, radius * 0.2f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.2f, 0.0f}));
             piece.Add(MeshBuilder::Box({radius * 1.3f, 0.1f, 0.08f}), {0.45f, 0.9f, 1.0f},
-                      head * At({0.0f, radius * 0.2f, radius * 0.95f}));
+                      head * Posed({0.0f, radius * 0.2f, radius * 0.95f}));
             break;
         case Headgear::WideHat:
             piece.Add(MeshBuilder::Cylinder(radius * 2.1f, 0.04f, 14), accent,
-                      head * At({0.0f, radius * 0.75f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.75f, 0.0f}));
             piece.Add(MeshBuilder::Sphere(radius * 1.05f, 10, 6), accent,
-                      head * At({0.0f, radius * 0.85f, 0.0f}));
+                      head * Posed({0.0f, radius * 0.85f, 0.0f}));
             break;
         case Headgear::None:
             break;
@@ -254,45 +257,45 @@ void AddHeld(Piece& piece, const glm::mat4& hand, const Look& look) {
     switch (look.held) {
         case Held::Knife:
             piece.Add(MeshBuilder::Box({0.04f, 0.3f, 0.08f}), metal,
-                      hand * At({0.0f, -0.15f, 0.06f}));
+                      hand * Posed({0.0f, -0.15f, 0.06f}));
             break;
         case Held::Bomb:
             piece.Add(MeshBuilder::Sphere(0.14f, 10, 7), {0.12f, 0.12f, 0.14f},
-                      hand * At({0.0f, -0.1f, 0.08f}));
+                      hand * Posed({0.0f, -0.1f, 0.08f}));
             piece.Add(MeshBuilder::Cylinder(0.02f, 0.1f, 5), {1.0f, 0.7f, 0.2f},
-                      hand * At({0.0f, 0.02f, 0.08f}));
+                      hand * Posed({0.0f, 0.02f, 0.08f}));
             break;
         case Held::Boomerang:
             piece.Add(MeshBuilder::Box({0.05f, 0.32f, 0.08f}), look.accent,
-                      hand * At({0.0f, -0.12f, 0.1f}, Euler(0.0f, 0.0f, 35.0f)));
+                      hand * Posed({0.0f, -0.12f, 0.1f}, Euler(0.0f, 0.0f, 35.0f)));
             piece.Add(MeshBuilder::Box({0.05f, 0.32f, 0.08f}), look.accent,
-                      hand * At({0.0f, -0.12f, 0.1f}, Euler(0.0f, 0.0f, -35.0f)));
+                      hand * Posed({0.0f, -0.12f, 0.1f}, Euler(0.0f, 0.0f, -35.0f)));
             break;
         case Held::Stone:
             piece.Add(MeshBuilder::Sphere(0.15f, 6, 4), {0.52f, 0.5f, 0.46f},
-                      hand * At({0.0f, -0.1f, 0.06f}));
+                      hand * Posed({0.0f, -0.1f, 0.06f}));
             break;
         case Held::IceShard:
             piece.Add(MeshBuilder::Gem(0.09f, 0.32f), {0.7f, 0.94f, 1.0f},
-                      hand * At({0.0f, -0.14f, 0.06f}));
+                      hand * Posed({0.0f, -0.14f, 0.06f}));
             break;
         case Held::Axe:
             piece.Add(MeshBuilder::Cylinder(0.025f, 0.42f, 6), {0.5f, 0.34f, 0.2f},
-                      hand * At({0.0f, -0.16f, 0.06f}));
+                      hand * Posed({0.0f, -0.16f, 0.06f}));
             piece.Add(MeshBuilder::Box({0.05f, 0.14f, 0.2f}), metal,
-                      hand * At({0.0f, -0.34f, 0.14f}));
+                      hand * Posed({0.0f, -0.34f, 0.14f}));
             break;
         case Held::Mine:
             piece.Add(MeshBuilder::Cylinder(0.14f, 0.07f, 10), {0.22f, 0.24f, 0.22f},
-                      hand * At({0.0f, -0.1f, 0.06f}));
+                      hand * Posed({0.0f, -0.1f, 0.06f}));
             piece.Add(MeshBuilder::Sphere(0.035f, 6, 4), {1.0f, 0.2f, 0.1f},
-                      hand * At({0.0f, -0.05f, 0.06f}));
+                      hand * Posed({0.0f, -0.05f, 0.06f}));
             break;
         case Held::Flask:
             piece.Add(MeshBuilder::Sphere(0.11f, 8, 6), {0.5f, 0.95f, 0.3f},
-                      hand * At({0.0f, -0.12f, 0.06f}));
+                      hand * Posed({0.0f, -0.12f, 0.06f}));
             piece.Add(MeshBuilder::Cylinder(0.035f, 0.1f, 6), {0.85f, 0.9f, 0.9f},
-                      hand * At({0.0f, -0.01f, 0.06f}));
+                      hand * Posed({0.0f, -0.01f, 0.06f}));
             break;
         case Held::None:
             break;
@@ -314,13 +317,13 @@ void BuildPerson(Transform& root, const Look& look, const std::shared_ptr<Materi
     Draw(Joint(hips, "LegR", {0.14f * w, 0.0f, 0.0f}), leg, material);
 
     const float headRadius = 0.21f * std::min(1.15f, 0.5f + 0.5f * w);
-    const glm::mat4 head = At({0.0f, 0.62f * h + headRadius * 0.9f, 0.0f});
+    const glm::mat4 head = Posed({0.0f, 0.62f * h + headRadius * 0.9f, 0.0f});
     Piece upper;
     upper.Add(MeshBuilder::TaperedBox({0.4f * w, 0.26f * w}, {0.56f * w, 0.3f * w}, 0.62f * h),
-              look.shirt, At({0.0f, 0.31f * h, 0.0f}));
+              look.shirt, Posed({0.0f, 0.31f * h, 0.0f}));
     upper.Add(MeshBuilder::Head(headRadius), look.skin, head);
     upper.Add(MeshBuilder::Box({headRadius * 1.1f, 0.05f, 0.04f}), {0.1f, 0.1f, 0.14f},
-              head * At({0.0f, headRadius * 0.15f, headRadius * 0.92f}));
+              head * Posed({0.0f, headRadius * 0.15f, headRadius * 0.92f}));
     AddHeadgear(upper, head, look, headRadius);
     GameObject& torso = Joint(hips, "Torso", {0.0f, 0.0f, 0.0f});
     MeshRenderer& body = Draw(torso, upper, material);
@@ -334,7 +337,7 @@ void BuildPerson(Transform& root, const Look& look, const std::shared_ptr<Materi
          left, material);
     Piece right;
     right.Add(arm, look.shirt, glm::mat4(1.0f));
-    const glm::mat4 hand = At({0.0f, -0.6f * h, 0.0f});
+    const glm::mat4 hand = Posed({0.0f, -0.6f * h, 0.0f});
     right.Add(MeshBuilder::Sphere(0.075f * w, 6, 4), look.skin, hand);
     AddHeld(right, hand, look);
     Draw(Joint(torso.transform(), "ArmR", {0.36f * w, 0.56f * h, 0.0f}, Euler(0.0f, 0.0f, 6.0f)),
@@ -348,10 +351,10 @@ void BuildSlime(Transform& root, const Look& look, const std::shared_ptr<Materia
     Piece blob;
     blob.Add(
         MeshBuilder::Sphere(0.55f * w, 12, 8), look.shirt,
-        At({0.0f, 0.42f * h, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {1.0f, 0.75f * h, 1.0f}));
+        Posed({0.0f, 0.42f * h, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {1.0f, 0.75f * h, 1.0f}));
     const auto eye = MeshBuilder::Sphere(0.08f, 6, 4);
-    blob.Add(eye, look.accent, At({-0.18f * w, 0.55f * h, 0.46f * w}));
-    blob.Add(eye, look.accent, At({0.18f * w, 0.55f * h, 0.46f * w}));
+    blob.Add(eye, look.accent, Posed({-0.18f * w, 0.55f * h, 0.46f * w}));
+    blob.Add(eye, look.accent, Posed({0.18f * w, 0.55f * h, 0.46f * w}));
     MeshRenderer& body = Draw(Joint(hips, "Torso", {0.0f, 0.0f, 0.0f}), blob, material);
     body.castShadow = true;
     body.shadowRadius = 0.55f * w;

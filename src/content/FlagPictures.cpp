@@ -18,21 +18,21 @@ namespace {
 using namespace PictureShapes;
 
 // 3:2, as most flags are; p runs over -1..1 on both axes of the picture.
-constexpr int kWidth = 60;
-constexpr int kHeight = 40;
-constexpr float kPixel = 2.0f / kHeight;
+constexpr int kFlagWidth = 60;
+constexpr int kFlagHeight = 40;
+constexpr float kFlagPixel = 2.0f / kFlagHeight;
 
-constexpr glm::vec4 Rgb(int r, int g, int b) {
+constexpr glm::vec4 FlagRgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
             static_cast<float>(b) / 255.0f, 1.0f};
 }
 
-constexpr glm::vec4 kWhite = Rgb(255, 255, 255);
-constexpr glm::vec4 kRed = Rgb(206, 17, 38);
-constexpr glm::vec4 kBlue = Rgb(0, 56, 147);
-constexpr glm::vec4 kYellow = Rgb(255, 206, 0);
-constexpr glm::vec4 kGreen = Rgb(0, 146, 70);
-constexpr glm::vec4 kBlack = Rgb(20, 20, 20);
+constexpr glm::vec4 kWhite = FlagRgb(255, 255, 255);
+constexpr glm::vec4 kFlagRed = FlagRgb(206, 17, 38);
+constexpr glm::vec4 kFlagBlue = FlagRgb(0, 56, 147);
+constexpr glm::vec4 kYellow = FlagRgb(255, 206, 0);
+constexpr glm::vec4 kFlagGreen = FlagRgb(0, 146, 70);
+constexpr glm::vec4 kBlack = FlagRgb(20, 20, 20);
 
 // The picture as a flag: x and y of the point in -1..1, the flag's colour
 // there (opaque).
@@ -52,69 +52,70 @@ glm::vec4 NordicCross(glm::vec2 p, float cx, float width, glm::vec4 color, glm::
 }
 
 glm::vec4 Germany(glm::vec2 p) {
-    return Bands<3>(p, {kBlack, kRed, kYellow}, false);
+    return Bands<3>(p, {kBlack, kFlagRed, kYellow}, false);
 }
 glm::vec4 Russia(glm::vec2 p) {
-    return Bands<3>(p, {kWhite, kBlue, kRed}, false);
+    return Bands<3>(p, {kWhite, kFlagBlue, kFlagRed}, false);
 }
 glm::vec4 Netherlands(glm::vec2 p) {
-    return Bands<3>(p, {Rgb(174, 28, 40), kWhite, kBlue}, false);
+    return Bands<3>(p, {FlagRgb(174, 28, 40), kWhite, kFlagBlue}, false);
 }
 glm::vec4 Austria(glm::vec2 p) {
-    return Bands<3>(p, {kRed, kWhite, kRed}, false);
+    return Bands<3>(p, {kFlagRed, kWhite, kFlagRed}, false);
 }
 glm::vec4 Hungary(glm::vec2 p) {
-    return Bands<3>(p, {kRed, kWhite, kGreen}, false);
+    return Bands<3>(p, {kFlagRed, kWhite, kFlagGreen}, false);
 }
 glm::vec4 France(glm::vec2 p) {
-    return Bands<3>(p, {kBlue, kWhite, kRed}, true);
+    return Bands<3>(p, {kFlagBlue, kWhite, kFlagRed}, true);
 }
 glm::vec4 Italy(glm::vec2 p) {
-    return Bands<3>(p, {kGreen, kWhite, kRed}, true);
+    return Bands<3>(p, {kFlagGreen, kWhite, kFlagRed}, true);
 }
 glm::vec4 Belgium(glm::vec2 p) {
-    return Bands<3>(p, {kBlack, kYellow, kRed}, true);
+    return Bands<3>(p, {kBlack, kYellow, kFlagRed}, true);
 }
 glm::vec4 Ireland(glm::vec2 p) {
-    return Bands<3>(p, {kGreen, kWhite, Rgb(255, 130, 0)}, true);
+    return Bands<3>(p, {kFlagGreen, kWhite, FlagRgb(255, 130, 0)}, true);
 }
 glm::vec4 Indonesia(glm::vec2 p) {
-    return Bands<2>(p, {kRed, kWhite}, false);
+    return Bands<2>(p, {kFlagRed, kWhite}, false);
 }
 glm::vec4 Poland(glm::vec2 p) {
-    return Bands<2>(p, {kWhite, kRed}, false);
+    return Bands<2>(p, {kWhite, kFlagRed}, false);
 }
 glm::vec4 Ukraine(glm::vec2 p) {
-    return Bands<2>(p, {Rgb(0, 87, 183), kYellow}, false);
+    return Bands<2>(p, {FlagRgb(0, 87, 183), kYellow}, false);
 }
 glm::vec4 Thailand(glm::vec2 p) {
-    return Bands<6>(p, {kRed, kWhite, Rgb(45, 42, 74), Rgb(45, 42, 74), kWhite, kRed}, false);
+    return Bands<6>(
+        p, {kFlagRed, kWhite, FlagRgb(45, 42, 74), FlagRgb(45, 42, 74), kWhite, kFlagRed}, false);
 }
 glm::vec4 Spain(glm::vec2 p) {
-    return Bands<4>(p, {kRed, kYellow, kYellow, kRed}, false);
+    return Bands<4>(p, {kFlagRed, kYellow, kYellow, kFlagRed}, false);
 }
 glm::vec4 Sweden(glm::vec2 p) {
-    return NordicCross(p, -0.25f, 0.12f, kYellow, Rgb(0, 106, 167));
+    return NordicCross(p, -0.25f, 0.12f, kYellow, FlagRgb(0, 106, 167));
 }
 glm::vec4 Finland(glm::vec2 p) {
-    return NordicCross(p, -0.25f, 0.12f, kBlue, kWhite);
+    return NordicCross(p, -0.25f, 0.12f, kFlagBlue, kWhite);
 }
 glm::vec4 Denmark(glm::vec2 p) {
-    return NordicCross(p, -0.25f, 0.1f, kWhite, kRed);
+    return NordicCross(p, -0.25f, 0.1f, kWhite, kFlagRed);
 }
 glm::vec4 Norway(glm::vec2 p) {
-    const glm::vec4 outer = NordicCross(p, -0.25f, 0.16f, kWhite, kRed);
-    return NordicCross(p, -0.25f, 0.08f, kBlue, outer);
+    const glm::vec4 outer = NordicCross(p, -0.25f, 0.16f, kWhite, kFlagRed);
+    return NordicCross(p, -0.25f, 0.08f, kFlagBlue, outer);
 }
 glm::vec4 Switzerland(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
     const bool cross = (std::abs(q.x) < 0.16f && std::abs(q.y) < 0.6f) ||
                        (std::abs(q.y) < 0.16f && std::abs(q.x) < 0.6f);
-    return cross ? kWhite : kRed;
+    return cross ? kWhite : kFlagRed;
 }
 glm::vec4 Japan(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    return Over(Ink(Disc(q, {0.0f, 0.0f}, 0.6f), kPixel, Rgb(188, 0, 45)), kWhite);
+    return Over(Ink(Disc(q, {0.0f, 0.0f}, 0.6f), kFlagPixel, FlagRgb(188, 0, 45)), kWhite);
 }
 glm::vec4 Korea(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
@@ -122,12 +123,12 @@ glm::vec4 Korea(glm::vec2 p) {
     // The circle: red above, blue below, each reaching round into the other
     // half on its own side.
     if (glm::length(q) < 0.5f) {
-        c = q.y > 0.0f ? Rgb(205, 46, 58) : Rgb(0, 71, 160);
+        c = q.y > 0.0f ? FlagRgb(205, 46, 58) : FlagRgb(0, 71, 160);
         if (Disc(q, {-0.25f, 0.0f}, 0.25f) < 0.0f) {
-            c = Rgb(205, 46, 58);
+            c = FlagRgb(205, 46, 58);
         }
         if (Disc(q, {0.25f, 0.0f}, 0.25f) < 0.0f) {
-            c = Rgb(0, 71, 160);
+            c = FlagRgb(0, 71, 160);
         }
     }
     // The four trigrams at the corners, as black bars along the diagonals.
@@ -148,69 +149,72 @@ glm::vec4 UnitedStates(glm::vec2 p) {
     const bool canton = p.x < -0.2f && t < 7.0f / 13.0f;
     if (canton) {
         const glm::vec2 cell = glm::fract(glm::vec2((p.x + 1.0f) * 6.0f, t * 16.0f));
-        return glm::length(cell - glm::vec2(0.5f)) < 0.22f ? kWhite : Rgb(60, 59, 110);
+        return glm::length(cell - glm::vec2(0.5f)) < 0.22f ? kWhite : FlagRgb(60, 59, 110);
     }
-    return static_cast<int>(t * 13.0f) % 2 == 0 ? Rgb(178, 34, 52) : kWhite;
+    return static_cast<int>(t * 13.0f) % 2 == 0 ? FlagRgb(178, 34, 52) : kWhite;
 }
 glm::vec4 UnitedKingdom(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
     const float diagonal = std::min(std::abs(q.x * 0.667f - q.y), std::abs(q.x * 0.667f + q.y));
-    glm::vec4 c = Rgb(1, 33, 105);
+    glm::vec4 c = FlagRgb(1, 33, 105);
     if (diagonal < 0.2f) {
         c = kWhite;
     }
     if (diagonal < 0.07f) {
-        c = Rgb(200, 16, 46);
+        c = FlagRgb(200, 16, 46);
     }
     if (std::abs(q.x) < 0.3f || std::abs(q.y) < 0.3f) {
         c = kWhite;
     }
     if (std::abs(q.x) < 0.17f || std::abs(q.y) < 0.17f) {
-        c = Rgb(200, 16, 46);
+        c = FlagRgb(200, 16, 46);
     }
     return c;
 }
 glm::vec4 China(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    glm::vec4 c = Rgb(222, 41, 16);
-    c = Over(Ink(Star(q, {-0.95f, 0.45f}, 0.3f, 0.38f), kPixel, kYellow), c);
+    glm::vec4 c = FlagRgb(222, 41, 16);
+    c = Over(Ink(Star(q, {-0.95f, 0.45f}, 0.3f, 0.38f), kFlagPixel, kYellow), c);
     for (const glm::vec2 at : {glm::vec2(-0.45f, 0.8f), glm::vec2(-0.3f, 0.6f),
                                glm::vec2(-0.3f, 0.32f), glm::vec2(-0.45f, 0.14f)}) {
-        c = Over(Ink(Star(q, at, 0.1f, 0.38f), kPixel, kYellow), c);
+        c = Over(Ink(Star(q, at, 0.1f, 0.38f), kFlagPixel, kYellow), c);
     }
     return c;
 }
 glm::vec4 Vietnam(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    return Over(Ink(Star(q, {0.0f, -0.05f}, 0.55f, 0.38f), kPixel, kYellow), Rgb(218, 37, 29));
+    return Over(Ink(Star(q, {0.0f, -0.05f}, 0.55f, 0.38f), kFlagPixel, kYellow),
+                FlagRgb(218, 37, 29));
 }
 glm::vec4 Turkey(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
     const float crescent = std::max(Disc(q, {-0.3f, 0.0f}, 0.5f), -Disc(q, {-0.18f, 0.0f}, 0.4f));
-    glm::vec4 c = Over(Ink(crescent, kPixel, kWhite), Rgb(227, 10, 23));
+    glm::vec4 c = Over(Ink(crescent, kFlagPixel, kWhite), FlagRgb(227, 10, 23));
     return Over(
-        Ink(Star(Turn(q, {0.35f, 0.0f}, -18.0f), {0.35f, 0.0f}, 0.22f, 0.4f), kPixel, kWhite), c);
+        Ink(Star(Turn(q, {0.35f, 0.0f}, -18.0f), {0.35f, 0.0f}, 0.22f, 0.4f), kFlagPixel, kWhite),
+        c);
 }
 glm::vec4 India(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    const glm::vec4 c = Bands<3>(p, {Rgb(255, 153, 51), kWhite, Rgb(19, 136, 8)}, false);
-    return Over(Ink(Ring(q, {0.0f, 0.0f}, 0.24f, 0.05f), kPixel, Rgb(0, 0, 128)), c);
+    const glm::vec4 c = Bands<3>(p, {FlagRgb(255, 153, 51), kWhite, FlagRgb(19, 136, 8)}, false);
+    return Over(Ink(Ring(q, {0.0f, 0.0f}, 0.24f, 0.05f), kFlagPixel, FlagRgb(0, 0, 128)), c);
 }
 glm::vec4 Mexico(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    const glm::vec4 c = Bands<3>(p, {Rgb(0, 104, 71), kWhite, Rgb(206, 17, 38)}, true);
-    return Over(Ink(Disc(q, {0.0f, 0.0f}, 0.22f), kPixel, Rgb(140, 90, 40)), c);
+    const glm::vec4 c = Bands<3>(p, {FlagRgb(0, 104, 71), kWhite, FlagRgb(206, 17, 38)}, true);
+    return Over(Ink(Disc(q, {0.0f, 0.0f}, 0.22f), kFlagPixel, FlagRgb(140, 90, 40)), c);
 }
 // Every other code: a plain pale flag with a globe, so a row never misses
 // its flag.
 glm::vec4 Neutral(glm::vec2 p) {
     const glm::vec2 q{p.x * 1.5f, p.y};
-    glm::vec4 c = Rgb(196, 204, 218);
-    c = Over(Ink(Ring(q, {0.0f, 0.0f}, 0.5f, 0.06f), kPixel, Rgb(110, 120, 140)), c);
-    c = Over(Ink(Segment(q, {-0.5f, 0.0f}, {0.5f, 0.0f}, 0.03f), kPixel, Rgb(110, 120, 140)), c);
+    glm::vec4 c = FlagRgb(196, 204, 218);
+    c = Over(Ink(Ring(q, {0.0f, 0.0f}, 0.5f, 0.06f), kFlagPixel, FlagRgb(110, 120, 140)), c);
     c = Over(
-        Ink(Ring(q * glm::vec2(2.0f, 1.0f), {0.0f, 0.0f}, 0.5f, 0.06f), kPixel, Rgb(110, 120, 140)),
-        c);
+        Ink(Segment(q, {-0.5f, 0.0f}, {0.5f, 0.0f}, 0.03f), kFlagPixel, FlagRgb(110, 120, 140)), c);
+    c = Over(Ink(Ring(q * glm::vec2(2.0f, 1.0f), {0.0f, 0.0f}, 0.5f, 0.06f), kFlagPixel,
+                 FlagRgb(110, 120, 140)),
+             c);
     return c;
 }
 
@@ -233,11 +237,11 @@ bool WellFormed(std::string_view code) {
 
 // The flag's rectangle with softened corners, clear around it.
 std::shared_ptr<Sprite> PaintFlag(FlagRule rule) {
-    return Paint(kWidth, kHeight, [rule](glm::vec2 p) {
+    return Paint(kFlagWidth, kFlagHeight, [rule](glm::vec2 p) {
         const glm::vec2 q{p.x * 1.5f, p.y};
         const float edge = Box(q, {0.0f, 0.0f}, {1.44f, 0.94f}, 0.08f);
         glm::vec4 color = rule(p);
-        color.a *= Cover(edge, kPixel);
+        color.a *= Cover(edge, kFlagPixel);
         return color;
     });
 }

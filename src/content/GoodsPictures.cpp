@@ -19,7 +19,7 @@ namespace {
 using namespace PictureShapes;
 
 constexpr int kSize = 160;
-constexpr float kPixel = 2.0f / kSize;
+constexpr float kGoodsPixel = 2.0f / kSize;
 constexpr glm::vec4 kOutline{0.1f, 0.07f, 0.08f, 1.0f};
 
 // How a chest looks: its body, the lid's lighter wood, the metal of its
@@ -32,8 +32,8 @@ struct ChestLook {
 
 // A shape filled with a colour lit from the top, outlined in dark.
 glm::vec4 Solid(float shape, glm::vec3 color, float light, glm::vec4 under) {
-    glm::vec4 c = Over(Ink(shape - 0.035f, kPixel, kOutline), under);
-    return Over(Ink(shape, kPixel, glm::vec4(color * (0.78f + 0.32f * light), 1.0f)), c);
+    glm::vec4 c = Over(Ink(shape - 0.035f, kGoodsPixel, kOutline), under);
+    return Over(Ink(shape, kGoodsPixel, glm::vec4(color * (0.78f + 0.32f * light), 1.0f)), c);
 }
 
 glm::vec4 ChestPicture(const ChestLook& look, glm::vec2 p) {
@@ -48,7 +48,7 @@ glm::vec4 ChestPicture(const ChestLook& look, glm::vec2 p) {
     c = Solid(body, look.body, light, c);
     for (const float y : {-0.22f, -0.48f}) {
         const float seam = std::max(Box(p, {0.0f, y}, {0.78f, 0.012f}, 0.0f), body + 0.02f);
-        c = Over(Ink(seam, kPixel, {0.0f, 0.0f, 0.0f, 0.35f}), c);
+        c = Over(Ink(seam, kGoodsPixel, {0.0f, 0.0f, 0.0f, 0.35f}), c);
     }
     // The lid: a half round, lighter.
     const glm::vec2 lidQ = (p - glm::vec2(0.0f, 0.06f)) / glm::vec2(0.8f, 0.5f);
@@ -64,10 +64,10 @@ glm::vec4 ChestPicture(const ChestLook& look, glm::vec2 p) {
     c = Solid(plate, look.metal * 1.1f, light, c);
     const float hole =
         std::min(Disc(p, {0.0f, 0.0f}, 0.05f), Box(p, {0.0f, -0.09f}, {0.02f, 0.06f}, 0.01f));
-    c = Over(Ink(hole, kPixel, kOutline), c);
+    c = Over(Ink(hole, kGoodsPixel, kOutline), c);
     // A gleam on the lid.
     const float gleam = std::max(lid + 0.12f, std::abs(p.x + 0.28f) - 0.08f);
-    return Over(Ink(gleam, kPixel, {1.0f, 1.0f, 1.0f, 0.22f}), c);
+    return Over(Ink(gleam, kGoodsPixel, {1.0f, 1.0f, 1.0f, 0.22f}), c);
 }
 
 glm::vec4 CardPicture(glm::vec2 p) {
@@ -79,9 +79,9 @@ glm::vec4 CardPicture(glm::vec2 p) {
         const float light = glm::clamp(0.5f + 0.5f * q.y, 0.0f, 1.0f);
         const float card = Box(q, {0.0f, 0.0f}, {0.5f, 0.74f}, 0.1f);
         c = Solid(card, trim, light, c);
-        c = Over(Ink(card + 0.08f, kPixel, glm::vec4(back * (0.8f + 0.35f * light), 1.0f)), c);
+        c = Over(Ink(card + 0.08f, kGoodsPixel, glm::vec4(back * (0.8f + 0.35f * light), 1.0f)), c);
         const float star = Star(q, {0.0f, -0.02f}, 0.3f, 0.45f);
-        c = Over(Ink(star, kPixel, glm::vec4(trim, 1.0f)), c);
+        c = Over(Ink(star, kGoodsPixel, glm::vec4(trim, 1.0f)), c);
     }
     return c;
 }
@@ -120,7 +120,7 @@ glm::vec4 GoldPicture(int size, glm::vec2 p) {
                                                     {0.4f, 0.2f},
                                                     {-0.05f, 0.42f}}};
         for (int i = 0; i < std::min(size, 6); ++i) {
-            c = Over(Ink(Star(p, kGlints[static_cast<std::size_t>(i)], 0.08f, 0.4f), kPixel,
+            c = Over(Ink(Star(p, kGlints[static_cast<std::size_t>(i)], 0.08f, 0.4f), kGoodsPixel,
                          {1.0f, 1.0f, 0.9f, 0.85f}),
                      c);
         }

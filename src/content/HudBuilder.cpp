@@ -41,7 +41,7 @@ const glm::vec4 kGold = kColors.gold;
 const glm::vec4 kGreen = kColors.green;
 const glm::vec4 kAccent = kColors.accent;
 
-Image& Picture(RectTransform& rect, HudPictures::Kind kind, glm::vec4 color = glm::vec4(1.0f)) {
+Image& HudPicture(RectTransform& rect, HudPictures::Kind kind, glm::vec4 color = glm::vec4(1.0f)) {
     return UIElements::Picture(rect, *HudPictures::Get(kind), color);
 }
 
@@ -60,14 +60,14 @@ GameObject& Sign(Transform& parent, std::string name, glm::vec2 position, int wo
 // A pill of the top bar with a picture and a number.
 Text& Counter(RectTransform& pill, HudPictures::Kind kind, glm::vec4 tint) {
     Box(pill, kPanel, pill.sizeDelta.y * 0.5f);
-    Picture(Element(pill.transform(), "Icon", {0.0f, 0.5f}, {14.0f, 0.0f}, {30.0f, 30.0f}), kind,
-            tint);
+    HudPicture(Element(pill.transform(), "Icon", {0.0f, 0.5f}, {14.0f, 0.0f}, {30.0f, 30.0f}), kind,
+               tint);
     return Label(Element(pill.transform(), "Count", {1.0f, 0.5f}, {-16.0f, 0.0f}, {80.0f, 40.0f}),
                  "0", 28.0f, kInk, TextAnchor::MiddleRight);
 }
 
-Button& MakeButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, int word, glm::vec4 face) {
+Button& HudButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                  glm::vec2 size, int word, glm::vec4 face) {
     return UIElements::MakeButton(parent, std::move(name), anchor, position, size, word, face,
                                   {0.12f, 0.08f, 0.02f, 1.0f});
 }
@@ -117,8 +117,8 @@ void BuildTopBar(Transform& root, UIPlay& hud) {
     hud.gameTime = &clock.gameObject();
 
     // Pause button, top right.
-    Button& pause = MakeButton(root, "Button_GamePause", {1.0f, 1.0f}, {-22.0f, -20.0f},
-                               {60.0f, 60.0f}, 0, kPanel);
+    Button& pause = HudButton(root, "Button_GamePause", {1.0f, 1.0f}, {-22.0f, -20.0f},
+                              {60.0f, 60.0f}, 0, kPanel);
     for (float x : {-9.0f, 9.0f}) {
         Box(Element(pause.transform(), "Bar", {0.5f, 0.5f}, {x, 0.0f}, {10.0f, 28.0f}), kInk, 3.0f);
     }
@@ -135,8 +135,8 @@ void BuildKillFeed(Transform& root, UIPlay& hud) {
     info.killUserName =
         &Label(Element(line.transform(), "Killer", {0.0f, 0.5f}, {12.0f, 0.0f}, {140.0f, 30.0f}),
                "", 18.0f, {0.7f, 0.85f, 1.0f, 1.0f}, TextAnchor::MiddleRight);
-    Picture(Element(line.transform(), "Blades", {0.0f, 0.5f}, {158.0f, 0.0f}, {24.0f, 24.0f}),
-            HudPictures::Kind::Blades);
+    HudPicture(Element(line.transform(), "Blades", {0.0f, 0.5f}, {158.0f, 0.0f}, {24.0f, 24.0f}),
+               HudPictures::Kind::Blades);
     info.killedUserName =
         &Label(Element(line.transform(), "Victim", {0.0f, 0.5f}, {188.0f, 0.0f}, {140.0f, 30.0f}),
                "", 18.0f, {1.0f, 0.75f, 0.7f, 1.0f}, TextAnchor::MiddleLeft);
@@ -250,7 +250,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     nameInfo.nickName = &Label(Filling(name.transform(), "Text", 2.0f), "", 16.0f, kInk);
     RectTransform& gem =
         Element(name.transform(), "Gem", {1.0f, 0.5f}, {20.0f, 0.0f}, {18.0f, 18.0f});
-    Picture(gem, HudPictures::Kind::Gem);
+    HudPicture(gem, HudPictures::Kind::Gem);
     // Fighters' gem counts are not shown over them.
     gem.gameObject().SetActive(false);
     nameInfo.gemIcon = &gem.gameObject();
@@ -265,7 +265,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     RectTransform& marker =
         Element(markers.transform(), "Gem_Indicator", {0.0f, 0.0f}, {}, {40.0f, 40.0f});
     marker.pivot = {0.5f, 0.5f};
-    Picture(marker, HudPictures::Kind::Gem);
+    HudPicture(marker, HudPictures::Kind::Gem);
     marker.gameObject().AddComponent<UIIndicator>();
     marker.gameObject().SetActive(false);
     hud.Gem_Indicator = &marker.gameObject();
@@ -305,7 +305,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     RectTransform& spark =
         Element(sparks.transform(), "AddExpEffect", {0.0f, 0.0f}, {}, {34.0f, 34.0f});
     spark.pivot = {0.5f, 0.5f};
-    Picture(spark, HudPictures::Kind::Spark);
+    HudPicture(spark, HudPictures::Kind::Spark);
     auto& flight = spark.gameObject().AddComponent<TweenCurveUIPosition>();
     flight.curveSpeed = 1.8f;
     // Slow off the mark, fast into the bar.
@@ -316,7 +316,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
 
 void BuildGuides(Transform& root, UIPlay& hud) {
     RectTransform& flash = Filling(root, "HPAlert");
-    Picture(flash, HudPictures::Kind::HurtFlash);
+    HudPicture(flash, HudPictures::Kind::HurtFlash);
     flash.gameObject().SetActive(false);
     hud.hpAlert = &flash.gameObject();
 
@@ -345,9 +345,9 @@ void BuildRecords(Transform& root, UIPlay& hud) {
                                      {0.0f, -40.0f * static_cast<float>(i)}, {300.0f, 36.0f});
         Box(row, kPanel, 12.0f);
         auto& record = row.gameObject().AddComponent<UIPlayerRecord>();
-        record.rankIcon =
-            &Picture(Element(row.transform(), "Medal", {0.0f, 0.5f}, {6.0f, 0.0f}, {28.0f, 28.0f}),
-                     HudPictures::Kind::GoldMedal);
+        record.rankIcon = &HudPicture(
+            Element(row.transform(), "Medal", {0.0f, 0.5f}, {6.0f, 0.0f}, {28.0f, 28.0f}),
+            HudPictures::Kind::GoldMedal);
         record.rankText =
             &Label(Element(row.transform(), "Rank", {0.0f, 0.5f}, {6.0f, 0.0f}, {28.0f, 28.0f}),
                    "-", 16.0f, {0.15f, 0.1f, 0.02f, 1.0f});
@@ -448,17 +448,17 @@ void BuildPause(Transform& root, UIPlay& hud) {
     Box(panel, {0.12f, 0.15f, 0.24f, 0.97f}, 26.0f, true);
     Word(Element(panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -30.0f}, {400.0f, 50.0f}),
          WordID::Paused, 36.0f, kInk);
-    Button& resume = MakeButton(panel.transform(), "Continue", {0.5f, 1.0f}, {0.0f, -110.0f},
-                                {320.0f, 66.0f}, WordID::ContinueButton, kAccent);
+    Button& resume = HudButton(panel.transform(), "Continue", {0.5f, 1.0f}, {0.0f, -110.0f},
+                               {320.0f, 66.0f}, WordID::ContinueButton, kAccent);
     OnClick(resume, hud, [](UIPlay& shown) { shown.OnGameContinue(); });
-    Button& home = MakeButton(panel.transform(), "Home", {0.5f, 1.0f}, {0.0f, -196.0f},
-                              {320.0f, 66.0f}, WordID::Home, {0.8f, 0.84f, 0.92f, 1.0f});
+    Button& home = HudButton(panel.transform(), "Home", {0.5f, 1.0f}, {0.0f, -196.0f},
+                             {320.0f, 66.0f}, WordID::Home, {0.8f, 0.84f, 0.92f, 1.0f});
     OnClick(home, hud, [](UIPlay& shown) { shown.OnHome(); });
     popup.gameObject().SetActive(false);
     hud.Pop_GamePause = &popup.gameObject();
 
-    Button& next = MakeButton(root, "ButtonContinue", {0.5f, 0.0f}, {0.0f, 60.0f}, {340.0f, 70.0f},
-                              WordID::ContinueButton, kAccent);
+    Button& next = HudButton(root, "ButtonContinue", {0.5f, 0.0f}, {0.0f, 60.0f}, {340.0f, 70.0f},
+                             WordID::ContinueButton, kAccent);
     OnClick(next, hud, [](UIPlay& shown) { shown.OnContinue(); });
     next.gameObject().SetActive(false);
     hud.buttonConinue = &next.gameObject();

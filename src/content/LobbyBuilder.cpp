@@ -47,7 +47,7 @@ using Kind = LobbyPictures::Kind;
 constexpr glm::vec2 kLobbyMinimum{820.0f, 640.0f};
 // The fighters the display models are made for, numbered from 1.
 constexpr int kDisplayedFighters = 8;
-constexpr int kSparks = 10;
+constexpr int kLobbySparks = 10;
 
 constexpr glm::vec2 kTileSize{124.0f, 124.0f};
 constexpr float kTileStep = 136.0f;
@@ -307,7 +307,7 @@ UIGoldGem& BuildGoldCounter(Transform& layout) {
     RectTransform& burst =
         Element(coin.transform(), "Get_GoldEffect", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
     auto& sparks = burst.gameObject().AddComponent<UISparkBurst>();
-    for (int i = 0; i < kSparks; ++i) {
+    for (int i = 0; i < kLobbySparks; ++i) {
         RectTransform& spark = Element(burst.transform(), "Spark", {0.5f, 0.5f}, {},
                                        glm::vec2(i % 2 == 0 ? 38.0f : 26.0f));
         spark.gameObject().SetActive(false);

@@ -18,13 +18,13 @@ namespace {
 
 using namespace PictureShapes;
 
-constexpr int kIconSize = 64;
-constexpr float kPixel = 2.0f / kIconSize;
+constexpr int kLobbyIconSize = 64;
+constexpr float kLobbyPixel = 2.0f / kLobbyIconSize;
 
 glm::vec4 CrossSign(glm::vec2 p) {
     return Ink(std::min(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.16f),
                         Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.16f)),
-               kPixel);
+               kLobbyPixel);
 }
 
 glm::vec4 LockSign(glm::vec2 p) {
@@ -32,19 +32,19 @@ glm::vec4 LockSign(glm::vec2 p) {
     const float shackle = std::max(Ring(p, {0.0f, 0.22f}, 0.38f, 0.11f), -(p.y - 0.18f));
     const float keyhole =
         std::min(Disc(p, {0.0f, -0.22f}, 0.13f), Box(p, {0.0f, -0.42f}, {0.05f, 0.16f}, 0.02f));
-    return Ink(std::max(std::min(body, shackle), -keyhole), kPixel);
+    return Ink(std::max(std::min(body, shackle), -keyhole), kLobbyPixel);
 }
 
 glm::vec4 CheckSign(glm::vec2 p) {
     return Ink(std::min(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.15f),
                         Segment(p, {-0.18f, -0.45f}, {0.65f, 0.5f}, 0.15f)),
-               kPixel);
+               kLobbyPixel);
 }
 
 glm::vec4 ArrowDownSign(glm::vec2 p) {
     const float head = Triangle(p, {-0.7f, 0.0f}, {0.7f, 0.0f}, {0.0f, -0.8f});
     const float shaft = Box(p, {0.0f, 0.4f}, {0.24f, 0.45f}, 0.06f);
-    return Ink(std::min(head, shaft), kPixel);
+    return Ink(std::min(head, shaft), kLobbyPixel);
 }
 
 // --- The buttons' signs ----------------------------------------------------
@@ -334,16 +334,16 @@ const Sprite& LobbyPictures::Get(Kind kind) {
     if (!sprite) {
         switch (kind) {
             case Kind::Cross:
-                sprite = Paint(kIconSize, CrossSign);
+                sprite = Paint(kLobbyIconSize, CrossSign);
                 break;
             case Kind::Lock:
-                sprite = Paint(kIconSize, LockSign);
+                sprite = Paint(kLobbyIconSize, LockSign);
                 break;
             case Kind::Check:
-                sprite = Paint(kIconSize, CheckSign);
+                sprite = Paint(kLobbyIconSize, CheckSign);
                 break;
             case Kind::ArrowDown:
-                sprite = Paint(kIconSize, ArrowDownSign);
+                sprite = Paint(kLobbyIconSize, ArrowDownSign);
                 break;
             case Kind::Swords:
                 sprite = Paint(kSignSize, [](glm::vec2 p) { return WhiteSign(SwordsShape, p); });
@@ -376,7 +376,7 @@ const Sprite& LobbyPictures::Get(Kind kind) {
                 sprite = Paint(128, 32, BarPicture);
                 break;
             case Kind::Sparkle:
-                sprite = Paint(kIconSize, SparklePicture);
+                sprite = Paint(kLobbyIconSize, SparklePicture);
                 break;
         }
     }

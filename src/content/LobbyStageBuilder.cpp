@@ -48,9 +48,9 @@ std::shared_ptr<Material> Glow(glm::vec3 color) {
     return look;
 }
 
-GameObject& Part(Transform& parent, const char* name, std::shared_ptr<const Mesh> mesh,
-                 std::shared_ptr<Material> look, glm::vec3 position,
-                 glm::vec3 angles = glm::vec3(0.0f)) {
+GameObject& StagePart(Transform& parent, const char* name, std::shared_ptr<const Mesh> mesh,
+                      std::shared_ptr<Material> look, glm::vec3 position,
+                      glm::vec3 angles = glm::vec3(0.0f)) {
     GameObject& part = GameObject::Create(name, &parent);
     part.transform().SetLocalPosition(position);
     part.transform().SetLocalEulerAngles(angles);
@@ -104,34 +104,35 @@ std::shared_ptr<const Mesh> FacingQuad(glm::vec2 size) {
 }
 
 void BuildPodium(Transform& stage) {
-    Part(stage, "Floor", MeshBuilder::Disc(16.0f, 48), Lit({0.17f, 0.16f, 0.32f}),
-         {0.0f, -0.62f, 0.0f});
-    Part(stage, "PodiumBase", MeshBuilder::Frustum(2.55f, 2.4f, 0.32f, 40),
-         Lit({0.27f, 0.28f, 0.5f}), {0.0f, -0.46f, 0.0f});
-    Part(stage, "PodiumBaseTrim", MeshBuilder::Ring(2.28f, 2.42f, 48), Glow({1.0f, 0.72f, 0.28f}),
-         {0.0f, -0.295f, 0.0f});
-    Part(stage, "Podium", MeshBuilder::Frustum(2.0f, 1.9f, 0.3f, 40), Lit({0.36f, 0.38f, 0.62f}),
-         {0.0f, -0.15f, 0.0f});
-    Part(stage, "PodiumTop", MeshBuilder::Disc(1.9f, 40), Lit({0.46f, 0.5f, 0.78f}),
-         {0.0f, 0.002f, 0.0f});
-    Part(stage, "PodiumRing", MeshBuilder::Ring(1.5f, 1.64f, 48), Glow({0.45f, 0.9f, 1.0f}),
-         {0.0f, 0.006f, 0.0f});
+    StagePart(stage, "Floor", MeshBuilder::Disc(16.0f, 48), Lit({0.17f, 0.16f, 0.32f}),
+              {0.0f, -0.62f, 0.0f});
+    StagePart(stage, "PodiumBase", MeshBuilder::Frustum(2.55f, 2.4f, 0.32f, 40),
+              Lit({0.27f, 0.28f, 0.5f}), {0.0f, -0.46f, 0.0f});
+    StagePart(stage, "PodiumBaseTrim", MeshBuilder::Ring(2.28f, 2.42f, 48),
+              Glow({1.0f, 0.72f, 0.28f}), {0.0f, -0.295f, 0.0f});
+    StagePart(stage, "Podium", MeshBuilder::Frustum(2.0f, 1.9f, 0.3f, 40),
+              Lit({0.36f, 0.38f, 0.62f}), {0.0f, -0.15f, 0.0f});
+    StagePart(stage, "PodiumTop", MeshBuilder::Disc(1.9f, 40), Lit({0.46f, 0.5f, 0.78f}),
+              {0.0f, 0.002f, 0.0f});
+    StagePart(stage, "PodiumRing", MeshBuilder::Ring(1.5f, 1.64f, 48), Glow({0.45f, 0.9f, 1.0f}),
+              {0.0f, 0.006f, 0.0f});
     // Lamps around the podium's side.
     const auto lamp = MeshBuilder::Sphere(0.055f, 8, 5);
     const auto lampLook = Glow({0.55f, 0.95f, 1.0f});
     constexpr int kLamps = 16;
     for (int i = 0; i < kLamps; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kLamps;
-        Part(stage, "Lamp", lamp, lampLook, {std::sin(a) * 1.99f, -0.15f, std::cos(a) * 1.99f});
+        StagePart(stage, "Lamp", lamp, lampLook,
+                  {std::sin(a) * 1.99f, -0.15f, std::cos(a) * 1.99f});
     }
 }
 
 void BuildScenery(Transform& stage) {
     // A great ring standing behind the fighter, and a thinner one inside it.
-    Part(stage, "Halo", MeshBuilder::Ring(2.45f, 2.65f, 64), Glow({0.62f, 0.42f, 1.0f}),
-         {0.0f, 1.9f, 3.4f}, {-90.0f, 0.0f, 0.0f});
-    Part(stage, "HaloInner", MeshBuilder::Ring(2.12f, 2.2f, 64), Glow({0.95f, 0.6f, 1.0f}),
-         {0.0f, 1.9f, 3.3f}, {-90.0f, 0.0f, 0.0f});
+    StagePart(stage, "Halo", MeshBuilder::Ring(2.45f, 2.65f, 64), Glow({0.62f, 0.42f, 1.0f}),
+              {0.0f, 1.9f, 3.4f}, {-90.0f, 0.0f, 0.0f});
+    StagePart(stage, "HaloInner", MeshBuilder::Ring(2.12f, 2.2f, 64), Glow({0.95f, 0.6f, 1.0f}),
+              {0.0f, 1.9f, 3.3f}, {-90.0f, 0.0f, 0.0f});
     // Pillars either side, rising out of view.
     const auto pillar = MeshBuilder::Cylinder(0.34f, 4.6f, 10);
     const auto cap = MeshBuilder::Cylinder(0.5f, 0.22f, 10);
@@ -139,8 +140,8 @@ void BuildScenery(Transform& stage) {
     const glm::vec3 pillars[] = {
         {-4.6f, 0.0f, 3.0f}, {4.6f, 0.0f, 3.0f}, {-7.4f, 0.0f, 6.5f}, {7.4f, 0.0f, 6.5f}};
     for (const glm::vec3& at : pillars) {
-        Part(stage, "Pillar", pillar, pillarLook, at + glm::vec3(0.0f, 1.68f, 0.0f));
-        Part(stage, "PillarCap", cap, pillarLook, at + glm::vec3(0.0f, -0.5f, 0.0f));
+        StagePart(stage, "Pillar", pillar, pillarLook, at + glm::vec3(0.0f, 1.68f, 0.0f));
+        StagePart(stage, "PillarCap", cap, pillarLook, at + glm::vec3(0.0f, -0.5f, 0.0f));
     }
     // Gems drifting in the air around the stand.
     struct Place {
@@ -154,7 +155,7 @@ void BuildScenery(Transform& stage) {
     const auto small = MeshBuilder::Gem(0.2f, 0.46f);
     for (const Place& place : drifting) {
         GameObject& drift =
-            Part(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
+            StagePart(stage, "FloatingGem", small, Glow(place.glow), place.at, {0.0f, 0.0f, 12.0f});
         drift.GetComponent<MeshRenderer>()->isStatic = false;
         auto& turn = drift.AddComponent<UITurntable>();
         turn.degreesPerSecond = 30.0f + 10.0f * place.at.y;
@@ -164,7 +165,7 @@ void BuildScenery(Transform& stage) {
     auto sky = std::make_shared<Material>();
     sky->unlit = true;
     sky->texture = PaintBackdrop()->texture;
-    Part(stage, "Backdrop", FacingQuad({64.0f, 40.0f}), std::move(sky), {0.0f, 4.0f, 18.0f});
+    StagePart(stage, "Backdrop", FacingQuad({64.0f, 40.0f}), std::move(sky), {0.0f, 4.0f, 18.0f});
 }
 
 }  // namespace

@@ -25,15 +25,15 @@ namespace {
 
 constexpr glm::vec2 kSettingSize{620.0f, 560.0f};
 constexpr glm::vec2 kRowSize{520.0f, 66.0f};
-constexpr float kRowStep = 80.0f;
+constexpr float kSettingsRowStep = 80.0f;
 
 // One setting: a wide button whose caption the pop-up fills.
 Text& SettingRow(Transform& face, const char* name, int row, UIPopup_Setting& popup,
                  void (UIPopup_Setting::*press)(), GameObject** button = nullptr) {
     const UIPalette& colors = Palette();
-    Button& wide =
-        MakeButton(face, name, {0.5f, 1.0f}, {0.0f, -116.0f - kRowStep * static_cast<float>(row)},
-                   kRowSize, 0, colors.popupBand, colors.ink);
+    Button& wide = MakeButton(face, name, {0.5f, 1.0f},
+                              {0.0f, -116.0f - kSettingsRowStep * static_cast<float>(row)},
+                              kRowSize, 0, colors.popupBand, colors.ink);
     OnClick(wide, popup, [press](UIPopup_Setting& shown) { (shown.*press)(); });
     if (button != nullptr) {
         *button = &wide.gameObject();
@@ -53,9 +53,10 @@ void BuildSetting(Transform& root, UIPopupManager& manager) {
     popup.Language = &SettingRow(face, "ButtonLanguage", 2, popup, &UIPopup_Setting::OnLanguage);
     popup.Review = &SettingRow(face, "ButtonReview", 3, popup, &UIPopup_Setting::OnReview);
     const UIPalette& colors = Palette();
-    OnClick(MakeButton(face, "ButtonNickName", {0.5f, 1.0f}, {0.0f, -116.0f - kRowStep * 4.0f},
-                       kRowSize, WordID::ChangeNickname, colors.secondary, colors.darkInk),
-            popup, [](UIPopup_Setting& shown) { shown.OnChangeNickName(); });
+    OnClick(
+        MakeButton(face, "ButtonNickName", {0.5f, 1.0f}, {0.0f, -116.0f - kSettingsRowStep * 4.0f},
+                   kRowSize, WordID::ChangeNickname, colors.secondary, colors.darkInk),
+        popup, [](UIPopup_Setting& shown) { shown.OnChangeNickName(); });
     OnClick(CloseButton(face), popup, [](UIPopup_Setting& shown) { shown.OnClose(); });
     // The game's store page, where its own advertisement leads too.
     if (const std::optional<AdSettings>& settings = AdSettings::Current()) {

@@ -36,10 +36,10 @@ using Kind = LobbyPictures::Kind;
 // Both shops lie below the global bar, whose gold counter stays over them.
 constexpr glm::vec2 kBelowBar{0.0f, -50.0f};
 constexpr glm::vec2 kProductSize{310.0f, 236.0f};
-constexpr glm::vec2 kSlotSize{236.0f, 372.0f};
+constexpr glm::vec2 kShopSlotSize{236.0f, 372.0f};
 constexpr glm::vec2 kSlotButton{204.0f, 68.0f};
 
-glm::vec4 Darker(glm::vec4 color, float share) {
+glm::vec4 Shade(glm::vec4 color, float share) {
     return {color.r * share, color.g * share, color.b * share, color.a};
 }
 
@@ -96,7 +96,7 @@ void BuildShop(Transform& root, UIPopupManager& manager) {
 }
 
 // A gauge of 0 to 100 with the numbers over it.
-Slider& CardGauge(Transform& parent, Text** numbers) {
+Slider& ShopCardGauge(Transform& parent, Text** numbers) {
     const UIPalette& colors = Palette();
     RectTransform& track =
         Element(parent, "CharacterLvup", {0.5f, 1.0f}, {0.0f, -224.0f}, {196.0f, 30.0f});
@@ -107,7 +107,7 @@ Slider& CardGauge(Transform& parent, Text** numbers) {
     gauge.interactable = false;
     RectTransform& area = Filling(track.transform(), "FillArea", 3.0f);
     RectTransform& fill = Filling(area.transform(), "Fill");
-    Picture(fill, LobbyPictures::Get(Kind::Bar), Darker(colors.green, 0.85f));
+    Picture(fill, LobbyPictures::Get(Kind::Bar), Shade(colors.green, 0.85f));
     gauge.fillRect = &fill;
     *numbers = &Label(Filling(track.transform(), "CharacterCardAmount"), "", 20.0f, colors.ink);
     return gauge;
@@ -118,7 +118,7 @@ TweenCurveScale& CompleteMark(Transform& parent) {
     const UIPalette& colors = Palette();
     RectTransform& seal =
         Element(parent, "CompleteMark", {0.5f, 1.0f}, {0.0f, -68.0f}, {96.0f, 96.0f});
-    Box(seal, Darker(colors.green, 0.6f), 48.0f);
+    Box(seal, Shade(colors.green, 0.6f), 48.0f);
     Box(Filling(seal.transform(), "Face", 4.0f), colors.green, 44.0f);
     Picture(Filling(seal.transform(), "Check", 18.0f), LobbyPictures::Get(Kind::Check), colors.ink);
     auto& stamp = seal.gameObject().AddComponent<TweenCurveScale>();
@@ -131,9 +131,9 @@ TweenCurveScale& CompleteMark(Transform& parent) {
     return stamp;
 }
 
-GameObject& BuildSlot(Transform& face) {
+GameObject& BuildShopSlot(Transform& face) {
     const UIPalette& colors = Palette();
-    RectTransform& root = Element(face, "CardShopItem", {0.5f, 0.5f}, {}, kSlotSize);
+    RectTransform& root = Element(face, "CardShopItem", {0.5f, 0.5f}, {}, kShopSlotSize);
     root.gameObject().SetActive(false);
     auto& slot = root.gameObject().AddComponent<UIScrollItem_CardShopItem>();
     slot.pictureSource = HudPictures::ForPath;
@@ -147,13 +147,13 @@ GameObject& BuildSlot(Transform& face) {
         Element(at, "CharacterIcon", {0.5f, 1.0f}, {0.0f, -50.0f}, {132.0f, 132.0f}), Sprite{});
     RectTransform& amount =
         Element(at, "ItemAmount", {0.5f, 1.0f}, {58.0f, -150.0f}, {86.0f, 40.0f});
-    Box(amount, Darker(colors.purple, 0.8f), 20.0f);
+    Box(amount, Shade(colors.purple, 0.8f), 20.0f);
     slot.itemAmount = &Label(Filling(amount.transform(), "Text"), "", 26.0f, colors.ink);
     if (const Sprite* card = GoodsPictures::ForGoods("Goods_Card")) {
         Picture(Element(at, "Card", {0.5f, 1.0f}, {-62.0f, -148.0f}, {44.0f, 44.0f}), *card);
     }
     Text* numbers = nullptr;
-    slot.characterProgress = &CardGauge(at, &numbers);
+    slot.characterProgress = &ShopCardGauge(at, &numbers);
     slot.characterCardAmount = numbers;
 
     Button& ads = MakeButton(at, "ButtonEnableAds", {0.5f, 0.0f}, {0.0f, 16.0f}, kSlotButton,
@@ -180,10 +180,10 @@ void BuildCardShop(Transform& root, UIPopupManager& manager) {
     auto& popup = frame.popup.AddComponent<UIPopup_ShopCard>();
     Transform& face = frame.face.transform();
     RectTransform& contents =
-        Element(face, "Contents", {0.5f, 0.5f}, {0.0f, -10.0f}, {1060.0f, kSlotSize.y});
+        Element(face, "Contents", {0.5f, 0.5f}, {0.0f, -10.0f}, {1060.0f, kShopSlotSize.y});
     popup.contentsParent = &contents.gameObject();
-    popup.listItem = &BuildSlot(face);
-    popup.slotSpacing = kSlotSize.x + 18.0f;
+    popup.listItem = &BuildShopSlot(face);
+    popup.slotSpacing = kShopSlotSize.x + 18.0f;
     RectTransform& remain =
         Element(face, "CardRefreshRemainTime", {0.5f, 0.0f}, {0.0f, 14.0f}, {700.0f, 40.0f});
     popup.cardRefreshRemainTime = &Label(remain, "", 26.0f, colors.gold);

@@ -39,7 +39,7 @@ namespace gemfall {
 namespace {
 
 constexpr float kFloorThickness = 1.0f;
-constexpr float kTileSize = 4.0f;
+constexpr float kFloorTileSize = 4.0f;
 // How far the ground reaches beyond the arena, so the camera never sees its
 // edge.
 constexpr float kGroundMargin = 40.0f;
@@ -146,11 +146,11 @@ private:
                 slab.AddComponent<BoxCollider>().size = {radius * 2.0f, kFloorThickness,
                                                          radius * 2.0f};
                 // Rings of tiles, so the eye can judge distances on the disc.
-                for (float r = radius - 1.0f; r > 2.0f; r -= kTileSize * 2.0f) {
+                for (float r = radius - 1.0f; r > 2.0f; r -= kFloorTileSize * 2.0f) {
                     GameObject& band = Make("Band", slab.transform(),
                                             {0.0f, kFloorThickness * 0.5f + 0.004f, 0.0f});
                     band.AddComponent<MeshRenderer>(
-                        MeshBuilder::Ring(std::max(0.5f, r - kTileSize), r, 32), tileMaterial);
+                        MeshBuilder::Ring(std::max(0.5f, r - kFloorTileSize), r, 32), tileMaterial);
                 }
                 Extend(floor.center, glm::vec2(radius));
                 continue;
@@ -176,8 +176,8 @@ private:
     // A checkerboard of slightly darker tiles, drawn only.
     void BuildTiles(GameObject& group, glm::vec2 center, glm::vec2 size,
                     const std::shared_ptr<Material>& material) {
-        const int columns = std::max(1, static_cast<int>(size.x / kTileSize));
-        const int rows = std::max(1, static_cast<int>(size.y / kTileSize));
+        const int columns = std::max(1, static_cast<int>(size.x / kFloorTileSize));
+        const int rows = std::max(1, static_cast<int>(size.y / kFloorTileSize));
         const glm::vec2 tile{size.x / static_cast<float>(columns),
                              size.y / static_cast<float>(rows)};
         const auto mesh = MeshBuilder::Plane(tile);

@@ -31,7 +31,6 @@ namespace gemfall {
 
 namespace {
 
-constexpr int kFirstMonsterNo = 100;
 // Weapons pass through each other unnoticed: they are kept on a layer of
 // their own that does not meet itself, so a crowd of them costs no contacts.
 constexpr std::string_view kWeaponLayer = "Weapon";

@@ -31,6 +31,9 @@ public:
         Spore,
     };
 
+    // Character numbers from this one on are monsters.
+    static constexpr int kFirstMonsterNo = 100;
+
     WeaponBuilder();
     WeaponBuilder(const WeaponBuilder&) = delete;
     WeaponBuilder& operator=(const WeaponBuilder&) = delete;

@@ -10,7 +10,7 @@ namespace gemfall {
 
 namespace {
 
-std::string Fixed(double value) {
+std::string FixedText(double value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f", value);
     return text;
@@ -19,12 +19,12 @@ std::string Fixed(double value) {
 std::string Joined(const std::vector<double>& values) {
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out += (i > 0 ? "," : "") + Fixed(values[i]);
+        out += (i > 0 ? "," : "") + FixedText(values[i]);
     }
     return out;
 }
 
-double Median(std::vector<double> values) {
+double MedianOf(std::vector<double> values) {
     if (values.empty()) {
         return 0.0;
     }
@@ -158,7 +158,7 @@ std::string CareerPlayer::Report(bool json, unsigned long long seed, int autopil
                    ",\"gold\":" + std::to_string(s.goldOnArrival) +
                    ",\"grade\":" + std::to_string(s.gradeOnArrival) + ",\"stepSeconds\":[" +
                    Joined(s.stepSeconds) + "]" +
-                   ",\"medianStepSeconds\":" + Fixed(Median(s.stepSeconds)) +
+                   ",\"medianStepSeconds\":" + FixedText(MedianOf(s.stepSeconds)) +
                    ",\"timedOutSteps\":" + std::to_string(s.timedOutSteps) + "}";
             first = false;
         }
@@ -176,9 +176,9 @@ std::string CareerPlayer::Report(bool json, unsigned long long seed, int autopil
         // The chance to clear the stage at one try, as the career met it.
         const double rate = s.tries > 0 && s.cleared ? 100.0 / s.tries : 0.0;
         std::snprintf(line, sizeof(line), "%-6d %-6d %-8s %-10s %-6d %-6d %-6d %-13s %d\n", stageNo,
-                      s.tries, s.cleared ? "yes" : "no", (Fixed(rate) + "%").c_str(),
+                      s.tries, s.cleared ? "yes" : "no", (FixedText(rate) + "%").c_str(),
                       s.levelOnArrival, s.goldOnArrival, s.gradeOnArrival,
-                      (Fixed(Median(s.stepSeconds)) + " s").c_str(), s.timedOutSteps);
+                      (FixedText(MedianOf(s.stepSeconds)) + " s").c_str(), s.timedOutSteps);
         out += line;
     }
     out += "At the end: gold " + std::to_string(gold) + ", grade " + std::to_string(grade) + "\n";

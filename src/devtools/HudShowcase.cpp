@@ -47,7 +47,7 @@ constexpr std::array<Standing, 5> kFighters{{
 constexpr std::array<const char*, 6> kNames{"달빛검객", "Pixel", "ZeroCool",
                                             "별똥별",   "Nomad", "호랑이"};
 
-constexpr float kPitch = 56.0f;
+constexpr float kHudPitch = 56.0f;
 constexpr float kDistance = 17.0f;
 
 }  // namespace
@@ -99,9 +99,9 @@ void HudShowcase::Start() {
         screen->SetPlayLv(4);
         screen->SetPlayExpGauge(0.62f);
     }
-    transform().SetPosition({0.0f, kDistance * std::sin(glm::radians(kPitch)),
-                             -kDistance * std::cos(glm::radians(kPitch))});
-    transform().SetEulerAngles({kPitch, 0.0f, 0.0f});
+    transform().SetPosition({0.0f, kDistance * std::sin(glm::radians(kHudPitch)),
+                             -kDistance * std::cos(glm::radians(kHudPitch))});
+    transform().SetEulerAngles({kHudPitch, 0.0f, 0.0f});
 }
 
 FighterBars* HudShowcase::Bars() const {

@@ -8,7 +8,7 @@ namespace gemfall {
 
 namespace {
 
-constexpr std::string_view kFile = "config/GamePlayConfig.json";
+constexpr std::string_view kPlayConfigFile = "config/GamePlayConfig.json";
 // Places a step can have, and what one place may earn.
 constexpr std::size_t kMostRewardRows = 256;
 constexpr double kLargestReward = 1000000;
@@ -24,7 +24,7 @@ void GamePlayConfig::Awake() {
 }
 
 void GamePlayConfig::LoadValues(const JsonReader::Sink& problems) {
-    JsonReader reader(std::string(kFile), problems);
+    JsonReader reader(std::string(kPlayConfigFile), problems);
     if (reader.ReadFile()) {
         ReadValues(reader.Root());
     }

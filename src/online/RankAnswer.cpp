@@ -9,7 +9,6 @@ namespace gemfall {
 
 namespace {
 
-constexpr std::size_t kUserKeyLength = 12;
 constexpr std::size_t kCountryAt = 10;
 
 bool IsControl(char32_t codePoint) {

@@ -16,6 +16,10 @@ namespace gemfall {
 // secret).
 class RankAnswer {
 public:
+    // A ranking identity: the ten-character user key, then the two-letter
+    // country.
+    static constexpr std::size_t kUserKeyLength = 12;
+
     explicit RankAnswer(std::string_view body);
 
     // No fields at all (an empty body).

@@ -1,6 +1,7 @@
 #include "online/RankSession.h"
 
 #include "core/UIMessageProcess.h"
+#include "online/RankAnswer.h"
 #include "online/RankDataManager.h"
 #include "online/RankSettings.h"
 #include "platform/core/DeviceLocale.h"
@@ -13,7 +14,6 @@ namespace gemfall {
 
 namespace {
 
-constexpr std::size_t kUserKeyLength = 12;
 constexpr std::size_t kSecretLength = 32;
 
 }  // namespace
@@ -55,7 +55,7 @@ void RankSession::Begin() {
         return;
     }
     profile->BeginSeason(RankSettings::Current().season);
-    if (profile->GetUserKey().size() != kUserKeyLength) {
+    if (profile->GetUserKey().size() != RankAnswer::kUserKeyLength) {
         profile->SetUserKey(MakeUserKey());
         Log::Info("Ranking: a user key was made for this profile");
     }

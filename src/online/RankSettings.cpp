@@ -18,7 +18,7 @@ std::string WithSlash(std::string address) {
     return address;
 }
 
-std::optional<RankSettings>& Loaded() {
+std::optional<RankSettings>& LoadedRankSettings() {
     static std::optional<RankSettings> settings;
     return settings;
 }
@@ -104,7 +104,7 @@ RankSettings RankSettings::Read(const std::filesystem::path& file,
 }
 
 const RankSettings& RankSettings::Current() {
-    std::optional<RankSettings>& loaded = Loaded();
+    std::optional<RankSettings>& loaded = LoadedRankSettings();
     if (!loaded) {
         loaded = Read(CSVReader::GetDataFolder() / kFile);
     }
@@ -112,7 +112,7 @@ const RankSettings& RankSettings::Current() {
 }
 
 void RankSettings::Use(RankSettings settings) {
-    Loaded() = std::move(settings);
+    LoadedRankSettings() = std::move(settings);
 }
 
 }  // namespace gemfall

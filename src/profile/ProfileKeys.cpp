@@ -24,17 +24,17 @@ bool IsAsciiOfLength(const std::string& text, std::size_t length) {
     return true;
 }
 
-std::optional<ProfileKeys>& Loaded() {
+std::optional<ProfileKeys>& LoadedKeys() {
     static std::optional<ProfileKeys> keys;
     return keys;
 }
 
-using Tell = std::function<void(const std::string&)>;
+using TellKeys = std::function<void(const std::string&)>;
 
 // Reads one text setting; false, telling it by name, when it is missing or
 // of the wrong length.
 bool ReadKey(const nlohmann::json& settings, const char* name, std::size_t length,
-             std::string& into, const Tell& tell) {
+             std::string& into, const TellKeys& tell) {
     const auto found = settings.find(name);
     if (found == settings.end() || !found->is_string() ||
         !IsAsciiOfLength(found->get<std::string>(), length)) {
@@ -59,7 +59,7 @@ bool ProfileKeys::IsComplete() const {
 
 std::optional<ProfileKeys> ProfileKeys::Read(
     const std::filesystem::path& file, const std::function<void(const std::string&)>& problems) {
-    const Tell tell = [&](const std::string& what) {
+    const TellKeys tell = [&](const std::string& what) {
         const std::string problem = "Build settings " + file.string() + ": " + what;
         if (problems) {
             problems(problem);
@@ -108,7 +108,7 @@ std::optional<ProfileKeys> ProfileKeys::Read(
 }
 
 const ProfileKeys& ProfileKeys::Current() {
-    std::optional<ProfileKeys>& loaded = Loaded();
+    std::optional<ProfileKeys>& loaded = LoadedKeys();
     if (!loaded) {
         loaded = Read(CSVReader::GetDataFolder() / kFile);
         if (!loaded) {
@@ -119,7 +119,7 @@ const ProfileKeys& ProfileKeys::Current() {
 }
 
 void ProfileKeys::Use(ProfileKeys keys) {
-    Loaded() = std::move(keys);
+    LoadedKeys() = std::move(keys);
 }
 
 }  // namespace gemfall

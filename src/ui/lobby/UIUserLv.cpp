@@ -20,7 +20,7 @@ namespace gemfall {
 
 namespace {
 
-const UserDataManager* Profile() {
+const UserDataManager* ShownProfile() {
     return UserDataManager::Registered();
 }
 
@@ -63,7 +63,7 @@ void UIUserLv::SetInfo(int grade, int exp) {
     const int start = GradeExp(shown);
     const int next = GradeExp(shown + 1);
     if (next == -1) {
-        const UserDataManager* profile = Profile();
+        const UserDataManager* profile = ShownProfile();
         ShowMax(exp - GradeExp(ShownGrade(profile != nullptr ? profile->GetGrade() : shown)));
         return;
     }
@@ -124,7 +124,7 @@ Routine UIUserLv::FillGauge(int prevGrade, int startExp, int addExp, int nextExp
         base = GradeExp(grade);
         const int next = GradeExp(grade + 1);
         if (next == -1) {
-            const UserDataManager* profile = Profile();
+            const UserDataManager* profile = ShownProfile();
             ShowMax((profile != nullptr ? profile->GetExp() : 0) - base);
             break;
         }
@@ -143,7 +143,7 @@ Routine UIUserLv::FillGauge(int prevGrade, int startExp, int addExp, int nextExp
 }
 
 void UIUserLv::ShowProfile() {
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = ShownProfile();
     if (profile == nullptr) {
         return;
     }

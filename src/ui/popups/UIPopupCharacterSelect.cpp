@@ -34,11 +34,11 @@ using namespace ElementSteps;
 
 namespace {
 
-UserDataManager* Profile() {
+UserDataManager* CollectionProfile() {
     return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
 }
 
-UIMain* Lobby() {
+UIMain* CollectionLobby() {
     return UIManager::IsInstance() ? UIManager::instance()->GetMainUI() : nullptr;
 }
 
@@ -194,7 +194,7 @@ void UIPopupCharacterSelect::Open(int type, int selectCharacterNo) {
         }
     }
     // The lobby's collection opens on the fighter the player plays.
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = CollectionProfile();
     if (selectCharacterNo <= 0 && type == 0 && profile != nullptr &&
         profile->GetCharacterInfo(profile->GetCurrentCharacterNo()) != nullptr) {
         selectCharacterNo = profile->GetCurrentCharacterNo();
@@ -219,7 +219,7 @@ void UIPopupCharacterSelect::Open(int type, int selectCharacterNo) {
         global->ShowLvExp(false);
     }
     // The fighter stands on the pop-up's own stand: the lobby's goes.
-    if (UIMain* lobby = Lobby()) {
+    if (UIMain* lobby = CollectionLobby()) {
         lobby->ShowChestBox(false);
         lobby->ShowLobbyCharacter(false);
     }
@@ -306,7 +306,7 @@ void UIPopupCharacterSelect::SelectCharacter(int selectIndex, int state) {
 
 void UIPopupCharacterSelect::SetCharacterPriceInfo(int no) {
     const TableCharacterInfo* fighter = TableManager::instance().GetCharacterInfo(no);
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = CollectionProfile();
     if (fighter == nullptr || profile == nullptr) {
         return;
     }
@@ -352,7 +352,7 @@ void UIPopupCharacterSelect::SetCharacterPriceInfo(int no) {
 }
 
 void UIPopupCharacterSelect::SetCharacterCurrentInfo(int no, bool showInfo) {
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = CollectionProfile();
     const UserCharacterInfo* owned = profile != nullptr ? profile->GetCharacterInfo(no) : nullptr;
     int level = 1;
     if (owned != nullptr) {
@@ -370,7 +370,7 @@ void UIPopupCharacterSelect::SetCharacterCurrentInfo(int no, bool showInfo) {
 }
 
 void UIPopupCharacterSelect::SetCharacterUpgradeInfo(int no) {
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = CollectionProfile();
     const UserCharacterInfo* owned = profile != nullptr ? profile->GetCharacterInfo(no) : nullptr;
     if (owned == nullptr) {
         return;
@@ -420,7 +420,7 @@ void UIPopupCharacterSelect::UnlockCharacter(int slotIndex) {
         return;
     }
     UIScrollItem_Character* slot = itemList[static_cast<std::size_t>(slotIndex)].Get();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = CollectionProfile();
     if (slot == nullptr || profile == nullptr) {
         return;
     }
@@ -441,7 +441,7 @@ void UIPopupCharacterSelect::UnlockCharacter(int slotIndex) {
 void UIPopupCharacterSelect::OnBuy() {
     PlayClickSound();
     UIScrollItem_Character* slot = Selected();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = CollectionProfile();
     if (slot == nullptr || profile == nullptr) {
         return;
     }
@@ -488,7 +488,7 @@ void UIPopupCharacterSelect::OnAdvertisement(int characterNo, int result) {
         return;
     }
     LogCharacterEvent("Ads_CharacterFinish", characterNo);
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = CollectionProfile();
     const TableCharacterInfo* fighter = TableManager::instance().GetCharacterInfo(characterNo);
     if (profile == nullptr || fighter == nullptr) {
         return;
@@ -518,7 +518,7 @@ bool UIPopupCharacterSelect::IsUpgrading() const {
 void UIPopupCharacterSelect::OnUpgrade() {
     PlayClickSound();
     UIScrollItem_Character* slot = Selected();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = CollectionProfile();
     if (IsUpgrading() || slot == nullptr || profile == nullptr) {
         return;
     }
@@ -597,7 +597,7 @@ void UIPopupCharacterSelect::ClosePopup() {
     if (UIGlobal* global = GlobalBar()) {
         global->ShowLvExp(true);
     }
-    if (UIMain* lobby = Lobby()) {
+    if (UIMain* lobby = CollectionLobby()) {
         lobby->ShowChestBox(true);
     }
 }

@@ -30,7 +30,7 @@ using namespace ElementSteps;
 
 namespace {
 
-void LogEvent(const char* name) {
+void ChestLogEvent(const char* name) {
     if (SocialInit* social = SocialInit::instance()) {
         social->LogEvent(name);
     }
@@ -214,7 +214,7 @@ void UIPopup_ChestOpen::OnShowAds() {
         return;
     }
     SetShown(buttonAds, false);
-    LogEvent("Ads_ChestOpenStart");
+    ChestLogEvent("Ads_ChestOpenStart");
     ShowLoadingOverlay(true);
     const ObjectRef<UIPopup_ChestOpen> self(this);
     auto answer = [self](int result) {
@@ -227,7 +227,7 @@ void UIPopup_ChestOpen::OnShowAds() {
             SetShown(popup->buttonAds, true);
             return;
         }
-        LogEvent("Ads_ChestOpenFinish");
+        ChestLogEvent("Ads_ChestOpenFinish");
         for (const ObjectRef<UIItem_ChestReward>& card : popup->itemList) {
             if (UIItem_ChestReward* shown = card.Get();
                 shown != nullptr && shown->gameObject().activeSelf()) {

@@ -25,7 +25,7 @@ void PauseMatch(bool pause) {
     }
 }
 
-void LogEvent(const char* name) {
+void RespawnLogEvent(const char* name) {
     if (SocialInit* social = SocialInit::instance()) {
         social->LogEvent(name);
     }
@@ -95,7 +95,7 @@ void UIPopup_Respawn::OnOK() {
     gaugeCo.Stop();
     waiting_ = true;
     SetShown(failureNotice, false);
-    LogEvent("Ads_RespawnStart");
+    RespawnLogEvent("Ads_RespawnStart");
     PauseMatch(true);
     ShowLoadingOverlay(true);
     const ObjectRef<UIPopup_Respawn> self(this);
@@ -119,7 +119,7 @@ void UIPopup_Respawn::OnAdvertisement(int result) {
         return;
     }
     if (result == 1) {
-        LogEvent("Ads_RespawnFinish");
+        RespawnLogEvent("Ads_RespawnFinish");
         Finish(1);
         return;
     }

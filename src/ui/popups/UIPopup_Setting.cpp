@@ -40,7 +40,7 @@ void ShowState(const ObjectRef<Text>& label, const std::string& word, int state)
     }
 }
 
-UserDataManager* Profile() {
+UserDataManager* SettingsProfile() {
     return UserDataManager::Registered();
 }
 
@@ -93,13 +93,13 @@ void UIPopup_Setting::FillLabels() {
 
 void UIPopup_Setting::SetSound() {
     sound = FillLabel(Sound, WordID::Sound);
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = SettingsProfile();
     ShowState(Sound, sound, profile != nullptr ? profile->GetSoundState() : 0);
 }
 
 void UIPopup_Setting::SetNotification() {
     notification = FillLabel(Notification, WordID::Notifications);
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = SettingsProfile();
     ShowState(Notification, notification, profile != nullptr ? profile->GetNotificationState() : 0);
 }
 
@@ -113,7 +113,7 @@ void UIPopup_Setting::SetReview() {
 
 void UIPopup_Setting::OnSound() {
     PlayClickSound();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = SettingsProfile();
     if (profile == nullptr) {
         return;
     }
@@ -126,7 +126,7 @@ void UIPopup_Setting::OnSound() {
 
 void UIPopup_Setting::OnNotification() {
     PlayClickSound();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = SettingsProfile();
     if (profile == nullptr) {
         return;
     }
@@ -138,7 +138,7 @@ void UIPopup_Setting::OnNotification() {
 
 void UIPopup_Setting::OnLanguage() {
     PlayClickSound();
-    UserDataManager* profile = Profile();
+    UserDataManager* profile = SettingsProfile();
     if (profile == nullptr) {
         return;
     }

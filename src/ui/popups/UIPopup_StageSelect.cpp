@@ -21,7 +21,7 @@ namespace gemfall {
 
 namespace {
 
-void ClickSound() {
+void StageClickSound() {
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayButtonClick();
     }
@@ -156,11 +156,11 @@ void UIPopup_StageSelect::ProcessMessage(const UIMessage& message) {
 }
 
 void UIPopup_StageSelect::OnSelect() {
-    ClickSound();
+    StageClickSound();
 }
 
 void UIPopup_StageSelect::OnClosePopup() {
-    ClickSound();
+    StageClickSound();
     UIPopup::OnClosePopup();
 }
 

@@ -35,13 +35,13 @@ namespace {
 // Seconds from taking a slot to its showing as taken.
 constexpr float kTakenDelay = 0.5f;
 
-void LogEvent(const char* name) {
+void CardLogEvent(const char* name) {
     if (SocialInit* social = SocialInit::instance()) {
         social->LogEvent(name);
     }
 }
 
-void ClickSound() {
+void CardClickSound() {
     if (SoundManager::IsInstance()) {
         SoundManager::instance()->PlayButtonClick();
     }
@@ -135,7 +135,7 @@ void UIScrollItem_CardShopItem::RefreshItem(int type) {
 }
 
 void UIScrollItem_CardShopItem::OnBuyCard() {
-    ClickSound();
+    CardClickSound();
     UserDataManager* profile = UserDataManager::instance();
     if (getAlready || profile == nullptr || info.PriceType1 != ItemPriceType::gold) {
         return;
@@ -156,11 +156,11 @@ void UIScrollItem_CardShopItem::OnBuyCard() {
 }
 
 void UIScrollItem_CardShopItem::OnOpenAdsCard() {
-    ClickSound();
+    CardClickSound();
     if (getAlready) {
         return;
     }
-    LogEvent("Ads_CardShopStart");
+    CardLogEvent("Ads_CardShopStart");
     if (UIPopupManager* popups = UIPopupManager::Find()) {
         popups->ShowLoadingUI(true);
     }
@@ -173,7 +173,7 @@ void UIScrollItem_CardShopItem::OnOpenAdsCard() {
         if (result != 1 || slot == nullptr) {
             return;
         }
-        LogEvent("Ads_CardShopFinish");
+        CardLogEvent("Ads_CardShopFinish");
         slot->GetCard(false);
     };
     if (AdManager* ads = AdManager::instance()) {

@@ -26,7 +26,7 @@ using namespace ElementSteps;
 
 namespace {
 
-UserDataManager* Profile() {
+UserDataManager* CellProfile() {
     return UserDataManager::CheckInstance() ? UserDataManager::instance() : nullptr;
 }
 
@@ -106,7 +106,7 @@ void UIScrollItem_Character::RefreshItem(int type) {
     transform().SetLocalScale(glm::vec3(1.0f));
     SetShown(select, false);
     SetShown(CharacterCard, false);
-    const UserDataManager* profile = Profile();
+    const UserDataManager* profile = CellProfile();
     const UserCharacterInfo* owned =
         profile != nullptr ? profile->GetCharacterInfo(info.No) : nullptr;
     isMine = owned != nullptr;
@@ -162,7 +162,7 @@ void UIScrollItem_Character::OnSelect() {
     UIMessage message;
     message.messageID = UIMessageDefine::SelectCharacter;
     message.param1 = slotIndex;
-    if (UserDataManager* profile = Profile(); profile != nullptr && isMine) {
+    if (UserDataManager* profile = CellProfile(); profile != nullptr && isMine) {
         profile->SetCurrentCharacterNo(info.No);
         message.param2 = 0;
     } else {
