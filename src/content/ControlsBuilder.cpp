@@ -55,7 +55,7 @@ std::shared_ptr<Sprite> PaintControl(const std::function<glm::vec4(glm::vec2)>& 
 }
 
 // 1 inside a signed distance, 0 outside, with a soft edge about a texel wide.
-float Inside(float distance, float softness = 2.0f / kTextureSize) {
+float InkCover(float distance, float softness = 2.0f / kTextureSize) {
     return glm::clamp(0.5f - distance / softness, 0.0f, 1.0f);
 }
 
@@ -66,7 +66,7 @@ float ControlSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 
 // Paints `top` over `bottom`.
-glm::vec4 Over(glm::vec4 bottom, glm::vec4 top) {
+glm::vec4 Layered(glm::vec4 bottom, glm::vec4 top) {
     const float a = top.a + bottom.a * (1.0f - top.a);
     if (a <= 0.0f) {
         return glm::vec4(0.0f);
@@ -136,9 +136,9 @@ std::shared_ptr<Sprite> ControlsBuilder::StickBaseSprite() {
     return PaintControl([](glm::vec2 p) {
         const float r = glm::length(p);
         // A dark, see-through disc inside a soft white ring.
-        glm::vec4 c{0.08f, 0.1f, 0.16f, 0.32f * Inside(r - 0.9f)};
+        glm::vec4 c{0.08f, 0.1f, 0.16f, 0.32f * InkCover(r - 0.9f)};
         const float ring = std::exp(-std::pow((r - 0.9f) / 0.06f, 2.0f));
-        c = Over(c, {1.0f, 1.0f, 1.0f, 0.75f * ring * Inside(r - 0.99f)});
+        c = Layered(c, {1.0f, 1.0f, 1.0f, 0.75f * ring * InkCover(r - 0.99f)});
         // Four small marks show the directions.
         for (int i = 0; i < 4; ++i) {
             const float a = static_cast<float>(i) * 1.5707964f;
@@ -148,7 +148,7 @@ std::shared_ptr<Sprite> ControlsBuilder::StickBaseSprite() {
             const float along = glm::dot(q, dir);
             const float across = std::abs(glm::dot(q, side));
             const float tri = std::max(along - 0.06f, across + along * 0.9f - 0.07f);
-            c = Over(c, {1.0f, 1.0f, 1.0f, 0.6f * Inside(std::max(tri, -along - 0.06f))});
+            c = Layered(c, {1.0f, 1.0f, 1.0f, 0.6f * InkCover(std::max(tri, -along - 0.06f))});
         }
         return c;
     });
@@ -163,7 +163,7 @@ std::shared_ptr<Sprite> ControlsBuilder::StickKnobSprite() {
         const float rim = glm::smoothstep(0.75f, 0.95f, r);
         const glm::vec3 rgb =
             glm::mix(glm::vec3(0.96f, 0.97f, 1.0f) * light, glm::vec3(0.55f, 0.62f, 0.75f), rim);
-        return glm::vec4(rgb, 0.92f * Inside(r - 0.96f));
+        return glm::vec4(rgb, 0.92f * InkCover(r - 0.96f));
     });
 }
 
@@ -171,20 +171,20 @@ std::shared_ptr<Sprite> ControlsBuilder::AttackButtonSprite() {
     return PaintControl([](glm::vec2 p) {
         const float r = glm::length(p);
         const float light = 0.9f + 0.15f * glm::dot(p, glm::vec2(-0.5f, 0.6f));
-        glm::vec4 c{glm::vec3(0.93f, 0.36f, 0.24f) * light, Inside(r - 0.96f)};
-        c = Over(c, {1.0f, 0.85f, 0.7f, 0.8f * Inside(std::abs(r - 0.88f) - 0.04f)});
+        glm::vec4 c{glm::vec3(0.93f, 0.36f, 0.24f) * light, InkCover(r - 0.96f)};
+        c = Layered(c, {1.0f, 0.85f, 0.7f, 0.8f * InkCover(std::abs(r - 0.88f) - 0.04f)});
         // A thrown blade: a long diagonal edge with a guard and a grip.
         const float blade = ControlSegment(p, {-0.22f, -0.22f}, {0.42f, 0.42f}) - 0.09f;
         const float guard = ControlSegment(p, {-0.38f, -0.06f}, {-0.06f, -0.38f}) - 0.06f;
         const float grip = ControlSegment(p, {-0.3f, -0.3f}, {-0.48f, -0.48f}) - 0.06f;
-        c = Over(c, {1.0f, 1.0f, 1.0f, Inside(std::min({blade, guard, grip}))});
+        c = Layered(c, {1.0f, 1.0f, 1.0f, InkCover(std::min({blade, guard, grip}))});
         return c;
     });
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::DiscSprite() {
     return PaintControl(
-        [](glm::vec2 p) { return glm::vec4(1.0f, 1.0f, 1.0f, Inside(glm::length(p) - 0.96f)); });
+        [](glm::vec2 p) { return glm::vec4(1.0f, 1.0f, 1.0f, InkCover(glm::length(p) - 0.96f)); });
 }
 
 std::shared_ptr<Sprite> ControlsBuilder::GuideArrowsSprite() {
@@ -193,7 +193,7 @@ std::shared_ptr<Sprite> ControlsBuilder::GuideArrowsSprite() {
         const float r = glm::length(p);
         const float angle = std::atan2(p.y, p.x);
         const float dash = std::sin(angle * 12.0f) > 0.0f ? 1.0f : 0.0f;
-        return glm::vec4(1.0f, 0.95f, 0.6f, 0.85f * dash * Inside(std::abs(r - 0.9f) - 0.04f));
+        return glm::vec4(1.0f, 0.95f, 0.6f, 0.85f * dash * InkCover(std::abs(r - 0.9f) - 0.04f));
     });
 }
 
