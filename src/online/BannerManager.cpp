@@ -1,7 +1,5 @@
 #include "online/BannerManager.h"
 
-#include <chrono>
-#include <ctime>
 #include <set>
 #include <utility>
 
@@ -9,8 +7,10 @@
 #include "online/BannerList.h"
 #include "online/BannerSettings.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/WallClock.h"
 #include "platform/media/PictureFile.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/net/HttpRequest.h"
@@ -51,28 +51,19 @@ BannerCache Cache() {
 
 }  // namespace
 
-BannerManager::BannerManager()
-    : bannerRefreshTime(BannerSettings::Current().refreshHours), clock([] {
-          return std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-              .count();
-      }) {}
+BannerManager::BannerManager() : bannerRefreshTime(BannerSettings::Current().refreshHours) {}
 
 BannerManager::~BannerManager() = default;
 
 std::unique_ptr<Component> BannerManager::Clone() const {
     auto copy = std::make_unique<BannerManager>();
     copy->bannerRefreshTime = bannerRefreshTime;
-    copy->clock = clock;
     return copy;
 }
 
 std::int64_t BannerManager::CurrentPeriod() const {
-    std::tm start{};
-    start.tm_year = 2019 - 1900;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    const std::int64_t since = clock() - static_cast<std::int64_t>(std::mktime(&start));
+    const std::int64_t since = WallClock::CivilSeconds(Engine::Current().wallClock().NowLocal()) -
+                               WallClock::CivilSeconds(CivilTime{2019, 1, 1, 0, 0, 0, 2});
     const std::int64_t period = static_cast<std::int64_t>(std::max(bannerRefreshTime, 1)) * 3600;
     return since / period;
 }

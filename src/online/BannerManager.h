@@ -34,8 +34,6 @@ public:
     // Hours between downloads of the list; the build settings' when made.
     int bannerRefreshTime = 24;
     bool videoFailed = false;
-    // Seconds since 1970 (UTC); the device's clock unless a test sets one.
-    std::function<std::int64_t()> clock;
 
     BannerManager();
     ~BannerManager() override;
@@ -44,7 +42,7 @@ public:
     // Loads the list: `callback(true)` once a banner can be shown, else
     // `callback(false)`; called exactly once, on a later frame.
     void LoadBanner(ReadyCallback callback);
-    // The refresh period the device's clock is in (whole periods since
+    // The refresh period the engine's wall clock is in (whole periods since
     // 2019-01-01 00:00, local time).
     std::int64_t CurrentPeriod() const;
 
