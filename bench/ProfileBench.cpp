@@ -103,7 +103,8 @@ void BM_ProfileChangeDurable(benchmark::State& state) {
 BENCHMARK(BM_ProfileChangeDurable)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // The profile's own share of a save, without the store: the record to JSON
-// and encrypted to Base64. Arg: fighters owned.
+// into the text kept between saves, and encrypted to Base64; it should
+// allocate its output and nothing else. Arg: fighters owned.
 void BM_ProfileRecordEncode(benchmark::State& state) {
     const ProfileKeys keys =
         ProfileKeys::Read(std::filesystem::path(GEMFALL_ASSETS_DIR) / ProfileKeys::kFile)
@@ -115,11 +116,13 @@ void BM_ProfileRecordEncode(benchmark::State& state) {
         data.characterList.push_back(UserCharacterInfo{no, 3, 12});
         data.characterShowAdsList.push_back(UserCharacterShowAdsInfo{no, 2});
     }
+    std::string text;
+    UserRecordsJson::Write(data, text);
     const AllocationProbe probe;
     for (auto _ : state) {
         ++data.goldList[0].value;
-        benchmark::DoNotOptimize(
-            AES256Cipher::AES_encrypt(UserRecordsJson::Write(data), keys.profileKey));
+        UserRecordsJson::Write(data, text);
+        benchmark::DoNotOptimize(AES256Cipher::AES_encrypt(text, keys.profileKey));
     }
     probe.Report(state);
 }

@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(engine_areas core input window render ui audio physics store ads services net media)
+set(engine_areas core input window render ui audio physics store ads purchase services net media)
 foreach(area IN LISTS engine_areas)
   list(APPEND engine_folders "platform/${area}")
 endforeach()
@@ -31,6 +31,8 @@ set(rule_platform/physics platform/core)
 set(rule_platform/store platform/core)
 # The advertising stand-in draws its advertisement with the toolkit.
 set(rule_platform/ads platform/core platform/input platform/render platform/ui)
+# The purchase stand-in draws its confirmation sheet with the toolkit.
+set(rule_platform/purchase platform/core platform/input platform/render platform/ui)
 set(rule_platform/services platform/core)
 set(rule_platform/net platform/core)
 set(rule_platform/media platform/core platform/render)

@@ -44,6 +44,12 @@ public:
     virtual void OnAttackEnd() {}
     virtual void OnAttackCancel() {}
     virtual std::string GetDebugInfo() const { return {}; }
+    // Whether the brain is after `fighter` right now; a bot's brain tells,
+    // a monster's never is.
+    virtual bool IsGoingFor(const PlayCharacter& fighter) const {
+        (void)fighter;
+        return false;
+    }
 
     // Ranks `actionScore` into `selectActionScore` and picks: the best, or
     // best and second at even odds when the lead is under kCloseScore; a

@@ -78,10 +78,8 @@ void AICharacterPlayer::CollectEnemyInfo() {
     // for ever.
     const StageInfo* arena = me->stage.Get();
     const bool closeIn = arena != nullptr && arena->finishBattleAreaScale;
-    for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
-        const GameObject* object = entry.Get();
-        PlayCharacter* other = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        if (other == nullptr || other == me || other == leftOut_.Get()) {
+    for (PlayCharacter* other : match->GetLiveFightersNear(from, surrounding)) {
+        if (other == me || other == leftOut_.Get()) {
             continue;
         }
         EnemyCollectInfo info;
@@ -151,14 +149,12 @@ PlayCharacter* AICharacterPlayer::PlayerHuntedEnough() const {
         return nullptr;
     }
     int hunters = 0;
-    for (const ObjectRef<GameObject>& entry : match->GetCharacterListLive()) {
-        const GameObject* object = entry.Get();
-        const PlayCharacter* other = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        if (other == nullptr || other == me || other == player) {
+    for (const PlayCharacter* other : match->GetLiveFighters()) {
+        if (other == me || other == player) {
             continue;
         }
-        const auto* bot = dynamic_cast<const AICharacterPlayer*>(other->AICharacterIns.Get());
-        if (bot != nullptr && bot->IsGoingFor(*player)) {
+        const AICharacter* brain = other->AICharacterIns.Get();
+        if (brain != nullptr && brain->IsGoingFor(*player)) {
             ++hunters;
         }
     }

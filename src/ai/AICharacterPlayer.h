@@ -57,7 +57,7 @@ public:
     PlayCharacter* GetAttackTarget() const;
     // Whether the running action goes for `fighter`: an attack on it, or a
     // walk toward where it will be.
-    bool IsGoingFor(const PlayCharacter& fighter) const;
+    bool IsGoingFor(const PlayCharacter& fighter) const override;
 
     // One row per decision, in AIActionType order.
     std::vector<AIActionPlayer> actionList;

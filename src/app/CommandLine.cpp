@@ -18,6 +18,7 @@
 #include "devtools/HudShowcase.h"
 #include "online/RankSettings.h"
 #include "platform/ads/AdStandInSettings.h"
+#include "platform/purchase/PurchaseStandInSettings.h"
 
 #ifndef GEMFALL_VERSION
 #define GEMFALL_VERSION "0.0.0"
@@ -309,7 +310,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "(a won stage's result), 'levelup', 'getcharacter', 'rate', 'fighterlevels', "
                "'chest' (the current chest opened), 'ranking' (the season board, from the "
                "ranking server), 'settings', 'nickname', 'fighters' (the fighter "
-               "collection); on the "
+               "collection), 'shop', 'cardshop', 'purchase' (the store's sheet buying "
+               "the first gold product); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(
@@ -368,6 +370,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                                                              "with a host is needed";
             },
             "URL", "ranking server address"));
+
+    app.add_option("--purchase", options.purchase,
+                   "Settings of the desktop's stand-in store over those of the build settings: "
+                   "a comma-separated list of outcome=purchased|cancelled|failed|pending (what "
+                   "Buy on its sheet leads to; Cancel always cancels), then=purchased|failed "
+                   "(how a pending purchase ends) and delay=SECONDS (until it ends), e.g. "
+                   "outcome=pending,delay=5")
+        ->type_name("LIST")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                PurchaseStandInSettings settings;
+                return settings.ApplyList(text);
+            },
+            "LIST", "purchase settings"));
 
     CommandLine result;
     try {

@@ -55,6 +55,9 @@ struct LaunchOptions {
     std::string ads;
     // The ranking server's base address over the build settings' one.
     std::string rankingServer;
+    // The purchase stand-in's settings over those of the build settings
+    // file: "key=value,..." (PurchaseStandInSettings::ApplyList).
+    std::string purchase;
 };
 
 // The command line, read with CLI11. Either options to run with, or an exit

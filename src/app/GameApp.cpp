@@ -29,6 +29,7 @@
 #include "platform/core/RealTimeClock.h"
 #include "platform/core/ScratchFolder.h"
 #include "platform/core/Stopwatch.h"
+#include "platform/purchase/StandInPurchaseStore.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/services/AnalyticsLog.h"
 #include "platform/store/Prefs.h"
@@ -110,6 +111,12 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         Log::Info("Ranking server: ", ranking.Address(ranking.serverType));
     }
     RankSettings::Use(std::move(ranking));
+    PurchaseStandInSettings purchase =
+        PurchaseStandInSettings::ReadBuildSettings(folders.data / "config" / "BuildSettings.json");
+    if (!options.purchase.empty()) {
+        purchase.ApplyList(options.purchase);
+    }
+    StandInPurchaseStore::Use(purchase);
     if (options.checkData) {
         const int result = ContentCheck::Run(folders.data);
         Log::CloseFile();

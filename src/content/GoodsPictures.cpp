@@ -106,13 +106,23 @@ glm::vec4 GoldPicture(int size, glm::vec2 p) {
     glm::vec4 c{0.0f};
     const glm::vec3 gold{1.0f, 0.78f, 0.22f};
     if (size >= 3) {
-        // A heap behind the stacks.
-        const glm::vec2 q = (p - glm::vec2(0.0f, -0.62f)) / glm::vec2(0.9f, 0.62f);
+        // A heap behind the stacks, higher for each larger pack, with more
+        // glints on it.
+        const float more = static_cast<float>(size - 3);
+        const glm::vec2 q =
+            (p - glm::vec2(0.0f, -0.62f)) / glm::vec2(0.9f + 0.03f * more, 0.62f + 0.16f * more);
         const float heap = std::max((glm::length(q) - 1.0f) * 0.6f, -0.62f - p.y);
         c = Solid(heap, gold * 0.92f, glm::clamp(0.5f + p.y, 0.0f, 1.0f), c);
-        for (const glm::vec2 at :
-             {glm::vec2(-0.35f, -0.2f), glm::vec2(0.25f, -0.05f), glm::vec2(0.0f, -0.3f)}) {
-            c = Over(Ink(Star(p, at, 0.08f, 0.4f), kPixel, {1.0f, 1.0f, 0.9f, 0.85f}), c);
+        constexpr std::array<glm::vec2, 6> kGlints{{{-0.35f, -0.2f},
+                                                    {0.25f, -0.05f},
+                                                    {0.0f, -0.3f},
+                                                    {-0.15f, 0.12f},
+                                                    {0.4f, 0.2f},
+                                                    {-0.05f, 0.42f}}};
+        for (int i = 0; i < std::min(size, 6); ++i) {
+            c = Over(Ink(Star(p, kGlints[static_cast<std::size_t>(i)], 0.08f, 0.4f), kPixel,
+                         {1.0f, 1.0f, 0.9f, 0.85f}),
+                     c);
         }
     }
     struct Stack {
@@ -155,14 +165,12 @@ std::shared_ptr<Sprite> PaintGoods(std::string_view name) {
     if (name == "Goods_Card") {
         return Paint(kSize, CardPicture);
     }
-    if (name == "Goods_Gold_01") {
-        return Paint(kSize, [](glm::vec2 p) { return GoldPicture(1, p); });
-    }
-    if (name == "Goods_Gold_02") {
-        return Paint(kSize, [](glm::vec2 p) { return GoldPicture(2, p); });
-    }
-    if (name == "Goods_Gold_03") {
-        return Paint(kSize, [](glm::vec2 p) { return GoldPicture(3, p); });
+    // "Goods_Gold_01" to "Goods_Gold_06": ever larger packs.
+    constexpr std::string_view kGold = "Goods_Gold_0";
+    if (name.size() == kGold.size() + 1 && name.starts_with(kGold) && name.back() >= '1' &&
+        name.back() <= '6') {
+        const int size = name.back() - '0';
+        return Paint(kSize, [size](glm::vec2 p) { return GoldPicture(size, p); });
     }
     return nullptr;
 }

@@ -14,8 +14,9 @@ class GoodsPictures {
 public:
     // Every name drawn here.
     static constexpr std::string_view kNames[] = {
-        "Chest_Wood", "Chest_Silver",  "Chest_Gold",    "Chest_Epic",
-        "Goods_Card", "Goods_Gold_01", "Goods_Gold_02", "Goods_Gold_03",
+        "Chest_Wood",    "Chest_Silver",  "Chest_Gold",    "Chest_Epic",
+        "Goods_Card",    "Goods_Gold_01", "Goods_Gold_02", "Goods_Gold_03",
+        "Goods_Gold_04", "Goods_Gold_05", "Goods_Gold_06",
     };
 
     // Made once, shared after; null for a name not drawn here.

@@ -165,6 +165,21 @@ void BuildNotices(Transform& root, UIPlay& hud) {
                                    WordID::CriticalSign, 60.0f, {1.0f, 0.45f, 0.2f, 1.0f});
     hud.LvupMessage =
         &Sign(root, "LvupMessage", {0.0f, -120.0f}, WordID::LevelUpSign, 58.0f, kGold);
+    // The step's end: the word and, under it, the place among the fighters.
+    const auto banner = [&](const char* name, int word, glm::vec4 color) -> Text& {
+        // Above the player's fighter in the middle, which stays in sight.
+        GameObject& sign = Sign(root, name, {0.0f, 175.0f}, word, 120.0f, color);
+        RectTransform& pill =
+            Element(sign.transform(), "Place", {0.5f, 0.0f}, {0.0f, -20.0f}, {180.0f, 52.0f});
+        Box(pill, kPanel, 26.0f);
+        Text& place = Label(pill, "1/1", 34.0f, kInk);
+        sign.SetActive(false);
+        return place;
+    };
+    hud.victoryPlace = &banner("VictoryBanner", WordID::VictorySign, kGold);
+    hud.victoryBanner = &hud.victoryPlace->transform().parent()->gameObject();
+    hud.defeatPlace = &banner("DefeatBanner", WordID::DefeatSign, {1.0f, 0.45f, 0.4f, 1.0f});
+    hud.defeatBanner = &hud.defeatPlace->transform().parent()->gameObject();
 
     // The kill notices sit apart from the skill result so that both can show.
     Text& kill = Notice(root, "KillMessage", 130.0f, 460.0f, kGold);
@@ -249,6 +264,7 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     hud.Indicator_BaseText = &markerTexts.gameObject();
     RectTransform& marker =
         Element(markers.transform(), "Gem_Indicator", {0.0f, 0.0f}, {}, {40.0f, 40.0f});
+    marker.pivot = {0.5f, 0.5f};
     Picture(marker, HudPictures::Kind::Gem);
     marker.gameObject().AddComponent<UIIndicator>();
     marker.gameObject().SetActive(false);
@@ -263,13 +279,16 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
 
     // Damage numbers pop in large and settle.
     RectTransform& numbers = Filling(root, "DamageUI");
-    const auto number = [&](const char* nameOfTemplate, glm::vec4 color) -> GameObject& {
-        RectTransform& rect =
-            Element(numbers.transform(), nameOfTemplate, {0.0f, 0.0f}, {}, {140.0f, 50.0f});
+    const auto number = [&](const char* nameOfTemplate, glm::vec4 color,
+                            float size = 38.0f) -> GameObject& {
+        RectTransform& rect = Element(numbers.transform(), nameOfTemplate, {0.0f, 0.0f}, {},
+                                      {size * 4.0f, size * 1.35f});
+        // Centred on the point it is put on, and popping about its middle.
+        rect.pivot = {0.5f, 0.5f};
         RectTransform& shadow = Filling(rect.transform(), "Shadow");
         shadow.anchoredPosition = {2.0f, -3.0f};
-        Label(shadow, "0", 38.0f, kShadow);
-        Label(Filling(rect.transform(), "Face"), "0", 38.0f, color);
+        Label(shadow, "0", size, kShadow);
+        Label(Filling(rect.transform(), "Face"), "0", size, color);
         auto& pop = rect.gameObject().AddComponent<TweenCurveScale>();
         pop.From = {1.9f, 1.9f, 1.0f};
         pop.To = {1.0f, 1.0f, 1.0f};
@@ -279,10 +298,13 @@ void BuildFloatingTemplates(Transform& root, UIPlay& hud) {
     };
     hud.DamageUIBlue = &number("DamageUIBlue", {0.45f, 0.78f, 1.0f, 1.0f});
     hud.DamageUIRed = &number("DamageUIRed", {1.0f, 0.32f, 0.28f, 1.0f});
+    // The player's critical blows: larger, in the hot colour of the critical sign.
+    hud.DamageUICritical = &number("DamageUICritical", {1.0f, 0.62f, 0.15f, 1.0f}, 54.0f);
 
     RectTransform& sparks = Filling(root, "ExpEffects");
     RectTransform& spark =
         Element(sparks.transform(), "AddExpEffect", {0.0f, 0.0f}, {}, {34.0f, 34.0f});
+    spark.pivot = {0.5f, 0.5f};
     Picture(spark, HudPictures::Kind::Spark);
     auto& flight = spark.gameObject().AddComponent<TweenCurveUIPosition>();
     flight.curveSpeed = 1.8f;
@@ -346,29 +368,48 @@ void BuildRecords(Transform& root, UIPlay& hud) {
 }
 
 void BuildSkillChoice(Transform& root, UIPlay& hud) {
-    RectTransform& panel = Filling(root, "SelectSkills");
-    Box(panel, {0.02f, 0.03f, 0.08f, 0.6f}, 0.0f, true);
-    Word(Element(panel.transform(), "Title", {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 56.0f}),
-         WordID::ChooseSkillTitle, 40.0f, kGold);
+    // A band along the bottom between the stick and the attack button: the
+    // fighter and what is around it stay in sight while the player chooses.
+    RectTransform& panel = Element(root, "SelectSkills", {0.5f, 0.0f}, {0.0f, 10.0f},
+                                   {HudBuilder::kSkillBandWidth, HudBuilder::kSkillBandHeight});
+    Box(panel, {0.02f, 0.03f, 0.08f, 0.55f}, 24.0f, true);
+    Word(Element(panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -8.0f}, {600.0f, 36.0f}),
+         WordID::ChooseSkillTitle, 28.0f, kGold);
+    // What is left of the time before the first card is taken.
+    RectTransform& track =
+        Element(panel.transform(), "Time", {0.5f, 1.0f}, {0.0f, -48.0f}, {640.0f, 6.0f});
+    Box(track, kPanel, 3.0f);
+    RectTransform& left = Filling(track.transform(), "Left");
+    Box(left, kGold, 3.0f);
+    auto& time = track.gameObject().AddComponent<Slider>();
+    time.interactable = false;
+    time.fillRect = &left;
+    time.SetValueWithoutNotify(1.0f);
+    hud.selectSkillTime = &time;
     for (int i = 0; i < HudBuilder::kSkillCardCount; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * 270.0f;
+        const float x = (static_cast<float>(i) - 1.0f) * 222.0f;
         RectTransform& card =
-            Element(panel.transform(), "SkillCard", {0.5f, 0.5f}, {x, -10.0f}, {240.0f, 320.0f});
-        Image& face = Box(card, {0.96f, 0.95f, 0.92f, 1.0f}, 22.0f, true);
-        Box(Element(card.transform(), "Band", {0.5f, 1.0f}, {0.0f, -10.0f}, {220.0f, 170.0f}),
-            {0.16f, 0.2f, 0.32f, 1.0f}, 16.0f);
+            Element(panel.transform(), "SkillCard", {0.5f, 0.0f}, {x, 12.0f}, {206.0f, 196.0f});
+        Image& face = Box(card, {0.96f, 0.95f, 0.92f, 1.0f}, 20.0f, true);
+        Box(Element(card.transform(), "Band", {0.5f, 1.0f}, {0.0f, -8.0f}, {190.0f, 104.0f}),
+            {0.16f, 0.2f, 0.32f, 1.0f}, 14.0f);
         auto& info = card.gameObject().AddComponent<UISelectSkillInfo>();
         RectTransform& icon =
-            Element(card.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -26.0f}, {136.0f, 136.0f});
+            Element(card.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -12.0f}, {96.0f, 96.0f});
         info.skillIcon = &icon.gameObject().AddComponent<Image>();
         info.skillIcon->raycastTarget = false;
         Text& name =
-            Label(Element(card.transform(), "Name", {0.5f, 0.0f}, {0.0f, 62.0f}, {216.0f, 76.0f}),
-                  "", 26.0f, {0.12f, 0.12f, 0.18f, 1.0f});
+            Label(Element(card.transform(), "Name", {0.5f, 0.0f}, {0.0f, 36.0f}, {194.0f, 54.0f}),
+                  "", 21.0f, {0.12f, 0.12f, 0.18f, 1.0f});
         name.SetWrap(true);
         info.skillName = &name;
-        Word(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 16.0f}, {216.0f, 30.0f}),
-             WordID::TakeSkill, 18.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+        Word(Element(card.transform(), "Take", {0.5f, 0.0f}, {0.0f, 8.0f}, {194.0f, 26.0f}),
+             WordID::TakeSkill, 16.0f, {0.85f, 0.45f, 0.1f, 1.0f});
+        // The key that takes the card.
+        RectTransform& key =
+            Element(card.transform(), "Key", {0.0f, 1.0f}, {-8.0f, 8.0f}, {36.0f, 36.0f});
+        Box(key, kGold, 18.0f);
+        Label(key, std::to_string(i + 1), 22.0f, {0.15f, 0.1f, 0.02f, 1.0f});
         auto& button = card.gameObject().AddComponent<Button>();
         button.targetGraphic = ObjectRef<Graphic>(&face);
         const ObjectRef<UISelectSkillInfo> pick(&info);

@@ -14,6 +14,9 @@ class HudBuilder {
 public:
     // Cards of the skill choice.
     static constexpr int kSkillCardCount = 3;
+    // The skill choice's band along the bottom, in canvas units.
+    static constexpr float kSkillBandWidth = 690.0f;
+    static constexpr float kSkillBandHeight = 270.0f;
     // Rows of the ranking list.
     static constexpr int kRecordRowCount = 3;
 

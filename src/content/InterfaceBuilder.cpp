@@ -4,11 +4,14 @@
 #include "content/HudBuilder.h"
 #include "content/LobbyBuilder.h"
 #include "content/PopupBuilder.h"
+#include "data/WordID.h"
+#include "data/Words.h"
 #include "match/GamePlayManager.h"
 #include "platform/ads/AdCreative.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/purchase/StandInPurchaseStore.h"
 #include "ui/UIConfig.h"
 #include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
@@ -33,6 +36,15 @@ UIManager& InterfaceBuilder::Build() {
     }
     // The desktop's advertisements promote the game itself.
     StandInAdNetwork::SetCreativeSource(AdCreativeBuilder::Build);
+    // The desktop's store speaks the player's language.
+    StandInPurchaseStore::SetWordsSource([] {
+        PurchaseSheetWords words;
+        words.heading = Words::Get(WordID::PurchaseHeading);
+        words.buy = Words::Get(WordID::Buy);
+        words.cancel = Words::Get(WordID::Cancel);
+        words.note = Words::Get(WordID::PurchaseNote);
+        return words;
+    });
     return ui;
 }
 

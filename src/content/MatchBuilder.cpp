@@ -33,6 +33,27 @@ GameObject& BuildTargetMarker(Transform& parent) {
     return marker;
 }
 
+// The player's own ring on the ground: its team's blue, wide and bright
+// enough to be found among a crowd's feet.
+GameObject& BuildPlayerRing(Transform& parent) {
+    GameObject& ring = GameObject::Create("PlayerRing", &parent);
+    GameObject& band = GameObject::Create("Band", &ring.transform());
+    band.transform().SetLocalPosition({0.0f, 0.04f, 0.0f});
+    auto look = std::make_shared<Material>();
+    look->color = {0.3f, 0.65f, 1.0f, 0.9f};
+    look->transparent = true;
+    look->unlit = true;
+    band.AddComponent<MeshRenderer>(MeshBuilder::Ring(0.62f, 0.82f, 40), look);
+    GameObject& fill = GameObject::Create("Fill", &ring.transform());
+    fill.transform().SetLocalPosition({0.0f, 0.03f, 0.0f});
+    auto glow = std::make_shared<Material>();
+    glow->color = {0.3f, 0.65f, 1.0f, 0.28f};
+    glow->transparent = true;
+    glow->unlit = true;
+    fill.AddComponent<MeshRenderer>(MeshBuilder::Disc(0.62f, 40), glow);
+    return ring;
+}
+
 }  // namespace
 
 void MatchBuilder::BuildView() {
@@ -63,6 +84,7 @@ GamePlayManager& MatchBuilder::BuildMatch() {
     mine.SetName("CharacterMy");
     mine.SetActive(false);
     match.CharacterMy = ObjectRef<PlayCharacter>(mine.GetComponent<PlayCharacter>());
+    match.CharacterMy->groundRing = ObjectRef<GameObject>(&BuildPlayerRing(mine.transform()));
 
     // The protection look: a pale glow over the whole model.
     auto protection = std::make_shared<Material>();

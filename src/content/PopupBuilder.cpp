@@ -11,6 +11,7 @@
 #include "content/PopupFrames.h"
 #include "content/RankingPopupBuilder.h"
 #include "content/SettingsPopupBuilder.h"
+#include "content/ShopPopupBuilder.h"
 #include "content/UIElements.h"
 #include "data/WordID.h"
 #include "platform/ads/AdNetwork.h"
@@ -546,6 +547,7 @@ UIPopupManager& PopupBuilder::Build(Transform& root) {
     ChestPopupBuilder::Build(canvas.transform(), manager);
     RankingPopupBuilder::Build(canvas.transform(), manager);
     SettingsPopupBuilder::Build(canvas.transform(), manager);
+    ShopPopupBuilder::Build(canvas.transform(), manager);
     // The loading overlay's own time-out never uncovers a running
     // advertisement.
     manager.isAdvertisementShowing = [] {

@@ -9,12 +9,14 @@
 #include "fighter/PlayCharacter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "profile/UserDataManager.h"
@@ -109,6 +111,16 @@ void PlayController::SetCharacter(PlayCharacter* target) {
 void PlayController::SetEnable(bool enable) {
     gameObject().SetActive(enable);
     SetShown(m_inpul_left, enable);
+}
+
+void PlayController::SetAttackShown(bool shown) {
+    attackShown_ = shown;
+    if (!shown) {
+        SetShown(rightGuide, false);
+    }
+    if (Button* attack = ButtonAttack.Get()) {
+        attack->gameObject().SetActive(shown);
+    }
 }
 
 void PlayController::Stop() {
@@ -207,7 +219,9 @@ void PlayController::OnPointerUp(const PointerEventData& data) {
 
 void PlayController::Update() {
     PlayCharacter* fighter = character.Get();
-    if (fighter == nullptr) {
+    // A stopped clock (the pause) takes no commands: they would all land at
+    // once when it runs again.
+    if (fighter == nullptr || Time::timeScale() <= 0.0f) {
         return;
     }
     // Space and a controller's A press the attack button.
@@ -225,7 +239,7 @@ void PlayController::Update() {
         right != nullptr ? glm::vec3(right->Horizontal, 0.0f, right->Vertical) : glm::vec3(0.0f);
     fighter->OnAim(aim);
     if (IsFirstMatch()) {
-        SetShown(rightGuide, glm::length(aim) < kDeadZone);
+        SetShown(rightGuide, attackShown_ && glm::length(aim) < kDeadZone);
     }
 }
 
@@ -250,7 +264,7 @@ void PlayController::Steer(PlayCharacter& fighter, const MobileInputController& 
 
 void PlayController::ShowGuides(bool show) const {
     SetShown(leftGuide, show);
-    SetShown(rightGuide, show);
+    SetShown(rightGuide, show && attackShown_);
 }
 
 void PlayController::SetTouchArea(bool hittable) const {

@@ -62,6 +62,8 @@ public:
     void SetCharacter(PlayCharacter* target);
     // Shows or hides the controller and its movement stick.
     void SetEnable(bool enable);
+    // Shows or hides the attack button (the town has nobody to attack).
+    void SetAttackShown(bool shown);
     // Re-centres the movement stick.
     void Stop();
     void OnSelectPadMode(bool useRightPad);
@@ -96,6 +98,9 @@ private:
     void Steer(PlayCharacter& fighter, const MobileInputController& stick);
     void ShowGuides(bool show) const;
     void SetTouchArea(bool hittable) const;
+
+    // The attack button shows (and so may its guide).
+    bool attackShown_ = true;
 };
 
 }  // namespace gemfall

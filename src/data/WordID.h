@@ -77,6 +77,8 @@ inline constexpr int SlainBy = 255;
 inline constexpr int KilledBy = 256;
 inline constexpr int ExpCaption = 257;
 inline constexpr int ContinueButton = 258;
+inline constexpr int VictorySign = 259;
+inline constexpr int DefeatSign = 260;
 
 // Settings, notices and popups. Sound and Notifications are followed by the
 // state ("ON" / "OFF"), CardShopRefresh by the countdown.
@@ -126,6 +128,14 @@ inline constexpr int FighterLevelsHelp = 447;
 // damaged.
 inline constexpr int DataFolderUnusable = 470;
 inline constexpr int StageCannotStart = 471;
+// The shop: a product's bonus ({0} the gold), how a purchase went, the
+// store's sheet, and a card-shop slot already taken.
+inline constexpr int ShopBonus = 490;
+inline constexpr int PurchaseFailed = 491;
+inline constexpr int PurchasePending = 492;
+inline constexpr int PurchaseHeading = 493;
+inline constexpr int PurchaseNote = 494;
+inline constexpr int CardTaken = 495;
 // Told when the settings store cannot write.
 inline constexpr int ProgressNotSaved = 460;
 // The chest pop-up.
@@ -204,6 +214,8 @@ inline constexpr std::array kAll = {
     KilledBy,
     ExpCaption,
     ContinueButton,
+    VictorySign,
+    DefeatSign,
     SettingsTitle,
     Sound,
     Notifications,
@@ -252,6 +264,12 @@ inline constexpr std::array kAll = {
     HangulKeysHint,
     HealerOffer,
     AbilityOffer,
+    ShopBonus,
+    PurchaseFailed,
+    PurchasePending,
+    PurchaseHeading,
+    PurchaseNote,
+    CardTaken,
 };
 
 }  // namespace WordID

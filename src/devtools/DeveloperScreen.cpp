@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "commerce/AdManager.h"
+#include "commerce/PurchaseManager.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
 #include "match/GamePlayInfo.h"
@@ -14,6 +15,7 @@
 #include "ui/lobby/UIMain.h"
 #include "ui/lobby/UIMainChestBox.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_Shop.h"
 
 namespace gemfall {
 
@@ -62,6 +64,20 @@ std::function<void(int)> LogAnswer(const char* what) {
 }
 
 }  // namespace
+
+// The shop with the store's sheet over it, buying the first gold product:
+// Buy really pays it into the profile as the store's settings say.
+void DeveloperScreen::OpenPurchase(UIPopupManager& popups) {
+    UIPopup_Shop* shop = popups.OpenPopup_Shop();
+    PurchaseManager* purchases = PurchaseManager::instance();
+    const auto& products = TableManager::instance().ShopProductList;
+    if (shop == nullptr || purchases == nullptr || products.empty()) {
+        Log::Error("No shop to buy from");
+        return;
+    }
+    // The purchase manager logs how it ends.
+    purchases->Buy(products.begin()->first, nullptr);
+}
 
 bool DeveloperScreen::IsScreen(std::string_view name) {
     return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
@@ -139,6 +155,12 @@ void DeveloperScreen::Open() {
         popups->OpenPopup_ChangeNickName();
     } else if (screen == "fighters") {
         popups->OpenPopup_CharacterSelect(0, -1);
+    } else if (screen == "shop") {
+        popups->OpenPopup_Shop();
+    } else if (screen == "cardshop") {
+        popups->OpenPopup_ShopCard();
+    } else if (screen == "purchase") {
+        OpenPurchase(*popups);
     } else if (screen == "ad") {
         if (AdManager* ads = AdManager::instance()) {
             ads->ShowRewardVideo(AdsType::gameReward, LogAnswer("Rewarded advertisement"));

@@ -9,6 +9,8 @@
 
 namespace gemfall {
 
+class UIPopupManager;
+
 // `gemfall --screen NAME`: the game as it starts, with one screen or pop-up
 // put on top as soon as the lobby is up, for a look or a screenshot.
 class DeveloperScreen final : public Component {
@@ -22,11 +24,12 @@ public:
     // "fighterlevels" how fighters grow, "chest" the current chest opened
     // (the profile given its keys), "ranking" the season board, "settings"
     // the settings, "nickname" the nickname pop-up, "fighters" the fighter
-    // collection.
-    static constexpr std::array<std::string_view, 18> kNames = {
-        "lobby",         "stages", "nextstep", "notice",  "respawn",      "rewardad",
-        "gemrestore",    "ad",     "result",   "levelup", "getcharacter", "rate",
-        "fighterlevels", "chest",  "ranking",  "settings", "nickname",    "fighters"};
+    // collection, "shop" the gold shop, "cardshop" the card shop,
+    // "purchase" the store's sheet buying the first gold product.
+    static constexpr std::array<std::string_view, 21> kNames = {
+        "lobby",   "stages",   "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
+        "ad",      "result",   "levelup",  "getcharacter", "rate",    "fighterlevels", "chest",
+        "ranking", "settings", "nickname", "fighters",     "shop",    "cardshop",      "purchase"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
@@ -42,6 +45,7 @@ private:
     Routine OpenWhenLoaded();
     void Open();
     void OpenChest();
+    void OpenPurchase(UIPopupManager& popups);
 };
 
 }  // namespace gemfall

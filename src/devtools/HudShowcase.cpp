@@ -113,7 +113,8 @@ void HudShowcase::Update() {
     if (screen == nullptr) {
         return;
     }
-    const double now = Time::time();
+    // Real seconds: the skill choice slows the fight, not the script.
+    const double now = Time::unscaledTime();
     if (now >= nextKill_ && kills_ < 40) {
         const char* killer = kNames[static_cast<std::size_t>(kills_) % kNames.size()];
         const char* victim = kNames[static_cast<std::size_t>(kills_ * 5 + 1) % kNames.size()];
@@ -128,7 +129,8 @@ void HudShowcase::Update() {
             taken ? fighters_[0].Get()
                   : fighters_[1 + static_cast<std::size_t>(blows_) % (fighters_.size() - 1)].Get();
         if (target != nullptr) {
-            const glm::vec3 at = target->transform().position() + glm::vec3(0.4f, 3.1f, 0.0f);
+            const glm::vec3 at = target->transform().position() +
+                                 glm::vec3(0.4f, PlayCharacter::kDamageNumberLift, 0.0f);
             screen->SetDamageUI(taken ? 1 : 0, 18 + (blows_ * 37) % 60, at);
             if (taken) {
                 screen->SetHPAlert();

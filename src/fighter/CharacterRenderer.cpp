@@ -33,11 +33,12 @@ void CharacterRenderer::CollectFrom(GameObject& node) {
     }
 }
 
-void CharacterRenderer::SetSilhouette(const glm::vec4& color) {
+void CharacterRenderer::SetSilhouette(const glm::vec4& color, bool overAll) {
     Collect();
     for (MaterialInfo& info : matList) {
         if (MeshRenderer* renderer = info.renderer.Get()) {
             renderer->silhouette = color;
+            renderer->silhouetteOverAll = overAll;
         }
     }
 }

@@ -37,7 +37,8 @@ public:
     void SetImmortal(const std::shared_ptr<Material>& protection);
     // The colour every collected renderer shows through walls in (alpha 0:
     // none).
-    void SetSilhouette(const glm::vec4& color);
+    // `overAll`: seen through other fighters too, not only walls.
+    void SetSilhouette(const glm::vec4& color, bool overAll = false);
 
     // Finds every renderer below the model except shadows and particle
     // systems, once.

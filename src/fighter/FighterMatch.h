@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "match/LiveFighterIndex.h"
 #include "platform/core/ObjectRef.h"
 
 namespace gemfall {
@@ -43,6 +45,17 @@ public:
     virtual const std::vector<ObjectRef<GameObject>>& GetCharacterListLive() const {
         static const std::vector<ObjectRef<GameObject>> none;
         return none;
+    }
+    // The fighters of GetCharacterListLive, in its order, and those of them
+    // that may stand within `range` of `from` on the ground (every one that
+    // does, and a few beyond: the caller measures). Every search of the live
+    // fighters goes through these, so a frame's searches share one index.
+    // An answer is valid until the next one.
+    std::span<PlayCharacter* const> GetLiveFighters() const {
+        return liveIndex_.All(GetCharacterListLive());
+    }
+    std::span<PlayCharacter* const> GetLiveFightersNear(const glm::vec3& from, float range) const {
+        return liveIndex_.Near(GetCharacterListLive(), from, range);
     }
     // Fighters the step can hold at once, refills and monsters included.
     virtual std::size_t FighterCapacity() const { return 0; }
@@ -93,6 +106,9 @@ public:
 
     // The HUD that lends the bars over the fighters, when there is one.
     virtual FighterBars* Bars() const { return nullptr; }
+
+private:
+    LiveFighterIndex liveIndex_;
 };
 
 }  // namespace gemfall

@@ -11,6 +11,7 @@
 #include "fighter/CharacterRenderer.h"
 #include "fighter/FighterBars.h"
 #include "fighter/FighterMatch.h"
+#include "fighter/FighterMath.h"
 #include "fighter/PlayCharacterAttribute.h"
 #include "fighter/WeaponThrow.h"
 #include "match/DropItem.h"
@@ -105,6 +106,10 @@ void PlayCharacter::CreateCharacter(bool init) {
     }
     currentCharacterNo = characterInfo->characterNo;
     if (GameObject* previous = CharacterIns.Get()) {
+        // The ring outlives the model it stood under.
+        if (GameObject* ring = groundRing.Get()) {
+            ring->transform().SetParent(&transform(), false);
+        }
         previous->SetActive(false);
         Object::Destroy(*previous);
         CharacterIns = {};
@@ -119,6 +124,11 @@ void PlayCharacter::CreateCharacter(bool init) {
     model.transform().SetLocalEulerAngles(glm::vec3(0.0f));
     model.SetActive(false);
     CharacterIns = ObjectRef<GameObject>(&model);
+    // Under the model, the ring shows and hides with it (death, respawn).
+    if (GameObject* ring = groundRing.Get()) {
+        ring->transform().SetParent(&model.transform(), false);
+        ring->transform().SetLocalPosition(glm::vec3(0.0f));
+    }
 
     PlayCharacterAttribute* attribute = model.GetComponent<PlayCharacterAttribute>();
     if (attribute != nullptr) {
@@ -291,7 +301,8 @@ void PlayCharacter::Ready(bool resetHP) {
         model->SetActive(true);
     }
     if (CharacterRenderer* renderer = GetCharacterRenderer()) {
-        renderer->SetSilhouette(TeamSilhouette(team));
+        // The player's own fighter shows through a crowd in front of it too.
+        renderer->SetSilhouette(TeamSilhouette(team), IsLocalPlayer());
     }
     if (AICharacter* brain = AICharacterIns.Get()) {
         brain->InitInfo(*this);
@@ -386,6 +397,23 @@ void PlayCharacter::SetHPUI(float hpPercent) {
     bar->SetHPInfo(hpPercent);
     bar->SetWorldPosition(hpPos);
     label->SetWorldPosition(hpPos);
+    const float fade = TagFade();
+    bar->SetDistanceFade(fade);
+    label->SetDistanceFade(fade);
+}
+
+float PlayCharacter::TagFade() const {
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    const PlayCharacter* player = match() != nullptr ? match()->GetPlayCharacter(0) : nullptr;
+    if (IsLocalPlayer() || config == nullptr || player == nullptr) {
+        return 1.0f;
+    }
+    const float span = config->tagFadeFar - config->tagFadeNear;
+    const float distance =
+        glm::length(fighter::Flat(transform().position() - player->transform().position()));
+    const float t = span > 0.0f ? std::clamp((distance - config->tagFadeNear) / span, 0.0f, 1.0f)
+                                : (distance > config->tagFadeNear ? 1.0f : 0.0f);
+    return 1.0f - t * (1.0f - config->tagFadeLeast);
 }
 
 void PlayCharacter::OnDestroy() {
@@ -470,7 +498,18 @@ CharacterRenderer* PlayCharacter::GetCharacterRenderer() const {
 
 PlayCharacterAttribute* PlayCharacter::GetAttribute() const {
     GameObject* model = CharacterIns.Get();
-    return model ? model->GetComponent<PlayCharacterAttribute>() : nullptr;
+    if (model == nullptr) {
+        return nullptr;
+    }
+    if (attributeModel_ == CharacterIns) {
+        if (PlayCharacterAttribute* known = attribute_.Get()) {
+            return known;
+        }
+    }
+    PlayCharacterAttribute* found = model->GetComponent<PlayCharacterAttribute>();
+    attributeModel_ = CharacterIns;
+    attribute_ = ObjectRef<PlayCharacterAttribute>(found);
+    return found;
 }
 
 void PlayCharacter::ClearBoosts() {

@@ -50,8 +50,10 @@ public:
         // 1 for a hit by the player, 2 for a critical one.
         std::function<void(int)> SetHit;
         std::function<void()> SetHPAlert;
-        // A damage number at a world point, coloured by `team`.
-        std::function<void(int damage, const glm::vec3& point, PlayerID team)> SetDamageUI;
+        // A damage number at a world point, coloured by `team`; a critical
+        // hit's reads differently.
+        std::function<void(int damage, const glm::vec3& point, PlayerID team, bool critical)>
+            SetDamageUI;
         std::function<void(int)> SetKillCount;
         std::function<void(int)> SetPlayLv;
         std::function<void(float)> SetPlayExpGauge;
@@ -90,6 +92,9 @@ public:
     static constexpr float kAbsorbTime = 1.0f;
     // The fighter's sounds are heard only this close to the player's fighter.
     static constexpr float kSoundRange = 20.0f;
+    // A damage number starts this high over the fighter hit (its head) and
+    // the HUD lets it rise from there.
+    static constexpr float kDamageNumberLift = 1.4f;
     // Skills offered at each level-up.
     static constexpr int kSkillOfferCount = 3;
     // A shorter aim on the attack pad is a tap: it aims at the nearest
@@ -162,6 +167,12 @@ public:
     ObjectRef<UIHPInfo> hpUIText;
     // Where the HP bar is anchored.
     glm::vec3 hpPos{0.0f};
+    // How strongly the fighter's name and bar show, for its distance from
+    // the player's fighter (the player's own: fully).
+    float TagFade() const;
+    // A ring on the ground under the fighter (the player's, to find it in a
+    // crowd); it goes under each model built.
+    ObjectRef<GameObject> groundRing;
     // Length of the reload under way, and its time left.
     float attackWaitTime = 0.0f;
     float attackStartTime = 0.0f;
@@ -387,6 +398,10 @@ private:
 
     ObjectRef<Effect> healEffect_;
     bool started_ = false;
+    // The model's attribute as last looked up, and the model it is of: every
+    // search of the crowd asks for it.
+    mutable ObjectRef<GameObject> attributeModel_;
+    mutable ObjectRef<PlayCharacterAttribute> attribute_;
 };
 
 }  // namespace gemfall

@@ -81,9 +81,10 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
         const float up = Random::Range(0.0f, 0.5f);
         const float side = Random::Range(-0.5f, 0.5f);
         if (screen->SetDamageUI) {
-            screen->SetDamageUI(static_cast<int>(damageTaken),
-                                transform().position() + glm::vec3(side, 3.0f + up, 0.0f),
-                                IsLocalPlayer() ? PlayerID::red : PlayerID::blue);
+            screen->SetDamageUI(
+                static_cast<int>(damageTaken),
+                transform().position() + glm::vec3(side, kDamageNumberLift + up, 0.0f),
+                IsLocalPlayer() ? PlayerID::red : PlayerID::blue, critical);
         }
     }
     return result;
@@ -289,10 +290,8 @@ bool PlayCharacter::NearLocalPlayer() const {
     if (playing == nullptr) {
         return false;
     }
-    for (const ObjectRef<GameObject>& live : playing->GetCharacterListLive()) {
-        const GameObject* object = live.Get();
-        const PlayCharacter* fighter = object ? object->GetComponent<PlayCharacter>() : nullptr;
-        if (fighter != nullptr && fighter->IsLocalPlayer()) {
+    for (const PlayCharacter* fighter : playing->GetLiveFighters()) {
+        if (fighter->IsLocalPlayer()) {
             return glm::distance(fighter->transform().position(), transform().position()) <=
                    kSoundRange;
         }

@@ -28,13 +28,14 @@ void UISelectSkillInfo::SetInfo(int skillNo) {
 Routine UISelectSkillInfo::Reel(std::vector<SkillType> reel) {
     for (std::size_t i = 0; i < reel.size(); ++i) {
         if (i > 0) {
-            co_await WaitSeconds(kReelStep);
+            co_await WaitRealtime(kReelStep);
         }
         ShowSkill(reel[i]);
     }
 }
 
-void UISelectSkillInfo::ShowSkill(SkillType shown) {
+void UISelectSkillInfo::ShowSkill(SkillType skillShown) {
+    shown = skillShown;
     if (Text* name = skillName.Get()) {
         name->SetText(SkillManager::GetSkillName(shown));
         const TableManager& tables = TableManager::instance();
@@ -55,7 +56,7 @@ void UISelectSkillInfo::ShowSkill(SkillType shown) {
 void UISelectSkillInfo::OnSelectSkill() {
     UIMessage message;
     message.messageID = UIMessageDefine::SelectSkill;
-    message.param1 = static_cast<int>(skill);
+    message.param1 = static_cast<int>(shown);
     if (UIMessageProcess* bus = UIMessageProcess::instance()) {
         bus->ProcessMessage(message);
     }

@@ -12,6 +12,22 @@ void ForwardingGamePlayView::ResetHUD() {
     }
 }
 
+void ForwardingGamePlayView::CloseSkillChoice() {
+    if (GamePlayView* next = Forward()) {
+        next->CloseSkillChoice();
+    } else {
+        GamePlayView::CloseSkillChoice();
+    }
+}
+
+void ForwardingGamePlayView::ShowStepEnd(bool clear, int place, int fighters) {
+    if (GamePlayView* next = Forward()) {
+        next->ShowStepEnd(clear, place, fighters);
+    } else {
+        GamePlayView::ShowStepEnd(clear, place, fighters);
+    }
+}
+
 void ForwardingGamePlayView::InitPlay() {
     if (GamePlayView* next = Forward()) {
         next->InitPlay();

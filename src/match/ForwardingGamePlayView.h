@@ -21,6 +21,8 @@ public:
     void SetKillUserInfo(const std::string& killer, const std::string& victim) override;
     void SetGamePauseFlag(bool enable) override;
     void ShowTownButtons() override;
+    void CloseSkillChoice() override;
+    void ShowStepEnd(bool clear, int place, int fighters) override;
     void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) override;
     void ReadyGameResult() override;
     void ShowLoading(bool show) override;

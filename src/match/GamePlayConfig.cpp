@@ -47,6 +47,14 @@ void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
     root["gemExpInPlay"].Read(gemExpInPlay, {0, kLargestReward});
     root["enemyExpInPlay"].Read(enemyExpInPlay, {0, kLargestReward});
     root["beginnerDamageReduce"].Read(beginnerDamageReduce, {0, 100});
+    root["skillChoiceTimeScale"].Read(skillChoiceTimeScale, {0, 1});
+    root["skillChoiceAutoPickTime"].Read(skillChoiceAutoPickTime, {1, 60});
+    root["tagFadeNear"].Read(tagFadeNear, {0, 1000});
+    root["tagFadeFar"].Read(tagFadeFar, {0, 1000});
+    root["tagFadeLeast"].Read(tagFadeLeast, {0, 1});
+    root["killHitStopTime"].Read(killHitStopTime, {0, 1});
+    root["finaleTimeScale"].Read(finaleTimeScale, {0, 1});
+    root["finaleTime"].Read(finaleTime, {0, 5});
 
     const JsonReader::Node rows = root["rankPoint"];
     if (const std::optional<std::size_t> count = rows.List(kMostRewardRows)) {

@@ -46,6 +46,20 @@ public:
     int enemyExpInPlay = 0;
     // Percent of the damage the player's fighter takes on stage 1.
     float beginnerDamageReduce = 50.0f;
+    // Speed of the fight while the player chooses a skill (1 is normal).
+    float skillChoiceTimeScale = 0.25f;
+    // Real seconds the skill choice stays open before its first card is taken.
+    float skillChoiceAutoPickTime = 8.0f;
+    // Other fighters' names and bars show fully up to tagFadeNear units from
+    // the player's fighter and fade to tagFadeLeast at tagFadeFar and beyond.
+    float tagFadeNear = 8.0f;
+    float tagFadeFar = 18.0f;
+    float tagFadeLeast = 0.35f;
+    // Real seconds the fight stands still on a kill by the player.
+    float killHitStopTime = 0.07f;
+    // The step's last blow plays at this speed for this many real seconds.
+    float finaleTimeScale = 0.3f;
+    float finaleTime = 1.0f;
     // Filled and returned by GetCharacterScale; the same record every call.
     CharacterGemScaleInfo gemScaleInfo;
 

@@ -16,6 +16,7 @@
 #include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
@@ -74,6 +75,16 @@ void GamePlayManager::Start() {
     if (PlayController* controls = PlayController::Find()) {
         controls->OnSelectPadMode(!attackDirSyncMoveDir);
     }
+}
+
+void GamePlayManager::Update() {
+    timeScale.Update(Time::unscaledTime());
+}
+
+void GamePlayManager::OnDestroy() {
+    // A match that goes with its scene must not leave the clock slowed.
+    timeScale.ReleaseAll();
+    SceneSingleton::OnDestroy();
 }
 
 void GamePlayManager::OnCloned(const CloneMap& map) {
@@ -659,7 +670,9 @@ void GamePlayManager::ExitPlay() {
 }
 
 void GamePlayManager::ClearGameData() {
+    View().CloseSkillChoice();
     View().ResetHUD();
+    timeScale.ReleaseAll();
     // The player's fighter may be lying dead, out of the running, and still
     // hold its HP bar, thrown weapons and effects.
     if (PlayCharacter* my = CharacterMy.Get()) {

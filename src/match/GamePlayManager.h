@@ -10,6 +10,7 @@
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayView.h"
+#include "match/MatchTimeScale.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Routine.h"
@@ -125,6 +126,9 @@ public:
     // Healing items lying on the arena or being drawn in.
     std::vector<ObjectRef<GameObject>> createHPItemList;
     ObjectRef<GameObject> attackTargetIns;
+    // The match's clock: paused, slowed for the skill choice and for the
+    // moments of a fight; normal whenever no match runs.
+    MatchTimeScale timeScale;
     // Told of each death after the match has handled it; for tools.
     std::function<void(PlayCharacter&, int)> onCharacterDie;
 
@@ -210,6 +214,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
     void OnCloned(const CloneMap& map) override;
 
 private:

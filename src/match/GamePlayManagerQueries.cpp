@@ -38,9 +38,8 @@ PlayCharacter* GamePlayManager::Nearest(const PlayCharacter& me, float maxDistan
     const glm::vec3 from = me.transform().position();
     PlayCharacter* nearest = nullptr;
     float best = 0.0f;
-    for (const ObjectRef<GameObject>& entry : characterListLive) {
-        PlayCharacter* fighter = FighterOf(entry);
-        if (fighter == nullptr || fighter == &me || !fighter->IsDetectable() ||
+    for (PlayCharacter* fighter : GetLiveFightersNear(from, std::min(maxDistance, kSearchLimit))) {
+        if (fighter == &me || !fighter->IsDetectable() ||
             (skipMonsters && fighter->GetTeamSide() == PlayerID::npc)) {
             continue;
         }

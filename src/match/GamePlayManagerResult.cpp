@@ -41,7 +41,9 @@ void GamePlayManager::GameEnd(bool clear) {
     if (clear) {
         View().CloseRespawnOffer();
     }
+    View().CloseSkillChoice();
     View().ResetHUD();
+    View().ShowStepEnd(clear, resultRank.back(), gameInfo.totalPlayerCount);
 
     UserDataManager* profile = Profile();
     // Progress only moves forward: the profile's steps are those of its

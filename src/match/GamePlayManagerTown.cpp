@@ -71,6 +71,8 @@ void GamePlayManager::EnterNextStep() {
         return;
     }
     nextStepIng = true;
+    // A choice from the ability stand is not carried through the gate.
+    View().CloseSkillChoice();
     View().ShowLoading(true);
     StartRoutine(StartStepLater());
 }

@@ -34,6 +34,14 @@ public:
     // Whether the pause button may be used.
     virtual void SetGamePauseFlag(bool enable) { (void)enable; }
     virtual void ShowTownButtons() {}
+    // The step is over: an open skill choice is settled and closed.
+    virtual void CloseSkillChoice() {}
+    // The step's end, won or lost, at `place` of `fighters`: its moment.
+    virtual void ShowStepEnd(bool clear, int place, int fighters) {
+        (void)clear;
+        (void)place;
+        (void)fighters;
+    }
     // Screen points of the town's healer and ability stand, each frame in
     // the town, for their labels.
     virtual void SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {

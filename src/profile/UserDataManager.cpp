@@ -375,6 +375,74 @@ void UserDataManager::SetShopCardState(int cardNo, int state) {
     }
 }
 
+bool UserDataManager::TakeShopCard(int cardNo, bool forGold) {
+    const auto slot =
+        std::find_if(userData.shopCardList.begin(), userData.shopCardList.end(),
+                     [cardNo](const UserShopCardInfo& s) { return s.cardNo == cardNo; });
+    const TableChestShopInfo* product = Tables().ChestShopProductList.Find(cardNo);
+    if (slot == userData.shopCardList.end() || slot->state != 0 || product == nullptr ||
+        product->ItemType != RewardItemType::character) {
+        return false;
+    }
+    UserCharacterInfo* fighter = FindCharacter(product->Item);
+    if (fighter == nullptr) {
+        return false;
+    }
+    if (forGold) {
+        if (product->PriceType1 != ItemPriceType::gold || product->Price1 < 0 ||
+            GetGold() < product->Price1) {
+            return false;
+        }
+        SetAmount(userData.goldList, static_cast<long long>(GetGold()) - product->Price1);
+    }
+    fighter->amount = static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(fighter->amount) + product->Amount1, INT_MIN, INT_MAX));
+    slot->state = 1;
+    Save();
+    return true;
+}
+
+bool UserDataManager::AddPurchaseReceipt(const UserPurchaseReceiptInfo& receipt) {
+    const auto& receipts = userData.purchaseReceiptList;
+    if (receipt.receiptId.empty() ||
+        std::any_of(receipts.begin(), receipts.end(),
+                    [&receipt](const auto& kept) { return kept.receiptId == receipt.receiptId; })) {
+        return false;
+    }
+    UserPurchaseReceiptInfo kept = receipt;
+    kept.state = 0;
+    userData.purchaseReceiptList.push_back(std::move(kept));
+    Save();
+    return true;
+}
+
+int UserDataManager::FinishPurchaseReceipt(std::string_view receiptId) {
+    for (UserPurchaseReceiptInfo& receipt : userData.purchaseReceiptList) {
+        if (receipt.receiptId != receiptId) {
+            continue;
+        }
+        if (receipt.state != 0) {
+            return 0;
+        }
+        const int gold = std::max(receipt.gold, 0);
+        SetAmount(userData.goldList, static_cast<long long>(GetGold()) + gold);
+        receipt.state = 1;
+        Save();
+        return gold;
+    }
+    return 0;
+}
+
+std::vector<std::string> UserDataManager::GetUnfinishedPurchaseReceipts() const {
+    std::vector<std::string> unfinished;
+    for (const UserPurchaseReceiptInfo& receipt : userData.purchaseReceiptList) {
+        if (receipt.state == 0) {
+            unfinished.push_back(receipt.receiptId);
+        }
+    }
+    return unfinished;
+}
+
 void UserDataManager::SetCurrentStageNo(int stageNo) {
     userData.currentStageNo = stageNo;
     Save();

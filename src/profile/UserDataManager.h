@@ -123,9 +123,27 @@ public:
     int GetShopCardRefreshTime() const { return userData.shopCardRefreshTime; }
     int GetShopCardState(int cardNo) const;
     void SetShopCardState(int cardNo, int state);
+    // Takes an offered slot in one save: pays its gold price when
+    // `forGold` (the advertisement slot is paid by the advertisement), adds
+    // the product's cards to its fighter and marks the slot taken (state 1).
+    // False, with nothing changed, when the slot is not offered or taken
+    // already, it does not sell cards of a fighter owned, or the gold (or a
+    // gold price) is lacking.
+    bool TakeShopCard(int cardNo, bool forGold);
     // Read and written without saving.
     int ShopChestRefreshTime() const { return userData.shopChestRefreshTime; }
     void ShopChestRefreshTime(int time) { userData.shopChestRefreshTime = time; }
+
+    // Purchases. A paid purchase is kept as a receipt (saved) before its
+    // gold is granted; granting marks it, in the same save, so that a crash
+    // between the two neither loses nor doubles it.
+    // False when the receipt is kept already (the store told it twice).
+    bool AddPurchaseReceipt(const UserPurchaseReceiptInfo& receipt);
+    // Grants a kept receipt's gold and marks it granted; the gold granted,
+    // or 0 when the receipt is unknown or was granted already.
+    int FinishPurchaseReceipt(std::string_view receiptId);
+    // Receipts kept and not granted yet, in the order paid.
+    std::vector<std::string> GetUnfinishedPurchaseReceipts() const;
 
     // Stage.
     int GetCurrentStageNo() const { return userData.currentStageNo; }
@@ -209,6 +227,8 @@ private:
     // The settings store could not be read at the load: what is stored is
     // unknown, so nothing of the profile is written over this run.
     bool storeUnread_ = false;
+    // The JSON of the last record saved: kept, so that a save reuses its room.
+    std::string recordText_;
 };
 
 }  // namespace gemfall

@@ -156,8 +156,9 @@ bool UserDataManager::Save() {
     if (saveBlocked_ || storeUnread_ || !HaveKeys()) {
         return false;
     }
-    const std::optional<std::string> text = AES256Cipher::AES_encrypt(
-        UserRecordsJson::Write(userData), ProfileKeys::Current().profileKey);
+    UserRecordsJson::Write(userData, recordText_);
+    const std::optional<std::string> text =
+        AES256Cipher::AES_encrypt(recordText_, ProfileKeys::Current().profileKey);
     if (!text) {
         return false;
     }
@@ -168,7 +169,8 @@ void UserDataManager::SaveEtcInfo() {
     if (storeUnread_) {
         return;
     }
-    Prefs::SetString(kEtcInfoKey, UserRecordsJson::Write(userEtcInfo));
+    UserRecordsJson::Write(userEtcInfo, recordText_);
+    Prefs::SetString(kEtcInfoKey, recordText_);
 }
 
 void UserDataManager::ResetData() {
@@ -180,8 +182,8 @@ std::string UserDataManager::GetUserInfoSaveData() {
     if (!HaveKeys()) {
         return {};
     }
-    return AES256Cipher::AES_encrypt(UserRecordsJson::Write(userData),
-                                     ProfileKeys::Current().transferKey)
+    UserRecordsJson::Write(userData, recordText_);
+    return AES256Cipher::AES_encrypt(recordText_, ProfileKeys::Current().transferKey)
         .value_or(std::string());
 }
 

@@ -37,6 +37,19 @@ struct UserCharacterShowAdsInfo {
     int count = 0;
 };
 
+// A purchase the store answered as paid, kept until its gold is granted and
+// after, so that a store telling the same payment twice grants it once.
+struct UserPurchaseReceiptInfo {
+    // The store's id of the payment.
+    std::string receiptId;
+    // ProductNo of the shop product bought.
+    int productNo = 0;
+    // Gold the purchase grants.
+    int gold = 0;
+    // 0 until the gold is granted, then 1.
+    int state = 0;
+};
+
 // The saved profile; the field names are the stored names, in stored order.
 struct UserData {
     // Characters 10 and 11 are the country code.
@@ -79,6 +92,8 @@ struct UserData {
     // earned in matches in it: the season score.
     int seasonNo = 0;
     int seasonExp = 0;
+    // Every purchase the store answered as paid, in the order paid.
+    std::vector<UserPurchaseReceiptInfo> purchaseReceiptList;
 };
 
 // Settings and counters of the device, stored in plain text.

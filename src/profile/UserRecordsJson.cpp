@@ -1,41 +1,122 @@
 #include "profile/UserRecordsJson.h"
 
+#include <charconv>
 #include <climits>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/TextEncoding.h"
 
 namespace gemfall {
 
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
-ordered_json ToJson(const UserDataInt& item) {
-    return {{"value", item.value}, {"randValue", item.randValue}};
-}
-ordered_json ToJson(const UserCharacterInfo& item) {
-    return {{"characterNo", item.characterNo}, {"lv", item.lv}, {"amount", item.amount}};
-}
-ordered_json ToJson(const UserShopCardInfo& item) {
-    return {{"cardNo", item.cardNo}, {"state", item.state}};
-}
-ordered_json ToJson(const UserCharacterShowAdsInfo& item) {
-    return {{"characterNo", item.characterNo}, {"count", item.count}};
-}
-
-template <class T>
-ordered_json ToJsonList(const std::vector<T>& items) {
-    ordered_json list = ordered_json::array();
-    for (const T& item : items) {
-        list.push_back(ToJson(item));
+// Writes one compact JSON object straight into a text, member by member, in
+// the form the stored profile has always had: a save then builds no document
+// and no strings of its own.
+class Writer {
+public:
+    explicit Writer(std::string& text) : text_(text) {
+        text_.clear();
+        text_ += '{';
     }
-    return list;
-}
 
-std::string Dump(const ordered_json& object) {
-    // Texts that are not UTF-8 are written with replacement characters rather
-    // than failing the save.
-    return object.dump(-1, ' ', false, json::error_handler_t::replace);
+    void Int(const char* name, int value) {
+        Name(name);
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        text_.append(digits, written.ptr);
+    }
+
+    void Text(const char* name, std::string_view value) {
+        Name(name);
+        Quoted(value);
+    }
+
+    template <class T, class WriteItem>
+    void List(const char* name, const std::vector<T>& items, WriteItem writeItem) {
+        Name(name);
+        text_ += '[';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) {
+                text_ += ',';
+            }
+            first_ = true;
+            text_ += '{';
+            writeItem(*this, items[i]);
+            text_ += '}';
+        }
+        text_ += ']';
+        first_ = false;
+    }
+
+    void End() { text_ += '}'; }
+
+private:
+    void Name(const char* name) {
+        if (!first_) {
+            text_ += ',';
+        }
+        first_ = false;
+        text_ += '"';
+        text_ += name;
+        text_ += "\":";
+    }
+
+    void Quoted(std::string_view value) {
+        if (!TextEncoding::IsUtf8(value)) {
+            // Texts that are not UTF-8 are written with replacement characters
+            // rather than failing the save, by the JSON library's own rule.
+            text_ += json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
+        text_ += '"';
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            switch (c) {
+                case '"':
+                    text_ += "\\\"";
+                    break;
+                case '\\':
+                    text_ += "\\\\";
+                    break;
+                case '\b':
+                    text_ += "\\b";
+                    break;
+                case '\f':
+                    text_ += "\\f";
+                    break;
+                case '\n':
+                    text_ += "\\n";
+                    break;
+                case '\r':
+                    text_ += "\\r";
+                    break;
+                case '\t':
+                    text_ += "\\t";
+                    break;
+                default:
+                    if (byte < 0x20) {
+                        static constexpr char kHex[] = "0123456789abcdef";
+                        text_ += "\\u00";
+                        text_ += kHex[byte >> 4];
+                        text_ += kHex[byte & 0xF];
+                    } else {
+                        text_ += c;
+                    }
+            }
+        }
+        text_ += '"';
+    }
+
+    std::string& text_;
+    bool first_ = true;
+};
+
+void WriteAmount(Writer& item, const UserDataInt& record) {
+    item.Int("value", record.value);
+    item.Int("randValue", record.randValue);
 }
 
 // Reads the members of one JSON object into a record; the first member of a
@@ -151,47 +232,78 @@ std::optional<json> ParseObject(std::string_view text, std::string* why) {
 
 }  // namespace
 
+void UserRecordsJson::Write(const UserData& data, std::string& text) {
+    Writer write(text);
+    write.Text("UserKey", data.UserKey);
+    write.Text("nickName", data.nickName);
+    write.Int("grade", data.grade);
+    write.Int("exp", data.exp);
+    write.List("goldList", data.goldList, WriteAmount);
+    write.List("keyList", data.keyList, WriteAmount);
+    write.Int("currentSelectCharacterNo", data.currentSelectCharacterNo);
+    write.List("characterList", data.characterList,
+               [](Writer& item, const UserCharacterInfo& record) {
+                   item.Int("characterNo", record.characterNo);
+                   item.Int("lv", record.lv);
+                   item.Int("amount", record.amount);
+               });
+    write.List("shopCardList", data.shopCardList, [](Writer& item, const UserShopCardInfo& record) {
+        item.Int("cardNo", record.cardNo);
+        item.Int("state", record.state);
+    });
+    write.Int("shopChestRefreshTime", data.shopChestRefreshTime);
+    write.Int("shopCardRefreshTime", data.shopCardRefreshTime);
+    write.Int("openFreeChestState", data.openFreeChestState);
+    write.List("characterShowAdsList", data.characterShowAdsList,
+               [](Writer& item, const UserCharacterShowAdsInfo& record) {
+                   item.Int("characterNo", record.characterNo);
+                   item.Int("count", record.count);
+               });
+    write.Int("currentStageNo", data.currentStageNo);
+    write.Int("currentStageStep", data.currentStageStep);
+    write.Int("chestOpenStep", data.chestOpenStep);
+    write.Int("chestOpenRemainTime", data.chestOpenRemainTime);
+    write.Int("useGoldCoupon", data.useGoldCoupon);
+    write.Text("rankSecret", data.rankSecret);
+    write.Text("rankNickName", data.rankNickName);
+    write.Int("seasonNo", data.seasonNo);
+    write.Int("seasonExp", data.seasonExp);
+    write.List("purchaseReceiptList", data.purchaseReceiptList,
+               [](Writer& item, const UserPurchaseReceiptInfo& record) {
+                   item.Text("receiptId", record.receiptId);
+                   item.Int("productNo", record.productNo);
+                   item.Int("gold", record.gold);
+                   item.Int("state", record.state);
+               });
+    write.Int("version", kUserDataVersion);
+    write.End();
+}
+
+void UserRecordsJson::Write(const UserEtcInfo& info, std::string& text) {
+    Writer write(text);
+    write.Int("soundState", info.soundState);
+    write.Int("notificationState", info.notificationState);
+    write.Int("languageType", info.languageType);
+    write.Int("reviewState", info.reviewState);
+    write.Int("battleCount", info.battleCount);
+    write.Int("changeNickNameCount", info.changeNickNameCount);
+    write.Int("enemyIndex", info.enemyIndex);
+    write.Int("lastLoginDay", info.lastLoginDay);
+    write.Int("loginDay", info.loginDay);
+    write.Int("traceState", info.traceState);
+    write.End();
+}
+
 std::string UserRecordsJson::Write(const UserData& data) {
-    ordered_json object;
-    object["UserKey"] = data.UserKey;
-    object["nickName"] = data.nickName;
-    object["grade"] = data.grade;
-    object["exp"] = data.exp;
-    object["goldList"] = ToJsonList(data.goldList);
-    object["keyList"] = ToJsonList(data.keyList);
-    object["currentSelectCharacterNo"] = data.currentSelectCharacterNo;
-    object["characterList"] = ToJsonList(data.characterList);
-    object["shopCardList"] = ToJsonList(data.shopCardList);
-    object["shopChestRefreshTime"] = data.shopChestRefreshTime;
-    object["shopCardRefreshTime"] = data.shopCardRefreshTime;
-    object["openFreeChestState"] = data.openFreeChestState;
-    object["characterShowAdsList"] = ToJsonList(data.characterShowAdsList);
-    object["currentStageNo"] = data.currentStageNo;
-    object["currentStageStep"] = data.currentStageStep;
-    object["chestOpenStep"] = data.chestOpenStep;
-    object["chestOpenRemainTime"] = data.chestOpenRemainTime;
-    object["useGoldCoupon"] = data.useGoldCoupon;
-    object["rankSecret"] = data.rankSecret;
-    object["rankNickName"] = data.rankNickName;
-    object["seasonNo"] = data.seasonNo;
-    object["seasonExp"] = data.seasonExp;
-    object["version"] = kUserDataVersion;
-    return Dump(object);
+    std::string text;
+    Write(data, text);
+    return text;
 }
 
 std::string UserRecordsJson::Write(const UserEtcInfo& info) {
-    ordered_json object;
-    object["soundState"] = info.soundState;
-    object["notificationState"] = info.notificationState;
-    object["languageType"] = info.languageType;
-    object["reviewState"] = info.reviewState;
-    object["battleCount"] = info.battleCount;
-    object["changeNickNameCount"] = info.changeNickNameCount;
-    object["enemyIndex"] = info.enemyIndex;
-    object["lastLoginDay"] = info.lastLoginDay;
-    object["loginDay"] = info.loginDay;
-    object["traceState"] = info.traceState;
-    return Dump(object);
+    std::string text;
+    Write(info, text);
+    return text;
 }
 
 namespace {
@@ -249,7 +361,17 @@ std::optional<UserData> ReadProfile(std::string_view text, std::string* why, boo
     ranking.Text("rankNickName", data.rankNickName);
     ranking.Int("seasonNo", data.seasonNo);
     ranking.Int("seasonExp", data.seasonExp);
-    if (!read.ok() || !ranking.ok()) {
+    // Added after version 3's members: profiles written before it hold no
+    // purchases, so even a whole profile may lack it.
+    Reader receipts(*object, why, "profile", false);
+    receipts.List("purchaseReceiptList", data.purchaseReceiptList,
+                  [](Reader& item, UserPurchaseReceiptInfo& record) {
+                      item.Text("receiptId", record.receiptId);
+                      item.Int("productNo", record.productNo);
+                      item.Int("gold", record.gold);
+                      item.Int("state", record.state);
+                  });
+    if (!read.ok() || !ranking.ok() || !receipts.ok()) {
         return std::nullopt;
     }
     return data;

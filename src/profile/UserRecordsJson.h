@@ -21,6 +21,10 @@ public:
 
     static std::string Write(const UserData& data);
     static std::string Write(const UserEtcInfo& info);
+    // The same into `text`, replacing what it held: a text kept from one save
+    // to the next keeps its room, so a save allocates no JSON of its own.
+    static void Write(const UserData& data, std::string& text);
+    static void Write(const UserEtcInfo& info, std::string& text);
 
     // Members are matched by name; a missing member keeps the new record's
     // value. None (with `why` filled) when the text is not a JSON object or a

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "commerce/AdManager.h"
 #include "commerce/AdMediationClient.h"
+#include "commerce/PurchaseManager.h"
 #include "core/TimeManager.h"
 #include "core/UIMessageProcess.h"
 #include "data/DeviceLanguage.h"
@@ -107,6 +108,10 @@ void GameManager::GameLoad() {
         }
         if (RankSession* ranking = RankSession::Registered()) {
             ranking->Begin();
+        }
+        // Purchases a crash left unpaid are granted before anything shows.
+        if (PurchaseManager* purchases = PurchaseManager::instance()) {
+            purchases->Initialize();
         }
         // The lobby goes up, then the fighters earned by grade join it.
         if (UIManager::IsInstance()) {

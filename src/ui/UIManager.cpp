@@ -88,6 +88,8 @@ void UIManager::Update() {
     }
     if (Input::GetBackKeyDown()) {
         GoToBack();
+    } else if (Input::state().controllerStartPressed) {
+        TogglePauseInAFight();
     }
     UpdateNavigation();
 }
@@ -126,6 +128,15 @@ void UIManager::UpdateNavigation() {
     UISystem& ui = Engine::Current().ui();
     if (ui.navigationMode() != mode) {
         ui.SetNavigationMode(mode);
+    }
+}
+
+void UIManager::TogglePauseInAFight() {
+    const UIPopupManager* popups = UI_Popup.Get();
+    UIPlay* hud = UI_Play.Get();
+    if (!lobby_ && (popups == nullptr || !popups->IsAnyOpen()) && hud != nullptr &&
+        hud->gameObject().activeInHierarchy()) {
+        hud->TogglePause();
     }
 }
 

@@ -56,6 +56,8 @@ public:
     bool IsLobby() const { return lobby_; }
     // Closes the top pop-up (the back key); true when the key was taken.
     bool GoToBack();
+    // The controller's Start: pauses or continues a fight with no pop-up up.
+    void TogglePauseInAFight();
     void ProcessMessage(const UIMessage& message);
     glm::vec3 GetScreenToWorldPosition(const glm::vec3& screen) const;
     glm::vec3 GetWorldToScreenPosition(const glm::vec3& world) const;

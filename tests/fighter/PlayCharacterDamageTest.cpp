@@ -109,13 +109,13 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     PlayCharacter& player = Join(0, {0.0f, 0.0f, 0.0f});
     PlayCharacter& bot = Join(1, {4.0f, 0.0f, 0.0f});
     std::vector<int> hits;
-    std::vector<std::pair<int, PlayerID>> numbers;
+    std::vector<std::tuple<int, PlayerID, bool>> numbers;
     glm::vec3 numberAt{0.0f};
     int killsShown = -1;
     int shakes = 0;
     player.hud.SetHit = [&](int kind) { hits.push_back(kind); };
-    player.hud.SetDamageUI = [&](int amount, const glm::vec3& at, PlayerID team) {
-        numbers.emplace_back(amount, team);
+    player.hud.SetDamageUI = [&](int amount, const glm::vec3& at, PlayerID team, bool critical) {
+        numbers.emplace_back(amount, team, critical);
         numberAt = at;
     };
     player.hud.SetKillCount = [&](int kills) { killsShown = kills; };
@@ -125,13 +125,14 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     EXPECT_EQ(bot.Attacked(0, 60.7f, false, true, true), 1);
     const glm::vec3 offset = numberAt - bot.transform().position();
     EXPECT_LE(std::abs(offset.x), 0.5f);
-    EXPECT_GE(offset.y, 3.0f);
-    EXPECT_LE(offset.y, 3.5f);
+    // The number starts at the head of the fighter hit, not above its name.
+    EXPECT_GE(offset.y, PlayCharacter::kDamageNumberLift);
+    EXPECT_LE(offset.y, PlayCharacter::kDamageNumberLift + 0.5f);
     EXPECT_EQ(bot.Attacked(0, 60.0f, true, true, true), 2);
 
     EXPECT_EQ(hits, (std::vector<int>{1, 2}));
-    EXPECT_EQ(numbers,
-              (std::vector<std::pair<int, PlayerID>>{{60, PlayerID::blue}, {60, PlayerID::blue}}));
+    EXPECT_EQ(numbers, (std::vector<std::tuple<int, PlayerID, bool>>{{60, PlayerID::blue, false},
+                                                                     {60, PlayerID::blue, true}}));
     EXPECT_EQ(shakes, 0);
     EXPECT_EQ(bot.GetCurrentState(), State::die);
     EXPECT_FLOAT_EQ(bot.GetHP(), 0.0f);
@@ -149,7 +150,7 @@ TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {
     // the player sees a red number and shakes.
     EXPECT_EQ(player.Attacked(1, 200.0f, false, true, true), 2);
     EXPECT_EQ(shakes, 1);
-    EXPECT_EQ(numbers.back(), (std::pair<int, PlayerID>{200, PlayerID::red}));
+    EXPECT_EQ(numbers.back(), (std::tuple<int, PlayerID, bool>{200, PlayerID::red, false}));
     EXPECT_EQ(bot.GetKillCount(), 1);
     EXPECT_EQ(bot.exp, 0);
 }
@@ -164,7 +165,7 @@ TEST_F(DamageTest, TheBattleAreaKillsWithNoCredit) {
     bot.stage = &stage;
     int markers = 0;
     player.hud.SetHit = [&](int) { ++markers; };
-    player.hud.SetDamageUI = [&](int, const glm::vec3&, PlayerID) { ++markers; };
+    player.hud.SetDamageUI = [&](int, const glm::vec3&, PlayerID, bool) { ++markers; };
     bot.currentHP = 60.0f;
     bot.Ready(false);
 

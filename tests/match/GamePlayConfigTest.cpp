@@ -116,7 +116,8 @@ TEST_F(ShippedConfigTest, TheShippedTuningIsReadWhenTheConfigsWake) {
     EXPECT_GT(config.characterScaleGemMax, config.characterScaleGemMin);
 
     const auto& game = *GameObject::Create("g").AddComponent<GameConfig>().instance();
-    EXPECT_EQ(game.GetCardRefreshTime(), 30);
+    EXPECT_EQ(game.GetCardRefreshTime(), 14400);
+    EXPECT_EQ(game.GetCardSlotAmount(), 4);
     EXPECT_EQ(game.hpItemDropProb, 30);
     EXPECT_FLOAT_EQ(game.hpItemHealAmount, 0.3f);
 }

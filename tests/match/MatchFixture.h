@@ -69,7 +69,8 @@ protected:
         int mapIndex = 1;
     };
 
-    MatchTest() {
+    MatchTest() : MatchTest(MakeOptions()) {}
+    explicit MatchTest(EngineOptions options) : FighterTest(std::move(options)) {
         TableManager& tables = TableManager::instance();
         savedStages_ = tables.StageList;
         savedEnemies_ = tables.EnemyAllocList;

@@ -2,20 +2,19 @@
 #include <string>
 
 #include "LoopbackServer.h"
-#include "online/ContractBoard.h"
 #include "online/RankDataManager.h"
 #include "online/RankFixture.h"
+#include "online/RankServerProcess.h"
 
 namespace gemfall::test {
 namespace {
 
-// The client's round trips against a ranking server that keeps a board:
-// here the protocol's board kept by the test; the same cases hold against
-// gemfall-server on its default configuration.
+// The client's round trips against the real ranking server on its shipped
+// configuration.
 class RankBoardTest : public RankTest {
 protected:
-    ContractBoard board;
-    LoopbackServer server{[this](const HttpExchange& exchange) { return board(exchange); }};
+    RankServerProcess board;
+    LoopbackServer server{[this](const HttpExchange& exchange) { return board.Forward(exchange); }};
     RankDataManager& manager = MakeManager(server.url());
 
     // A user key's device secret, registered on the server.
@@ -109,7 +108,7 @@ TEST_F(RankBoardTest, TheBoardKeepsEachBestRanksTiesByArrivalAndMovesARenamedEnt
 
     // Another device cannot rename Ann; Ann's own can, under a name whose
     // Base64 holds '+', '/' and '='.
-    const std::string renamed = Identity("\xFB\xFF\xBF?");
+    const std::string renamed = Identity("\u00AF\u00A3\uAC00");
     EXPECT_EQ(Rename(Identity("Ann"), renamed, bo), 3);
     EXPECT_EQ(Rename(Identity("Ann"), renamed, ann), 1);
     page = Page(0);

@@ -6,8 +6,8 @@
 
 #include "LoopbackServer.h"
 #include "core/UIMessageProcess.h"
-#include "online/ContractBoard.h"
 #include "online/RankFixture.h"
+#include "online/RankServerProcess.h"
 #include "platform/core/DeviceLocale.h"
 #include "profile/ProfileFixture.h"
 
@@ -43,7 +43,7 @@ private:
 };
 
 // The player's session on a real profile (an encrypted store in a folder of
-// its own) against a server keeping the board.
+// its own) against the real ranking server.
 class RankSessionTest : public ProfileTest {
 protected:
     RankSessionTest() { UseTestRankSettings(); }
@@ -68,8 +68,8 @@ protected:
         return count;
     }
 
-    ContractBoard board;
-    LoopbackServer server{[this](const HttpExchange& exchange) { return board(exchange); }};
+    RankServerProcess board;
+    LoopbackServer server{[this](const HttpExchange& exchange) { return board.Forward(exchange); }};
 };
 
 TEST_F(RankSessionTest, TheCountryOfAKeyComesFromTheLocale) {
@@ -108,7 +108,10 @@ TEST_F(RankSessionTest, AFirstStartMakesTheKeyKeepsTheSecretEncryptedAndSendsThe
     profile.AddSeasonExp(120);
     ASSERT_EQ(profile.GetUserKey().size(), 12u);
     EXPECT_EQ(profile.GetCountryCode(), "KR");
-    StepUntil([&] { return Requests("/sendscore") == 1; });
+    // Until the answer is in, too: the request goes through to the server.
+    StepUntil([&] {
+        return Requests("/sendscore") == 1 && RankDataManager::instance()->GetMyRank() != 0;
+    });
 
     const std::string secret = profile.GetRankSecret();
     EXPECT_TRUE(RankSession::IsSecret(secret)) << secret.size();
@@ -153,7 +156,9 @@ TEST_F(RankSessionTest, ARenameMovesTheEntryAndOneTheServerMissedGoesAtTheNextSt
     RankSession& session = MakeSession();
     session.Begin();
     profile.AddSeasonExp(300);
-    StepUntil([&] { return Requests("/sendscore") == 1; });
+    StepUntil([&] {
+        return Requests("/sendscore") == 1 && RankDataManager::instance()->GetMyRank() != 0;
+    });
     const std::string key = profile.GetUserKey();
 
     profile.SetNickName("Nova");

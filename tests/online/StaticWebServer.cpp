@@ -1,62 +1,33 @@
 #include "online/StaticWebServer.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace gemfall::test {
 namespace {
 
 constexpr const char* kNginx = "/usr/sbin/nginx";
 
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool Accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return open;
-}
-
 }  // namespace
 
 StaticWebServer::StaticWebServer() {
     folder_ = std::filesystem::path(testing::TempDir()) /
-              ("gemfall-web-" + std::to_string(getpid()) + "-" + std::to_string(FreePort()));
+              ("gemfall-web-" + std::to_string(getpid()) + "-" +
+               std::to_string(server::test::FindFreePort()));
     root_ = folder_ / "www";
     std::filesystem::create_directories(root_);
     std::filesystem::create_directories(folder_ / "temp");
     if (access(kNginx, X_OK) != 0) {
         return;
     }
-    port_ = FreePort();
+    port_ = server::test::FindFreePort();
     const std::string f = folder_.string();
     std::ofstream(folder_ / "nginx.conf")
         << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
@@ -71,27 +42,16 @@ StaticWebServer::StaticWebServer() {
         << "  types { text/plain txt; image/png png; video/mp4 mp4; }\n"
         << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << root_.string()
         << ";\n  }\n}\n";
-    std::vector<std::string> argv{kNginx, "-p", f, "-c", f + "/nginx.conf", "-e", f + "/error.log"};
-    std::vector<char*> raw;
-    for (std::string& argument : argv) {
-        raw.push_back(argument.data());
-    }
-    raw.push_back(nullptr);
-    if (posix_spawn(&pid_, kNginx, nullptr, nullptr, raw.data(), environ) != 0) {
-        pid_ = -1;
-        return;
-    }
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Accepts(port_) && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    process_ = std::make_unique<server::test::ChildProcess>(
+        std::vector<std::string>{kNginx, "-p", f, "-c", f + "/nginx.conf", "-e", f + "/error.log"},
+        folder_ / "nginx.out");
+    server::test::WaitForPort(port_);
 }
 
 StaticWebServer::~StaticWebServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+    if (process_ != nullptr) {
+        process_->Signal(SIGTERM);
+        process_->Wait();
     }
     std::error_code error;
     std::filesystem::remove_all(folder_, error);

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace gemfall::server::test {
+class ChildProcess;
+}
 
 namespace gemfall::test {
 
@@ -18,7 +21,7 @@ public:
     StaticWebServer(const StaticWebServer&) = delete;
     StaticWebServer& operator=(const StaticWebServer&) = delete;
 
-    bool available() const { return pid_ > 0; }
+    bool available() const { return process_ != nullptr; }
     // The folder served at "/".
     const std::filesystem::path& root() const { return root_; }
     // "http://127.0.0.1:PORT/" + path.
@@ -32,7 +35,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path root_;
     int port_ = 0;
-    pid_t pid_ = -1;
+    std::unique_ptr<server::test::ChildProcess> process_;
 };
 
 }  // namespace gemfall::test

@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "MainScene.h"
 #include "app/SceneBuilders.h"
@@ -11,9 +13,12 @@
 #include "data/DataFixture.h"
 #include "fighter/PlayCharacter.h"
 #include "match/GamePlayManager.h"
+#include "online/RankDataManager.h"
+#include "online/RankServerProcess.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/store/Base64.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/SdlWindow.h"
@@ -24,10 +29,12 @@
 #include "ui/lobby/UIMain.h"
 #include "ui/popups/UIPopupCharacterSelect.h"
 #include "ui/popups/UIPopupManager.h"
+#include "ui/popups/UIPopup_Ranking.h"
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/popups/UIScrollItem_Character.h"
 #include "ui/popups/UIScrollItem_Stage.h"
+#include "ui/popups/UIScrollView_Rank.h"
 
 namespace gemfall::test {
 namespace {
@@ -92,6 +99,17 @@ protected:
             Frame();
         }
     }
+    // Frames a millisecond apart until `done`, for at most five seconds:
+    // transfers take real time.
+    template <class Done>
+    bool FramesUntil(Done done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
     GameObject& Named(Transform& under, const std::string& path) {
         Transform* found = under.FindPath(path);
         EXPECT_NE(found, nullptr) << path;
@@ -144,6 +162,41 @@ TEST_F(LobbyWindowTest, TheMouseOpensTheFightersAndUpgradesOne) {
     Key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(fighters.activeSelf());
     EXPECT_EQ(ui_->GetMainUI()->currentCreateCharacterNo, 2);
+}
+
+// The season board of a running ranking server, opened with the mouse from
+// the lobby: another player's score on it, the board's rows loaded.
+TEST_F(LobbyWindowTest, TheMouseOpensTheSeasonBoardOfARunningServer) {
+    RankServerProcess server;
+    auto& ranking = GameObject::Create("RankDataManager").AddComponent<RankDataManager>();
+    ranking.ServerAddress = server.url();
+    ranking.GameCode = "gemfall";
+    ranking.BoardName = "season2";
+    std::string secret;
+    ranking.RequestCheckUserKey("BCDEFGHJKLUS", [&secret](int, std::optional<std::string> value) {
+        secret = value.value_or("-");
+    });
+    ASSERT_TRUE(FramesUntil([&] { return !secret.empty(); }));
+    int sent = -1;
+    ranking.RequestSendScore("BCDEFGHJKLUS" + Base64::Encode("Bo"), 700, secret,
+                             [&sent](int result) { sent = result; });
+    ASSERT_TRUE(FramesUntil([&] { return sent >= 0; }));
+    ASSERT_EQ(sent, 1);
+    // The player's own identity, as the first start makes it.
+    UserDataManager::instance()->SetUserKey("ABCDEFGHJKKR");
+
+    Click(Named(ui_->GetMainUI()->transform(), "ButtonRanking"));
+    GameObject& board = *popups_->Pop_Rank;
+    ASSERT_TRUE(board.activeSelf());
+    auto& popup = *board.GetComponent<UIPopup_Ranking>();
+    ASSERT_TRUE(FramesUntil([&] { return !popup.itemList.empty(); }));
+    EXPECT_EQ(popup.itemList[0].UserName, "Bo");
+    EXPECT_EQ(popup.itemList[0].Score, 700);
+    EXPECT_EQ(popup.itemList[0].CountryCode, "US");
+    Frame(3);
+    EXPECT_TRUE(popup.scrollViewRank->gameObject().activeSelf());
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(board.activeSelf());
 }
 
 // Without a mouse: the keys start on the battle button, the stage selection

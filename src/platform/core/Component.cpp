@@ -51,6 +51,8 @@ void Component::Activate() {
         if (IsDestroyed() || destroying_ || !owner_->activeInHierarchy()) {
             return;
         }
+    } else if (updateIndex_ >= 0 || lateUpdateIndex_ >= 0) {
+        Engine::Current().components().SetObjectActive(*this, true);
     }
     if (enabled_ && !enableCalled_) {
         enableCalled_ = true;
@@ -59,6 +61,9 @@ void Component::Activate() {
 }
 
 void Component::Deactivate() {
+    if (updateIndex_ >= 0 || lateUpdateIndex_ >= 0) {
+        Engine::Current().components().SetObjectActive(*this, false);
+    }
     if (enableCalled_) {
         enableCalled_ = false;
         OnDisable();

@@ -16,19 +16,29 @@ void Leave(std::vector<Component*>& list, int& index, int& holes) {
 }
 
 // Closes the holes of one list, keeping its order; `index` names the member
-// holding each component's place in it.
-void Close(std::vector<Component*>& list, int& holes, int Component::*index) {
-    if (holes == 0) {
+// holding each component's place in it. `flags`, when given, are kept beside
+// the list.
+void Close(std::vector<Component*>& list, int& holes, int Component::*index,
+           std::vector<std::uint8_t>* flags = nullptr) {
+    // A few holes cost the walks less than closing them every frame does:
+    // a list is closed once a quarter of it is holes.
+    if (holes == 0 || static_cast<std::size_t>(holes) * 4 < list.size()) {
         return;
     }
     std::size_t kept = 0;
-    for (Component* c : list) {
-        if (c != nullptr) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (Component* c = list[i]) {
             c->*index = static_cast<int>(kept);
+            if (flags != nullptr) {
+                (*flags)[kept] = (*flags)[i];
+            }
             list[kept++] = c;
         }
     }
     list.resize(kept);
+    if (flags != nullptr) {
+        flags->resize(kept);
+    }
     holes = 0;
 }
 
@@ -43,6 +53,9 @@ void ComponentRegistry::Add(Component& component) {
     join(starts_, component.startIndex_);
     join(updates_, component.updateIndex_);
     join(lateUpdates_, component.lateUpdateIndex_);
+    const std::uint8_t active = component.gameObject().activeInHierarchy() ? 1 : 0;
+    updateActive_.push_back(active);
+    lateUpdateActive_.push_back(active);
 }
 
 void ComponentRegistry::Remove(Component& component) {
@@ -58,6 +71,15 @@ void ComponentRegistry::LeaveUpdates(Component& component) {
 
 void ComponentRegistry::LeaveLateUpdates(Component& component) {
     Leave(lateUpdates_, component.lateUpdateIndex_, lateUpdateHoles_);
+}
+
+void ComponentRegistry::SetObjectActive(Component& component, bool active) {
+    if (component.updateIndex_ >= 0) {
+        updateActive_[static_cast<std::size_t>(component.updateIndex_)] = active ? 1 : 0;
+    }
+    if (component.lateUpdateIndex_ >= 0) {
+        lateUpdateActive_[static_cast<std::size_t>(component.lateUpdateIndex_)] = active ? 1 : 0;
+    }
 }
 
 // Each walk covers the components registered when it began: one woken during
@@ -77,6 +99,9 @@ void ComponentRegistry::RunStarts() {
 void ComponentRegistry::RunUpdates() {
     const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (updateActive_[i] == 0) {
+            continue;
+        }
         Component* c = updates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->Update();
@@ -87,6 +112,9 @@ void ComponentRegistry::RunUpdates() {
 void ComponentRegistry::RunLateUpdates() {
     const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (lateUpdateActive_[i] == 0) {
+            continue;
+        }
         Component* c = lateUpdates_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             c->LateUpdate();
@@ -117,8 +145,8 @@ void ComponentRegistry::BroadcastQuit() {
 void ComponentRegistry::Compact() {
     Close(list_, holes_, &Component::registryIndex_);
     Close(starts_, startHoles_, &Component::startIndex_);
-    Close(updates_, updateHoles_, &Component::updateIndex_);
-    Close(lateUpdates_, lateUpdateHoles_, &Component::lateUpdateIndex_);
+    Close(updates_, updateHoles_, &Component::updateIndex_, &updateActive_);
+    Close(lateUpdates_, lateUpdateHoles_, &Component::lateUpdateIndex_, &lateUpdateActive_);
 }
 
 }  // namespace gemfall

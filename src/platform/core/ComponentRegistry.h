@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -20,13 +21,18 @@ public:
     // that walk.
     void LeaveUpdates(Component& component);
     void LeaveLateUpdates(Component& component);
+    // The object of `component` became active in the hierarchy, or went
+    // inactive: the Update and LateUpdate walks pass over the components of
+    // inactive objects (a crowd's pooled parts) without reaching into them.
+    void SetObjectActive(Component& component, bool active);
 
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
     void BroadcastPause(bool paused);
     void BroadcastQuit();
-    // Closes the holes; never during a walk.
+    // Closes the holes of a list once they are a quarter of it; never during
+    // a walk.
     void Compact();
 
     // First component of type T that is active in the hierarchy, or null.
@@ -69,6 +75,10 @@ private:
     std::vector<Component*> starts_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
+    // Whether the object of the component at the same place of updates_ and
+    // lateUpdates_ is active in the hierarchy.
+    std::vector<std::uint8_t> updateActive_;
+    std::vector<std::uint8_t> lateUpdateActive_;
     int holes_ = 0;
     int startHoles_ = 0;
     int updateHoles_ = 0;

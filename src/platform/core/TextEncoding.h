@@ -15,6 +15,9 @@ public:
     // end, becomes U+FFFD and is counted in `badBytes`. Nothing when the
     // system cannot convert CP949.
     static std::optional<std::string> Cp949ToUtf8(std::string_view bytes, int& badBytes);
+    // Well-formed UTF-8: no stray or overlong sequences, no surrogates,
+    // nothing past U+10FFFF.
+    static bool IsUtf8(std::string_view text);
 };
 
 }  // namespace gemfall

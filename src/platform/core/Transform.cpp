@@ -67,6 +67,11 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::Invalidate() {
+    // Counted before the walk stops: a node with a parent that stays stale
+    // was counted when it went stale, and a root is read without updating.
+    if (watched_) {
+        ++watchedChanges_;
+    }
     if (worldStale_) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -46,6 +47,12 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
+
+    // From now on every change of this node's world pose (its own, or its
+    // parents') is counted in WatchedChanges: a cache of where watched nodes
+    // stand is still right as long as the count has not moved.
+    void Watch() { watched_ = true; }
+    static std::uint64_t WatchedChanges() { return watchedChanges_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -114,6 +121,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldStale_ = true;
+    bool watched_ = false;
+    static inline std::uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace gemfall

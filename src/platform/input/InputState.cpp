@@ -12,6 +12,9 @@ void InputState::BeginFrame() {
     typedText.clear();
     controllerAttackPressed = false;
     controllerBackPressed = false;
+    controllerXPressed = false;
+    controllerYPressed = false;
+    controllerStartPressed = false;
     controllerDpadPressed = {};
     int kept = 0;
     for (int i = 0; i < pointerCount; ++i) {
@@ -38,6 +41,9 @@ void InputState::Take() {
     controllerAttackHeld = false;
     controllerAttackPressed = false;
     controllerBackPressed = false;
+    controllerXPressed = false;
+    controllerYPressed = false;
+    controllerStartPressed = false;
     controllerDpadPressed = {};
 }
 

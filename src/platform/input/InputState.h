@@ -131,6 +131,10 @@ struct InputState {
     bool controllerAttackPressed = false;
     // B went down this frame: the back key, as Escape is.
     bool controllerBackPressed = false;
+    // X, Y and Start went down this frame.
+    bool controllerXPressed = false;
+    bool controllerYPressed = false;
+    bool controllerStartPressed = false;
     // The D-pad's buttons that went down this frame: menus move their focus
     // with them. Indexed by DpadButton.
     std::array<bool, static_cast<std::size_t>(DpadButton::Count)> controllerDpadPressed{};

@@ -381,8 +381,9 @@ void GLRenderer::State::GatherOpaque(const Camera& camera, const glm::mat4& view
                                    glm::length(mesh->bounds().extents()) * MaxScale(model))) {
             continue;
         }
-        drawItems.push_back(
-            {mesh, material, model, renderer->silhouette, glm::dot(centre - eye, forward)});
+        drawItems.push_back({mesh, material, model, renderer->silhouette,
+                             renderer->silhouette.a > 0.0f && renderer->silhouetteOverAll,
+                             glm::dot(centre - eye, forward)});
     }
 }
 
@@ -391,18 +392,26 @@ void GLRenderer::State::DrawGathered(const glm::mat4& viewProjection) {
         return;
     }
     // Grouped by material, then mesh: one instanced draw per pair. Things
-    // with a silhouette come last, after the world they may stand behind.
+    // with a silhouette come last, after the world they may stand behind,
+    // and those seen over all others after them.
     std::sort(drawItems.begin(), drawItems.end(), [](const GLDrawItem& a, const GLDrawItem& b) {
         const bool aSeen = a.silhouette.a > 0.0f;
         const bool bSeen = b.silhouette.a > 0.0f;
         if (aSeen != bSeen) {
             return bSeen;
         }
+        if (a.silhouetteOverAll != b.silhouetteOverAll) {
+            return b.silhouetteOverAll;
+        }
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     const auto seenFrom = static_cast<std::size_t>(
         std::find_if(drawItems.begin(), drawItems.end(),
                      [](const GLDrawItem& item) { return item.silhouette.a > 0.0f; }) -
+        drawItems.begin());
+    const auto overFrom = static_cast<std::size_t>(
+        std::find_if(drawItems.begin() + static_cast<std::ptrdiff_t>(seenFrom), drawItems.end(),
+                     [](const GLDrawItem& item) { return item.silhouetteOverAll; }) -
         drawItems.begin());
     instances.clear();
     for (const GLDrawItem& item : drawItems) {
@@ -428,29 +437,41 @@ void GLRenderer::State::DrawGathered(const glm::mat4& viewProjection) {
     }
     // Silhouettes first, tested against the world alone: only where the
     // world is in front. The things themselves then cover what is in view,
-    // and hide nothing of each other's silhouettes.
+    // and hide nothing of each other's silhouettes. Those seen over all come
+    // after the others are drawn, and before their own bodies, which so
+    // never cover their own silhouette.
+    DrawSilhouettes(seenFrom, overFrom, seenFrom, viewProjection);
+    DrawItems(seenFrom, overFrom, viewProjection);
+    DrawSilhouettes(overFrom, drawItems.size(), seenFrom, viewProjection);
+    DrawItems(overFrom, drawItems.size(), viewProjection);
+}
+
+void GLRenderer::State::DrawSilhouettes(std::size_t first, std::size_t end, std::size_t seenFrom,
+                                        const glm::mat4& viewProjection) {
+    if (first == end) {
+        return;
+    }
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UseMeshProgram(meshPrograms[kFlat], viewProjection);
-    for (std::size_t first = seenFrom; first < drawItems.size();) {
-        std::size_t end = first + 1;
-        while (end < drawItems.size() && drawItems[end].mesh == drawItems[first].mesh) {
-            ++end;
+    for (std::size_t from = first; from < end;) {
+        std::size_t to = from + 1;
+        while (to < end && drawItems[to].mesh == drawItems[from].mesh) {
+            ++to;
         }
-        const GLMeshEntry& entry = MeshEntry(*drawItems[first].mesh);
+        const GLMeshEntry& entry = MeshEntry(*drawItems[from].mesh);
         glBindVertexArray(entry.vao);
-        PointInstanceAttributes(drawItems.size() + first - seenFrom);
-        const auto count = static_cast<GLsizei>(end - first);
+        PointInstanceAttributes(drawItems.size() + from - seenFrom);
+        const auto count = static_cast<GLsizei>(to - from);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
-        first = end;
+        from = to;
     }
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawItems(seenFrom, drawItems.size(), viewProjection);
 }
 
 void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,

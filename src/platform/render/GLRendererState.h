@@ -82,6 +82,7 @@ struct GLDrawItem {
     glm::mat4 model{1.0f};
     // The renderer's see-through colour; alpha 0 for none.
     glm::vec4 silhouette{0.0f};
+    bool silhouetteOverAll = false;
     // Of its bounds' centre from the camera, along the view.
     float distance = 0.0f;
 };
@@ -194,6 +195,10 @@ struct GLRenderer::State {
     // Instanced draws of drawItems [first, end), one per material and mesh,
     // nearest first.
     void DrawItems(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
+    // The silhouettes of draw items [first, end) where what is drawn already
+    // is in front; `seenFrom` is the first item with a silhouette.
+    void DrawSilhouettes(std::size_t first, std::size_t end, std::size_t seenFrom,
+                         const glm::mat4& viewProjection);
     // Makes `program` current with the view and the light.
     void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
     void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);

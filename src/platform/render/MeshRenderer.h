@@ -40,6 +40,9 @@ public:
     // colour (blended by its alpha), so a fighter behind a wall is not lost;
     // alpha 0: hidden things stay hidden.
     glm::vec4 silhouette{0.0f};
+    // The silhouette also shows through other things with a silhouette (a
+    // crowd in front of the one fighter that must never be lost).
+    bool silhouetteOverAll = false;
     // Never moves and keeps its look (scenery): a renderer that pays for
     // every pixel keeps such things in a picture of their own and redraws it
     // only when one of them, the camera or the light changes (see

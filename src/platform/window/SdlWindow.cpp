@@ -497,12 +497,15 @@ void SdlWindow::RemoveController(std::int32_t instanceId) {
 
 void SdlWindow::ReadControllers(InputState& input) {
     // The buttons read from every controller, in the bit order of the held
-    // masks: A, B, then the D-pad in DpadButton order.
-    static constexpr std::array<SDL_GameControllerButton, 6> kButtons = {
+    // masks: A, B, the D-pad in DpadButton order, then X, Y and Start.
+    static constexpr std::array<SDL_GameControllerButton, 9> kButtons = {
         SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
         SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+        SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_START};
     constexpr std::size_t kFirstDpad = 2;
+    constexpr std::size_t kX = 6;
     glm::vec2 strongest{0.0f};
     std::uint32_t held = 0;
     int count = 0;
@@ -532,6 +535,9 @@ void SdlWindow::ReadControllers(InputState& input) {
     input.controllerAttackHeld = (held & 1u) != 0;
     input.controllerAttackPressed = (pressed & 1u) != 0;
     input.controllerBackPressed = (pressed & 2u) != 0;
+    input.controllerXPressed = (pressed & (1u << kX)) != 0;
+    input.controllerYPressed = (pressed & (1u << (kX + 1))) != 0;
+    input.controllerStartPressed = (pressed & (1u << (kX + 2))) != 0;
     for (std::size_t d = 0; d < input.controllerDpadPressed.size(); ++d) {
         input.controllerDpadPressed[d] = (pressed & (1u << (kFirstDpad + d))) != 0;
     }

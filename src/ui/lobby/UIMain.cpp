@@ -230,12 +230,16 @@ void UIMain::OnCharacterList() {
 
 void UIMain::OnCardShop() {
     ClickSound();
-    ShowComingSoon();
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_ShopCard();
+    }
 }
 
 void UIMain::OnShop() {
     ClickSound();
-    ShowComingSoon();
+    if (UIPopupManager* popups = UIPopupManager::Find()) {
+        popups->OpenPopup_Shop();
+    }
 }
 
 void UIMain::OnSetting() {

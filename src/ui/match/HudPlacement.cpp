@@ -1,5 +1,7 @@
 #include "ui/match/HudPlacement.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -44,6 +46,24 @@ bool PlaceAtWorld(RectTransform& element, const glm::vec3& world) {
     }
     PlaceAtScreen(element, screen);
     return true;
+}
+
+TopRow LayTopRow(float canvasWidth, float gaugeLeft, float gaugeWidth, float countersWidth,
+                 float rightReserve, float gap, float shortestGauge) {
+    const float centredLeft = (canvasWidth - countersWidth) * 0.5f;
+    if (centredLeft >= gaugeLeft + gaugeWidth + gap) {
+        return {gaugeWidth, 0.0f};
+    }
+    const float left = canvasWidth - rightReserve - gap - countersWidth;
+    const float room = left - gap - gaugeLeft;
+    return {std::clamp(room, shortestGauge, gaugeWidth), left - centredLeft};
+}
+
+float FitScale(glm::vec2 size, glm::vec2 room) {
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return 1.0f;
+    }
+    return std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
 }
 
 }  // namespace gemfall::HudPlacement

@@ -22,6 +22,21 @@ bool WorldToScreen(const glm::vec3& world, glm::vec2& screenPoint);
 // Places the element over a world point; hides nothing when that fails.
 bool PlaceAtWorld(RectTransform& element, const glm::vec3& world);
 
+// How the top row shares a canvas `canvasWidth` units wide: the level bar
+// starts at `gaugeLeft` and is `gaugeWidth` long at most, the counters are
+// `countersWidth` together and stand in the middle where they fit, else as
+// far right as the `rightReserve` of the pause button lets them, with the
+// bar cut short (to `shortestGauge` at least) so that nothing overlaps.
+struct TopRow {
+    float gaugeWidth = 0.0f;
+    // Added to the counters' x from the middle.
+    float countersShift = 0.0f;
+};
+TopRow LayTopRow(float canvasWidth, float gaugeLeft, float gaugeWidth, float countersWidth,
+                 float rightReserve, float gap, float shortestGauge);
+// The scale (at most 1) at which a block of `size` fits into `room`.
+float FitScale(glm::vec2 size, glm::vec2 room);
+
 }  // namespace HudPlacement
 
 }  // namespace gemfall

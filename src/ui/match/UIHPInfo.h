@@ -40,11 +40,27 @@ public:
     void SetGemAmount(int amount);
     // Over a world point, through the main camera onto the interface.
     void SetWorldPosition(const glm::vec3& world);
+    // How strongly it shows for the fighter's distance from the player's
+    // (1 near, less far off), and whether it lies over the player's own.
+    void SetDistanceFade(float alpha);
+    void SetOverPlayer(bool over);
+    float GetShownAlpha() const { return shownAlpha_; }
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<UIHPInfo>(*this); }
 
+    // How faint a bar or name over the player's own shows.
+    static constexpr float kOverPlayerAlpha = 0.15f;
+
 protected:
     void OnCloned(const CloneMap& map) override;
+
+private:
+    // Tints every picture and text of the widget by the alpha it should show.
+    void ApplyAlpha();
+
+    float distanceFade_ = 1.0f;
+    bool overPlayer_ = false;
+    float shownAlpha_ = 1.0f;
 };
 
 }  // namespace gemfall

@@ -14,11 +14,13 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -75,6 +77,11 @@ void PrepareGlyphs(const GameObject& object, std::string_view characters) {
     }
 }
 
+RectTransform* RectOf(const ObjectRef<GameObject>& element) {
+    GameObject* object = element.Get();
+    return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+}
+
 }  // namespace
 
 void UIPlay::Awake() {
@@ -129,14 +136,16 @@ void UIPlay::MakePools() {
     }
 
     for (auto [source, pool] :
-         {std::pair{&DamageUIBlue, &DamageUIBlueList}, std::pair{&DamageUIRed, &DamageUIRedList}}) {
+         {std::pair{&DamageUIBlue, &DamageUIBlueList}, std::pair{&DamageUIRed, &DamageUIRedList},
+          std::pair{&DamageUICritical, &DamageUICriticalList}}) {
         if (GameObject* original = source->Get()) {
             original->SetActive(false);
             pool->emplace_back(original);
             Fill(*pool, *source, {}, kDamagePoolSize);
         }
     }
-    DamageUIAllocList.reserve(DamageUIBlueList.size() + DamageUIRedList.size());
+    DamageUIAllocList.reserve(DamageUIBlueList.size() + DamageUIRedList.size() +
+                              DamageUICriticalList.size());
 
     if (GameObject* original = AddExpEffect.Get()) {
         original->SetActive(false);
@@ -154,6 +163,56 @@ void UIPlay::MakePools() {
         }
     }
     notices_.reserve(32);
+    if (const auto* alive = RectOf(AliveInfo)) {
+        aliveX_ = alive->anchoredPosition.x;
+    }
+    if (const auto* kills = RectOf(KillCount)) {
+        killsX_ = kills->anchoredPosition.x;
+    }
+    if (playExpGauge) {
+        if (const auto* gauge = playExpGauge->gameObject().GetComponent<RectTransform>()) {
+            gaugeWidth_ = gauge->sizeDelta.x;
+        }
+    }
+}
+
+void UIPlay::LayOut() {
+    const auto* canvas = gameObject().GetComponent<RectTransform>();
+    if (canvas == nullptr || !canvas->laidOut()) {
+        return;
+    }
+    const glm::vec2 size = canvas->rect().size;
+    if (size == laidOutFor_) {
+        return;
+    }
+    laidOutFor_ = size;
+    RectTransform* alive = RectOf(AliveInfo);
+    RectTransform* kills = RectOf(KillCount);
+    RectTransform* gauge =
+        playExpGauge ? playExpGauge->gameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* pause = RectOf(Button_GamePause);
+    if (alive != nullptr && kills != nullptr && gauge != nullptr && pause != nullptr) {
+        const float countersLeft = aliveX_ - alive->sizeDelta.x * 0.5f;
+        const float countersRight = killsX_ + kills->sizeDelta.x * 0.5f;
+        const float rightReserve = -pause->anchoredPosition.x + pause->sizeDelta.x;
+        const HudPlacement::TopRow row = HudPlacement::LayTopRow(
+            size.x, gauge->anchoredPosition.x, gaugeWidth_, countersRight - countersLeft,
+            rightReserve, kTopRowGap, kShortestGauge);
+        gauge->sizeDelta.x = row.gaugeWidth;
+        alive->anchoredPosition.x = aliveX_ + row.countersShift;
+        kills->anchoredPosition.x = killsX_ + row.countersShift;
+    }
+    // The kill feed keeps to its share of a narrow canvas' width.
+    if (RectTransform* feed = RectOf(killInfo_Base)) {
+        const float fit =
+            HudPlacement::FitScale(feed->sizeDelta, {size.x * kKillFeedShare, size.y});
+        feed->transform().SetLocalScale({fit, fit, 1.0f});
+    }
+    if (RectTransform* choice = RectOf(selectSkills)) {
+        const float fit = HudPlacement::FitScale(
+            choice->sizeDelta, {size.x - 2.0f * kTopRowGap, size.y * kSkillChoiceShare});
+        choice->transform().SetLocalScale({fit, fit, 1.0f});
+    }
 }
 
 void UIPlay::InitUI() {
@@ -179,8 +238,14 @@ void UIPlay::InitPlay() {
     SetShown(HitMessage, false);
     SetShown(HitCriticalMessage, false);
     SetShown(LvupMessage, false);
+    SetShown(victoryBanner, false);
+    SetShown(defeatBanner, false);
     SetShown(selectSkillResult, false);
     SetShown(AliveInfo, false);
+    // What the last step or match left up does not carry into this one.
+    HideKillInfo();
+    notices_.clear();
+    SetShown(hpAlert, false);
     SetShown(Button_GamePause, true);
     SetShown(Pop_GamePause, false);
     ShowTownUI(false);
@@ -261,12 +326,17 @@ void UIPlay::ReadyGameResult() {
 }
 
 void UIPlay::SetReady(int state) {
+    // The fight's counters come with the start sign, the alive count with
+    // its number: neither shows during the ready sign.
     if (state == 1) {
         SetShown(readyText, true);
         SetShown(readyStart, false);
+        SetShown(AliveInfo, false);
+        SetShown(KillCount, false);
     } else if (state == 2) {
         SetShown(readyText, false);
         SetShown(readyStart, true);
+        SetShown(KillCount, true);
     } else if (state == 3) {
         SetShown(readyText, false);
         SetShown(readyStart, false);
@@ -279,7 +349,10 @@ void UIPlay::SetAliveCount(int count) {
 }
 
 void UIPlay::SetKillCount(int count) {
-    SetShown(KillCount, true);
+    // Under the ready sign the number is written for the start.
+    if (!IsActive(readyText)) {
+        SetShown(KillCount, true);
+    }
     Write(KillCountText, std::to_string(count));
 }
 
@@ -294,7 +367,7 @@ void UIPlay::SetKillInfo(const std::string& killUserName, const std::string& Kil
         }
         free->gameObject().SetActive(true);
         free->SetInfo(killUserName, KilledUserName);
-        free->hideAt = Time::time() + kKillLineTime;
+        free->hideAt = UnscaledClock() + kKillLineTime;
         ++currentUISkillIndex;
         return;
     }
@@ -311,9 +384,31 @@ void UIPlay::SetKillUserInfo(const std::string& myName, const std::string& enemy
     if (!IsShowing()) {
         return;
     }
+    // The player's kill lands: the fight stands still for a blink.
+    if (const GamePlayConfig* config = GamePlayConfig::instance();
+        config != nullptr && GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.SetFor(MatchTimeScale::Hold::hitStop, 0.0f,
+                                                      config->killHitStopTime, UnscaledClock());
+    }
     Write(killMessage, Words::Format(WordID::SlainBy, enemyName, myName));
     if (Text* message = killMessage.Get()) {
         ShowFor(ObjectRef<GameObject>(&message->gameObject()), kKillMessageTime);
+    }
+}
+
+void UIPlay::ShowStepEnd(bool clear, int place, int fighters) {
+    if (!IsShowing()) {
+        return;
+    }
+    Write(clear ? victoryPlace : defeatPlace,
+          std::to_string(place) + "/" + std::to_string(fighters));
+    SetShown(clear ? defeatBanner : victoryBanner, false);
+    ShowFor(clear ? victoryBanner : defeatBanner, kStepEndBannerTime);
+    if (const GamePlayConfig* config = GamePlayConfig::instance();
+        config != nullptr && GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.SetFor(MatchTimeScale::Hold::finale,
+                                                      config->finaleTimeScale, config->finaleTime,
+                                                      UnscaledClock());
     }
 }
 
@@ -381,7 +476,7 @@ void UIPlay::ShowFor(const ObjectRef<GameObject>& element, float seconds) {
         return;
     }
     object->SetActive(true);
-    notices_.push_back({element, Time::time() + seconds});
+    notices_.push_back({element, UnscaledClock() + seconds});
 }
 
 void UIPlay::CancelNotices(const GameObject& element) {
@@ -429,14 +524,33 @@ void UIPlay::HideIndicator() {
 
 void UIPlay::ShowTownUI(bool enable) {
     SetShown(TownUI, enable);
+    // The town is no fight: its counters and the attack button go.
+    if (enable) {
+        SetShown(AliveInfo, false);
+        SetShown(KillCount, false);
+    }
+    if (PlayController* controls = PlayController::Find()) {
+        controls->SetAttackShown(!enable);
+    }
 }
 
 void UIPlay::SetTownUIPosition(const glm::vec2& heal, const glm::vec2& ability) {
-    if (RectTransform* healer = HealerInfo.Get()) {
-        HudPlacement::PlaceAtScreen(*healer, heal);
-    }
-    if (RectTransform* stand = AbilityInfo.Get()) {
-        HudPlacement::PlaceAtScreen(*stand, ability);
+    for (auto [label, point] :
+         {std::pair{HealerInfo.Get(), heal}, std::pair{AbilityInfo.Get(), ability}}) {
+        if (label == nullptr) {
+            continue;
+        }
+        // A label never climbs into the top row nor leaves the screen.
+        const float scale = label->canvasScale();
+        const glm::vec2 size = label->sizeDelta * scale;
+        const float highest = static_cast<float>(Screen::height()) - kTopRowDepth * scale -
+                              size.y * (1.0f - label->pivot.y);
+        const float rightmost =
+            static_cast<float>(Screen::width()) - size.x * (1.0f - label->pivot.x);
+        const glm::vec2 clear{
+            std::clamp(point.x, size.x * label->pivot.x, std::max(rightmost, 0.0f)),
+            std::min(point.y, highest)};
+        HudPlacement::PlaceAtScreen(*label, clear);
     }
 }
 
@@ -473,6 +587,10 @@ void UIPlay::OnGamePause() {
     if (GameManager::IsInstance()) {
         GameManager::instance()->SetGamePause(true);
     }
+    // The match stands still behind the panel.
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.Set(MatchTimeScale::Hold::pause, 0.0f);
+    }
     SetShown(Button_GamePause, false);
     SetShown(Pop_GamePause, true);
 }
@@ -483,6 +601,9 @@ void UIPlay::OnGameContinue() {
     }
     if (GameManager::IsInstance()) {
         GameManager::instance()->SetGamePause(false);
+    }
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.Release(MatchTimeScale::Hold::pause);
     }
     SetShown(Button_GamePause, true);
     SetShown(Pop_GamePause, false);
@@ -495,12 +616,23 @@ void UIPlay::OnHome() {
 }
 
 bool UIPlay::GoToBack() {
+    // The controller's B takes the third skill card while the choice is up.
+    const bool controllersB =
+        Input::state().controllerBackPressed && !Input::GetKeyDown(Key::Escape);
+    if (controllersB && !IsGamePauseOpen() &&
+        (IsShowSelectSkill() || cardKeyFrame_ == Time::frameCount())) {
+        return true;
+    }
+    TogglePause();
+    return true;
+}
+
+void UIPlay::TogglePause() {
     if (IsGamePauseOpen()) {
         OnGameContinue();
     } else {
         OnGamePause();
     }
-    return true;
 }
 
 void UIPlay::SetHideGamePauseButton(bool show) {
@@ -532,8 +664,12 @@ bool UIPlay::IsShowing() const {
 }
 
 void UIPlay::Update() {
-    UpdateNotices(Time::time());
-    UpdateKillLines(Time::time());
+    // Notices and kill lines keep their real pace whatever the match's
+    // clock does (a kill's blink, the skill choice, the pause).
+    LayOut();
+    UpdateSkillChoice();
+    UpdateNotices(UnscaledClock());
+    UpdateKillLines(UnscaledClock());
     UpdateDamageNumbers(UnscaledClock());
 }
 
@@ -582,9 +718,12 @@ void UIPlay::OnCloned(const CloneMap& map) {
                                        &HitMessage,
                                        &HitCriticalMessage,
                                        &LvupMessage,
+                                       &victoryBanner,
+                                       &defeatBanner,
                                        &KillCount,
                                        &DamageUIBlue,
                                        &DamageUIRed,
+                                       &DamageUICritical,
                                        &HPGuide,
                                        &selectSkills,
                                        &selectSkillResult,
@@ -596,14 +735,16 @@ void UIPlay::OnCloned(const CloneMap& map) {
                                        &AddExpEffect}) {
         *ref = map.Remap(*ref);
     }
-    for (ObjectRef<Text>* ref : {&gameTimeText, &killedMessage, &killUserLv, &killMessage,
-                                 &KillCountText, &playLevel, &selectSkillInfo, &AliveCount}) {
+    for (ObjectRef<Text>* ref :
+         {&victoryPlace, &defeatPlace, &gameTimeText, &killedMessage, &killUserLv, &killMessage,
+          &KillCountText, &playLevel, &selectSkillInfo, &AliveCount}) {
         *ref = map.Remap(*ref);
     }
     for (ObjectRef<Image>* ref : {&AimGuideImg, &killUserImg, &selectSkillIcon}) {
         *ref = map.Remap(*ref);
     }
     playExpGauge = map.Remap(playExpGauge);
+    selectSkillTime = map.Remap(selectSkillTime);
     expGaugeCurrent = map.Remap(expGaugeCurrent);
     HealerInfo = map.Remap(HealerInfo);
     AbilityInfo = map.Remap(AbilityInfo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -50,11 +52,27 @@ public:
     static constexpr float kKilledMessageTime = 3.0f;
     static constexpr float kHitMessageTime = 1.5f;
     static constexpr float kLvupMessageTime = 1.5f;
+    static constexpr float kStepEndBannerTime = 1.8f;
     static constexpr float kHPAlertTime = 0.5f;
     static constexpr float kSkillResultTime = 2.0f;
     static constexpr float kExpHitTime = 0.1f;
     // Unscaled seconds a damage number shows.
     static constexpr float kDamageTime = 0.5f;
+    // Canvas units a damage number rises over that time.
+    static constexpr float kDamageRise = 46.0f;
+    // Offers settled at once when a step ends with the choice open, at most.
+    static constexpr int kMostSettledOffers = 64;
+    // Canvas units between pieces of the top row, and the shortest the level
+    // bar gets to make room for the counters.
+    static constexpr float kTopRowGap = 12.0f;
+    static constexpr float kShortestGauge = 80.0f;
+    // Canvas units the top row takes from the top edge.
+    static constexpr float kTopRowDepth = 104.0f;
+    // Share of the canvas' height the skill choice may take: it stays below
+    // the player's fighter in the middle of the screen.
+    static constexpr float kSkillChoiceShare = 0.42f;
+    // Share of the canvas' width the kill feed may take.
+    static constexpr float kKillFeedShare = 0.3f;
     // At this many seconds left or fewer the clock warns.
     static constexpr int kWarningTime = 10;
 
@@ -94,11 +112,17 @@ public:
     ObjectRef<GameObject> HitMessage;
     ObjectRef<GameObject> HitCriticalMessage;
     ObjectRef<GameObject> LvupMessage;
+    // The step's end: won and lost, each with its place.
+    ObjectRef<GameObject> victoryBanner;
+    ObjectRef<GameObject> defeatBanner;
+    ObjectRef<Text> victoryPlace;
+    ObjectRef<Text> defeatPlace;
     ObjectRef<GameObject> KillCount;
     ObjectRef<Text> KillCountText;
     // Damage-number templates: the player's blows and the blows taken.
     ObjectRef<GameObject> DamageUIBlue;
     ObjectRef<GameObject> DamageUIRed;
+    ObjectRef<GameObject> DamageUICritical;
     ObjectRef<GameObject> HPGuide;
     ObjectRef<Text> playLevel;
     ObjectRef<Slider> playExpGauge;
@@ -106,6 +130,8 @@ public:
     ObjectRef<RectTransform> expGaugeCurrent;
     ObjectRef<GameObject> selectSkills;
     std::vector<ObjectRef<UISelectSkillInfo>> selectSkillItem;
+    // The share of the choice's time left before its first card is taken.
+    ObjectRef<Slider> selectSkillTime;
     ObjectRef<GameObject> selectSkillResult;
     ObjectRef<Image> selectSkillIcon;
     ObjectRef<Text> selectSkillInfo;
@@ -138,10 +164,13 @@ public:
     std::vector<glm::vec2> UIPlayerRecordListPosList;
     std::vector<ObjectRef<GameObject>> DamageUIBlueList;
     std::vector<ObjectRef<GameObject>> DamageUIRedList;
+    std::vector<ObjectRef<GameObject>> DamageUICriticalList;
     // A damage number showing and the unscaled time it appeared.
     struct ShownDamage {
         ObjectRef<GameObject> item;
         double shownAt = 0.0;
+        // Where it appeared, in its parent's canvas units.
+        glm::vec2 from{0.0f};
     };
     std::vector<ShownDamage> DamageUIAllocList;
     std::vector<ObjectRef<GameObject>> AddExpEffectList;
@@ -167,6 +196,12 @@ public:
     void SetKillUserInfo(const std::string& myName, const std::string& enemyName) override;
     void SetGamePauseFlag(bool flag) override { gamePauseEnable = flag; }
     void ShowTownButtons() override { ShowTownUI(true); }
+    // The banner of a won or lost step with the place, over the last blow
+    // played slowly.
+    void ShowStepEnd(bool clear, int place, int fighters) override;
+    // Takes the offered skill of the first card for the open choice and for
+    // every offer queued behind it, so no level of the step is lost.
+    void CloseSkillChoice() override;
     void ShowTownUI(bool enable);
     // `amount` gems carried by a fighter off screen; `pos` a viewport point.
     void SetIndicator(int index, int amount, const glm::vec2& pos);
@@ -183,8 +218,9 @@ public:
     // 1 a hit, anything else a critical hit.
     void SetHit(int type);
     void SetHPAlert();
-    // Team 0 shows the blue style (the player's blows), others the red.
-    void SetDamageUI(int team, int damage, const glm::vec3& hitPos);
+    // Team 0 shows the blue style (the player's blows), others the red; a
+    // critical blow of the player's its own, larger and hot.
+    void SetDamageUI(int team, int damage, const glm::vec3& hitPos, bool critical = false);
     void SetPlayLv(int lv);
     // 0..1.
     void SetPlayExpGauge(float amount);
@@ -192,8 +228,14 @@ public:
     // `pos` a screen point.
     void SetExpEffect(const glm::vec2& pos);
     bool IsShowSelectSkill() const;
+    // Shows the choice and slows the fight while it is open.
     void ShowSelectSkills(const std::vector<SkillType>& list);
     void HideSelectSkills();
+    // Takes card `index` (0 first): the skill it shows now, or with
+    // `offered` the one it settles on.
+    void PickSkillCard(std::size_t index, bool offered);
+    // Real seconds the open choice has been showing, pauses left out.
+    float SkillChoiceOpenFor() const { return skillChoiceOpenFor_; }
     void ShowSelectSkillInfo(SkillType skillNo, const std::string& desc);
     void SetAimGuideUI(const std::string& img, float scale);
     void SetAimGuideEnable(bool enable);
@@ -203,8 +245,11 @@ public:
     void OnGameContinue();
     void OnHome();
     void OnContinue();
-    // The back key: toggles the pause panel; always handled.
+    // The back key: toggles the pause panel (the controller's B takes a
+    // skill card instead while the choice is up); always handled.
     bool GoToBack();
+    // Opens or closes the pause panel (the back key, the controller's Start).
+    void TogglePause();
     void ProcessMessage(const UIMessage& message);
 
     // Nothing in the game calls these.
@@ -227,6 +272,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // After the fighters have put their bars: the player's own stay on top
+    // and the others fade where they would cover it.
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnCloned(const CloneMap& map) override;
@@ -246,11 +294,27 @@ private:
     void UpdateNotices(double now);
     void UpdateKillLines(double now);
     void UpdateDamageNumbers(double now);
+    // The keys of the skill cards and the auto-pick of an open choice.
+    void UpdateSkillChoice();
+    // Fits the top row and the skill choice to the canvas, when its size
+    // changed (a new window size or interface scale).
+    void LayOut();
+    void ReleaseSkillChoiceSlow();
     void ReturnDamageNumber(GameObject& number);
     void FinishExpEffect(const ObjectRef<GameObject>& effect);
     bool IsShowing() const;
 
     std::vector<Notice> notices_;
+    float skillChoiceOpenFor_ = 0.0f;
+    // The canvas size the HUD was last laid out for, and the builder's
+    // places of what that moves.
+    glm::vec2 laidOutFor_{0.0f};
+    float aliveX_ = 0.0f;
+    float killsX_ = 0.0f;
+    float gaugeWidth_ = 0.0f;
+    // The frame a card was taken with a key: the controller's B took it and
+    // is no back key then.
+    std::int64_t cardKeyFrame_ = -1;
 };
 
 }  // namespace gemfall

@@ -1,6 +1,7 @@
 #include "ui/match/UIPlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -10,11 +11,13 @@
 #include "fighter/PlayCharacter.h"
 #include "fighter/SkillManager.h"
 #include "fighter/UISelectSkillInfo.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -47,9 +50,9 @@ void UIPlay::Attach(PlayCharacter& fighter) {
             ui->SetHPAlert();
         }
     };
-    hud.SetDamageUI = [self](int damage, const glm::vec3& point, PlayerID team) {
+    hud.SetDamageUI = [self](int damage, const glm::vec3& point, PlayerID team, bool critical) {
         if (UIPlay* ui = self.Get()) {
-            ui->SetDamageUI(static_cast<int>(team), damage, point);
+            ui->SetDamageUI(static_cast<int>(team), damage, point, critical);
         }
     };
     hud.SetKillCount = [self](int count) {
@@ -111,15 +114,18 @@ void UIPlay::Attach(PlayCharacter& fighter) {
     };
 }
 
-void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
+void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos, bool critical) {
     if (!IsShowing()) {
         return;
     }
     const bool blue = team == static_cast<int>(PlayerID::blue);
-    std::vector<ObjectRef<GameObject>>& pool = blue ? DamageUIBlueList : DamageUIRedList;
+    const bool hot = blue && critical && DamageUICritical;
+    std::vector<ObjectRef<GameObject>>& pool =
+        hot ? DamageUICriticalList : (blue ? DamageUIBlueList : DamageUIRedList);
     std::erase_if(pool, [](const ObjectRef<GameObject>& item) { return !item; });
     if (pool.empty()) {
-        const GameObject* original = (blue ? DamageUIBlue : DamageUIRed).Get();
+        const GameObject* original =
+            (hot ? DamageUICritical : (blue ? DamageUIBlue : DamageUIRed)).Get();
         if (original == nullptr) {
             return;
         }
@@ -130,21 +136,27 @@ void UIPlay::SetDamageUI(int team, int damage, const glm::vec3& hitPos) {
     GameObject& number = *pool.back().Get();
     pool.pop_back();
     number.SetActive(true);
+    glm::vec2 from{0.0f};
     if (auto* rect = number.GetComponent<RectTransform>()) {
         HudPlacement::PlaceAtWorld(*rect, hitPos);
+        from = rect->anchoredPosition;
     }
-    WriteAll(number, std::to_string(damage));
+    WriteAll(number, hot ? std::to_string(damage) + "!" : std::to_string(damage));
     if (auto* pop = number.GetComponent<TweenCurveScale>()) {
         pop->Play(true);
     }
-    DamageUIAllocList.push_back({ObjectRef<GameObject>(&number), UnscaledClock()});
+    DamageUIAllocList.push_back({ObjectRef<GameObject>(&number), UnscaledClock(), from});
 }
 
 void UIPlay::ReturnDamageNumber(GameObject& number) {
     number.SetActive(false);
-    const GameObject* blue = DamageUIBlue.Get();
-    const bool isBlue = blue != nullptr && number.name() == blue->name();
-    (isBlue ? DamageUIBlueList : DamageUIRedList).emplace_back(&number);
+    const auto named = [&](const ObjectRef<GameObject>& style) {
+        return style && number.name() == style->name();
+    };
+    (named(DamageUIBlue)       ? DamageUIBlueList
+     : named(DamageUICritical) ? DamageUICriticalList
+                               : DamageUIRedList)
+        .emplace_back(&number);
 }
 
 void UIPlay::SetExpEffect(const glm::vec2& pos) {
@@ -212,7 +224,26 @@ bool UIPlay::IsShowSelectSkill() const {
 }
 
 void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
+    // An offer of the step's last blow (its kill's level-up) comes after the
+    // step ended: it is settled at once, as the end settles an open one.
+    if (GamePlayManager::IsInstance() &&
+        GamePlayManager::instance()->GetCurrentState() == GamePlayState::gameend) {
+        if (!list.empty()) {
+            GamePlayManager::instance()->SelectMySkill(list.front());
+        }
+        return;
+    }
     SetShown(selectSkills, true);
+    skillChoiceOpenFor_ = 0.0f;
+    if (Slider* left = selectSkillTime.Get()) {
+        left->SetValueWithoutNotify(1.0f);
+    }
+    if (GamePlayManager::IsInstance()) {
+        const GamePlayConfig* config = GamePlayConfig::instance();
+        GamePlayManager::instance()->timeScale.Set(
+            MatchTimeScale::Hold::skillChoice,
+            config != nullptr ? config->skillChoiceTimeScale : 1.0f);
+    }
     for (std::size_t i = 0; i < selectSkillItem.size() && i < list.size(); ++i) {
         if (UISelectSkillInfo* card = selectSkillItem[i].Get()) {
             card->SetInfo(static_cast<int>(list[i]));
@@ -222,6 +253,67 @@ void UIPlay::ShowSelectSkills(const std::vector<SkillType>& list) {
 
 void UIPlay::HideSelectSkills() {
     SetShown(selectSkills, false);
+    ReleaseSkillChoiceSlow();
+}
+
+void UIPlay::ReleaseSkillChoiceSlow() {
+    if (GamePlayManager::IsInstance()) {
+        GamePlayManager::instance()->timeScale.Release(MatchTimeScale::Hold::skillChoice);
+    }
+}
+
+void UIPlay::PickSkillCard(std::size_t index, bool offered) {
+    if (!IsShowSelectSkill() || index >= selectSkillItem.size()) {
+        return;
+    }
+    UISelectSkillInfo* card = selectSkillItem[index].Get();
+    if (card == nullptr) {
+        return;
+    }
+    if (offered) {
+        card->shown = card->skill;
+    }
+    card->OnSelectSkill();
+}
+
+void UIPlay::CloseSkillChoice() {
+    // Each pick shows the next queued offer; the queue is short, the bound
+    // only guards against a fighter that keeps offering.
+    for (int i = 0; i < kMostSettledOffers && IsShowSelectSkill(); ++i) {
+        PickSkillCard(0, true);
+    }
+    HideSelectSkills();
+}
+
+void UIPlay::UpdateSkillChoice() {
+    if (!IsShowSelectSkill() || IsGamePauseOpen()) {
+        return;
+    }
+    const InputState& input = Input::state();
+    const std::array<bool, 3> cards{
+        Input::GetKeyDown(Key::Num1) || input.controllerXPressed,
+        Input::GetKeyDown(Key::Num2) || input.controllerYPressed,
+        Input::GetKeyDown(Key::Num3) || input.controllerBackPressed,
+    };
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i]) {
+            cardKeyFrame_ = Time::frameCount();
+            PickSkillCard(i, false);
+            return;
+        }
+    }
+    skillChoiceOpenFor_ += Time::unscaledDeltaTime();
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    if (config == nullptr) {
+        return;
+    }
+    if (Slider* left = selectSkillTime.Get()) {
+        left->SetValueWithoutNotify(
+            std::max(0.0f, 1.0f - skillChoiceOpenFor_ / config->skillChoiceAutoPickTime));
+    }
+    if (skillChoiceOpenFor_ >= config->skillChoiceAutoPickTime) {
+        PickSkillCard(0, true);
+    }
 }
 
 void UIPlay::ProcessMessage(const UIMessage& message) {
@@ -229,6 +321,7 @@ void UIPlay::ProcessMessage(const UIMessage& message) {
         return;
     }
     SetShown(selectSkills, false);
+    ReleaseSkillChoiceSlow();
     if (GamePlayManager::IsInstance()) {
         GamePlayManager::instance()->SelectMySkill(static_cast<SkillType>(message.param1));
     }
@@ -246,6 +339,8 @@ UIHPInfo* UIPlay::AllocHP() {
 
 void UIPlay::ReleaseHP(UIHPInfo& bar) {
     bar.gameObject().SetActive(false);
+    bar.SetDistanceFade(1.0f);
+    bar.SetOverPlayer(false);
     const auto used = std::find(HPUIAllocList.begin(), HPUIAllocList.end(), &bar);
     if (used != HPUIAllocList.end()) {
         HPUIAllocList.erase(used);
@@ -265,10 +360,55 @@ UIHPInfo* UIPlay::AllocHPText() {
 
 void UIPlay::ReleaseHPText(UIHPInfo& label) {
     label.gameObject().SetActive(false);
+    label.SetDistanceFade(1.0f);
+    label.SetOverPlayer(false);
     const auto used = std::find(HPUITextAllocList.begin(), HPUITextAllocList.end(), &label);
     if (used != HPUITextAllocList.end()) {
         HPUITextAllocList.erase(used);
         HPUITextList.emplace_back(&label);
+    }
+}
+
+void UIPlay::LateUpdate() {
+    const PlayCharacter* my =
+        GamePlayManager::IsInstance() ? GamePlayManager::instance()->GetMyCharacter() : nullptr;
+    UIHPInfo* myBar = my != nullptr ? my->hpUI.Get() : nullptr;
+    UIHPInfo* myLabel = my != nullptr ? my->hpUIText.Get() : nullptr;
+    if (myBar == nullptr || myLabel == nullptr || !myBar->gameObject().activeSelf()) {
+        return;
+    }
+    const auto* barRect = myBar->gameObject().GetComponent<RectTransform>();
+    const auto* labelRect = myLabel->gameObject().GetComponent<RectTransform>();
+    if (barRect == nullptr || labelRect == nullptr) {
+        return;
+    }
+    // Drawn last of their kind, over every other fighter's.
+    for (Transform* own : {&myBar->transform(), &myLabel->transform()}) {
+        const Transform* parent = own->parent();
+        if (parent != nullptr && own->GetSiblingIndex() != parent->childCount() - 1) {
+            own->SetAsLastSibling();
+        }
+    }
+    const UIRect a = barRect->screenRect();
+    const UIRect b = labelRect->screenRect();
+    const glm::vec2 low = glm::min(a.min, b.min);
+    const UIRect mine{low, glm::max(a.max(), b.max()) - low};
+    const auto overlaps = [&](const UIHPInfo& other) {
+        const auto* rect = other.gameObject().GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            return false;
+        }
+        const UIRect r = rect->screenRect();
+        return r.min.x < mine.max().x && mine.min.x < r.max().x && r.min.y < mine.max().y &&
+               mine.min.y < r.max().y;
+    };
+    for (const auto* used : {&HPUIAllocList, &HPUITextAllocList}) {
+        for (const ObjectRef<UIHPInfo>& widget : *used) {
+            UIHPInfo* other = widget.Get();
+            if (other != nullptr && other != myBar && other != myLabel) {
+                other->SetOverPlayer(other->gameObject().activeSelf() && overlaps(*other));
+            }
+        }
     }
 }
 
@@ -306,7 +446,17 @@ void UIPlay::SetAimGuidePos(const glm::vec3& pos, float degree) {
 
 void UIPlay::UpdateDamageNumbers(double now) {
     for (std::size_t i = 0; i < DamageUIAllocList.size();) {
-        if (now - DamageUIAllocList[i].shownAt + kClockSlack < kDamageTime) {
+        const ShownDamage& shown = DamageUIAllocList[i];
+        const double age = now - shown.shownAt;
+        if (age + kClockSlack < kDamageTime) {
+            if (GameObject* number = shown.item.Get()) {
+                if (auto* rect = number->GetComponent<RectTransform>()) {
+                    // Quick off the fighter, slowing as it fades.
+                    const float t = static_cast<float>(age) / kDamageTime;
+                    rect->anchoredPosition =
+                        shown.from + glm::vec2(0.0f, kDamageRise * t * (2.0f - t));
+                }
+            }
             ++i;
             continue;
         }

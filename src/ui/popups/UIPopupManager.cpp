@@ -24,6 +24,8 @@
 #include "ui/popups/UIPopup_Respawn.h"
 #include "ui/popups/UIPopup_RewardAds.h"
 #include "ui/popups/UIPopup_Setting.h"
+#include "ui/popups/UIPopup_Shop.h"
+#include "ui/popups/UIPopup_ShopCard.h"
 #include "ui/popups/UIPopup_StageSelect.h"
 #include "ui/widgets/ElementSteps.h"
 #include "ui/widgets/TweenCurveScale.h"
@@ -62,6 +64,13 @@ void UIPopupManager::Init() {
         if (auto* list = fighters->GetComponent<UIPopupCharacterSelect>()) {
             list->InitList();
         }
+    }
+    if (auto* shop = Popup_Shop.Get() ? Popup_Shop->GetComponent<UIPopup_Shop>() : nullptr) {
+        shop->InitList();
+    }
+    if (auto* cards =
+            Popup_ShopCard.Get() ? Popup_ShopCard->GetComponent<UIPopup_ShopCard>() : nullptr) {
+        cards->InitList();
     }
     loadingCo.Stop();
     SetShown(Pop_Loading, false);
@@ -235,6 +244,25 @@ UIPopupCharacterSelect* UIPopupManager::OpenPopup_CharacterSelect(int type, int 
 
 UIPopup_StageSelect* UIPopupManager::OpenPopup_SelectStage() {
     UIPopup_StageSelect* popup = Push<UIPopup_StageSelect>(Pop_StageSelect);
+    if (popup != nullptr) {
+        popup->Open();
+    }
+    return popup;
+}
+
+UIPopup_Shop* UIPopupManager::OpenPopup_Shop() {
+    UIPopup_Shop* popup = Push<UIPopup_Shop>(Popup_Shop);
+    if (popup != nullptr) {
+        popup->Open();
+    }
+    return popup;
+}
+
+UIPopup_ShopCard* UIPopupManager::OpenPopup_ShopCard() {
+    if (Popup_Shop.Get() != nullptr && IsOpen(*Popup_Shop)) {
+        return nullptr;
+    }
+    UIPopup_ShopCard* popup = Push<UIPopup_ShopCard>(Popup_ShopCard);
     if (popup != nullptr) {
         popup->Open();
     }

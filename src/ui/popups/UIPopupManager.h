@@ -30,6 +30,8 @@ class UIPopup_StageSelect;
 class UIPopup_Setting;
 class UIPopup_ChangeNickName;
 class UIPopupCharacterSelect;
+class UIPopup_Shop;
+class UIPopup_ShopCard;
 
 // The button set of a notice.
 enum class UIPopupOKStype : int { OKOnly = 0, OKCancel = 1 };
@@ -138,6 +140,9 @@ public:
     void UpdateRankMyInfo(const std::string& userKey);
     UIPopup_Setting* OpenPopup_Setting();
     UIPopup_ChangeNickName* OpenPopup_ChangeNickName();
+    UIPopup_Shop* OpenPopup_Shop();
+    // Null, opening nothing, while the shop is open.
+    UIPopup_ShopCard* OpenPopup_ShopCard();
 
 private:
     Routine Wait(float time, std::function<void()> callback);

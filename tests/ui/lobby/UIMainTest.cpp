@@ -150,8 +150,8 @@ TEST_F(UIMainTest, TheLobbysButtonsOpenTheirScreensOrSayTheyAreComing) {
         ObjectRef<GameObject> UIPopupManager::*popup = nullptr;
     };
     const Case cases[] = {
-        {"ButtonCardShop", WordID::ScreenComingSoon, true},
-        {"ButtonShop", WordID::ScreenComingSoon, true},
+        {"ButtonCardShop", 0, true, &UIPopupManager::Popup_ShopCard},
+        {"ButtonShop", 0, true, &UIPopupManager::Popup_Shop},
         {"ButtonSetting", 0, true, &UIPopupManager::Popup_Setting},
         // The ranking needs the network, which the game cannot reach yet.
         {"ButtonRanking", WordID::NoNetwork, true},

@@ -100,15 +100,22 @@ TEST_F(HudTest, DamageNumbersTakeTheirTeamsStyleGrowByOneAndReturnAfterHalfASeco
         int team;
         const char* style;
     };
-    for (const Case& c :
-         {Case{0, "DamageUIBlue"}, Case{1, "DamageUIRed"}, Case{2, "DamageUIRed"}}) {
-        SCOPED_TRACE(c.team);
-        hud_->SetDamageUI(c.team, 42, {0.0f, 3.0f, 0.0f});
+    struct Styled : Case {
+        bool critical;
+        const char* text;
+    };
+    // A critical blow of the player's reads apart; one taken stays red.
+    for (const Styled& c :
+         {Styled{{0, "DamageUIBlue"}, false, "42"}, Styled{{1, "DamageUIRed"}, false, "42"},
+          Styled{{2, "DamageUIRed"}, false, "42"}, Styled{{0, "DamageUICritical"}, true, "42!"},
+          Styled{{1, "DamageUIRed"}, true, "42"}}) {
+        SCOPED_TRACE(c.style);
+        hud_->SetDamageUI(c.team, 42, {0.0f, 3.0f, 0.0f}, c.critical);
         ASSERT_EQ(hud_->DamageUIAllocList.size(), 1u);
         GameObject& shown = *hud_->DamageUIAllocList.back().item;
         EXPECT_EQ(shown.name(), c.style);
         EXPECT_TRUE(shown.activeSelf());
-        EXPECT_EQ(shown.GetComponentInChildren<Text>()->text(), "42");
+        EXPECT_EQ(shown.GetComponentInChildren<Text>()->text(), c.text);
         Step(Frames(0.5f));
         EXPECT_TRUE(hud_->DamageUIAllocList.empty());
         EXPECT_FALSE(shown.activeSelf());
@@ -366,6 +373,75 @@ TEST_F(HudTest, TownLabelsAndTheContinueButtonSitWhereTheyAreAsked) {
     hud_->OnContinue();
     EXPECT_EQ(continued, 1);
     EXPECT_FALSE(Shown(hud_->buttonConinue));
+}
+
+}  // namespace gemfall::test
+
+namespace gemfall::test {
+namespace {
+
+bool Overlap(const UIRect& a, const UIRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool Inside(const UIRect& inner, glm::vec2 window) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= -kSlack && inner.min.y >= -kSlack && inner.max().x <= window.x + kSlack &&
+           inner.max().y <= window.y + kSlack;
+}
+
+const RectTransform& RectOf(const GameObject& object) {
+    return *object.GetComponent<RectTransform>();
+}
+
+}  // namespace
+
+// At every interface scale and window shape the top row keeps its pieces
+// apart and on screen, the skill choice stays below the middle where the
+// player's fighter stands, and a damage number starts on the point it was
+// given.
+TEST_F(HudTest, TheHudIsLaidOutForEveryScaleAndWindow) {
+    const glm::ivec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}};
+    const float scales[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+    hud_->ShowSelectSkills({SkillType::moveSpeed, SkillType::poison, SkillType::weaponSize});
+    hud_->SetAliveCount(12);
+    hud_->SetKillCount(3);
+    const GameObject& level = hud_->playLevel->transform().parent()->gameObject();
+    for (const glm::ivec2 window : windows) {
+        for (const float scale : scales) {
+            SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " at " << scale);
+            engine().input().windowSize = window;
+            engine().ui().SetUserScale(scale);
+            // One frame lays the canvas out at its new size, the next the HUD.
+            Step(2);
+            const glm::vec2 size(window);
+            const std::vector<const GameObject*> row{&level, &hud_->playExpGauge->gameObject(),
+                                                     hud_->AliveInfo.Get(), hud_->KillCount.Get(),
+                                                     hud_->Button_GamePause.Get()};
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const UIRect a = RectOf(*row[i]).screenRect();
+                EXPECT_TRUE(Inside(a, size)) << row[i]->name();
+                for (std::size_t j = i + 1; j < row.size(); ++j) {
+                    EXPECT_FALSE(Overlap(a, RectOf(*row[j]).screenRect()))
+                        << row[i]->name() << " and " << row[j]->name();
+                }
+            }
+            const UIRect choice = RectOf(*hud_->selectSkills).screenRect();
+            EXPECT_TRUE(Inside(choice, size));
+            EXPECT_LT(choice.max().y, size.y * 0.5f);
+
+            const glm::vec3 hit{1.0f, 1.4f, 2.0f};
+            hud_->SetDamageUI(0, 25, hit);
+            const glm::vec3 aimed = camera_->WorldToScreenPoint(hit);
+            Step();
+            const GameObject& number = *hud_->DamageUIAllocList.back().item;
+            const glm::vec2 shown = RectOf(number).screenRect().center();
+            EXPECT_NEAR(shown.x, aimed.x, 1.0f);
+            // It has begun to rise, by a little of the canvas.
+            EXPECT_GE(shown.y, aimed.y - 1.0f);
+            EXPECT_LE(shown.y, aimed.y + 0.1f * size.y);
+        }
+    }
 }
 
 }  // namespace gemfall::test
