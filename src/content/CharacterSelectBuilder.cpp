@@ -40,11 +40,6 @@ constexpr glm::vec2 kSlotSize{164.0f, 214.0f};
 constexpr float kPanelWidth = 380.0f;
 constexpr int kSparks = 12;
 
-Sprite PortraitOf(const std::string& path) {
-    const std::shared_ptr<Sprite> sprite = HudPictures::ForPath(path);
-    return sprite != nullptr ? *sprite : Sprite{};
-}
-
 // The sign of the way a fighter is obtained.
 Sprite PriceIcon(ItemPriceType type, bool byGrade) {
     if (byGrade) {
@@ -76,7 +71,7 @@ GameObject& BuildSlot(Transform& parent) {
     RectTransform& card = Element(parent, "CharacterSlot", {0.5f, 0.5f}, {}, kSlotSize);
     Image& face = Box(card, {0.2f, 0.24f, 0.38f, 1.0f}, 18.0f, true);
     auto& slot = card.gameObject().AddComponent<UIScrollItem_Character>();
-    slot.pictureSource = PortraitOf;
+    slot.pictureSource = HudPictures::SpriteForPath;
     slot.priceIconSource = PriceIcon;
     // The highlight lies under the portrait, a gold rim round the card.
     RectTransform& select = Filling(card.transform(), "Select", -5.0f);
@@ -325,7 +320,7 @@ void CharacterSelectBuilder::Build(Transform& root, UIPopupManager& manager) {
         MakeFrame(root, "Pop_CharacterSelect", {1180.0f, 590.0f}, WordID::Fighters, {0.0f, -50.0f});
     auto& popup = frame.popup.AddComponent<UIPopupCharacterSelect>();
     Transform& face = frame.face.transform();
-    popup.pictureSource = PortraitOf;
+    popup.pictureSource = HudPictures::SpriteForPath;
     // The grid scrolls when the table holds more fighters than two rows.
     RectTransform& view =
         Element(face, "Contents", {0.0f, 0.5f}, {20.0f, -36.0f}, {740.0f, 480.0f});

@@ -161,4 +161,9 @@ std::shared_ptr<Sprite> HudPictures::ForPath(const std::string& path) {
     return sprite;
 }
 
+Sprite HudPictures::SpriteForPath(const std::string& path) {
+    const std::shared_ptr<Sprite> sprite = ForPath(path);
+    return sprite != nullptr ? *sprite : Sprite{};
+}
+
 }  // namespace gemfall

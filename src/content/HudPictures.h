@@ -33,6 +33,8 @@ public:
     // A picture for a resource path of the tables: "UI/Aim/..." an aim fan,
     // "UI/Character/Portrait_NAME" a portrait badge; none for anything else.
     static std::shared_ptr<Sprite> ForPath(const std::string& path);
+    // The same as a sprite to copy into an image; an empty one for none.
+    static Sprite SpriteForPath(const std::string& path);
 };
 
 }  // namespace gemfall

@@ -327,11 +327,6 @@ Image& FighterStand(Transform& parent, glm::vec2 position, float size, GameObjec
     return picture;
 }
 
-Sprite PortraitOf(const std::string& path) {
-    const std::shared_ptr<Sprite> sprite = HudPictures::ForPath(path);
-    return sprite != nullptr ? *sprite : Sprite{};
-}
-
 // Rows enough for the most fighters a step holds.
 constexpr int kRankRows = 8;
 
@@ -372,7 +367,7 @@ void BuildGameResult(Transform& root, UIPopupManager& manager) {
         MakeFrame(root, "Pop_GameResult", {1060.0f, 560.0f}, WordID::Reward, {0.0f, -60.0f});
     auto& popup = frame.popup.AddComponent<UIPopupGameResult>();
     Transform& face = frame.face.transform();
-    popup.pictureSource = PortraitOf;
+    popup.pictureSource = HudPictures::SpriteForPath;
     GameObject* stand = nullptr;
     popup.characterPicture = &FighterStand(face, {-380.0f, -10.0f}, 220.0f, &stand);
     popup.characterPos = stand;
@@ -451,7 +446,7 @@ void BuildGetCharacter(Transform& root, UIPopupManager& manager) {
     Frame frame = MakeFrame(root, "Popup_GetCharacter", {560.0f, 500.0f}, WordID::NewFighter);
     auto& popup = frame.popup.AddComponent<UIPopup_GetCharacter>();
     Transform& face = frame.face.transform();
-    popup.pictureSource = PortraitOf;
+    popup.pictureSource = HudPictures::SpriteForPath;
     GameObject* stand = nullptr;
     popup.characterPicture = &FighterStand(face, {0.0f, 36.0f}, 200.0f, &stand);
     popup.characterPos = stand;
