@@ -17,11 +17,11 @@ std::optional<BannerSettings>& Loaded() {
     return settings;
 }
 
-bool IsWebAddress(std::string_view url) {
+}  // namespace
+
+bool BannerSettings::IsWebAddress(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
 }
-
-}  // namespace
 
 std::string BannerSettings::StorePage(std::string_view productID) const {
     std::string page = storePageUrl;

@@ -37,6 +37,9 @@ struct BannerSettings {
     // The whole of a LoadBanner, downloads included.
     double totalSeconds = 10.0;
 
+    // An http:// or https:// address: the only kinds the banners are taken from.
+    static bool IsWebAddress(std::string_view url);
+
     // The store page of `productID`, the identifier percent-encoded.
     std::string StorePage(std::string_view productID) const;
 

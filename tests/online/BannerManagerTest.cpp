@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -114,10 +115,13 @@ TEST_F(BannerManagerTest, TheListIsDownloadedOncePerPeriodAndReadFromTheCacheOth
     ASSERT_EQ(manager_->bannerListCustom.size(), 1u);
     EXPECT_EQ(manager_->bannerList[0].productID, "shop.one");
     EXPECT_EQ(manager_->bannerList[0].fileName, BannerCache::FileNameFor(web_.url("banner.png")));
-    EXPECT_EQ(Documents(), (std::vector<std::string>{
-                               "bannerinfo3.txt", "banners",
-                               "banners/" + BannerCache::FileNameFor(web_.url("banner.png")),
-                               "banners/" + BannerCache::FileNameFor(web_.url("clip.mp4"))}));
+    // The names are digests of addresses whose port changes: sorted like
+    // the folder's.
+    std::vector<std::string> expected = {
+        "bannerinfo3.txt", "banners", "banners/" + BannerCache::FileNameFor(web_.url("banner.png")),
+        "banners/" + BannerCache::FileNameFor(web_.url("clip.mp4"))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Documents(), expected);
 
     EXPECT_EQ(Load(), std::vector<bool>{true}) << "the same period: from the cache";
     EXPECT_EQ(web_.Served("list.txt"), 1);
