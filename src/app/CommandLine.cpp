@@ -312,7 +312,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "'chest' (the current chest opened), 'ranking' (the season board, from the "
                "ranking server), 'settings', 'nickname', 'fighters' (the fighter "
                "collection), 'shop', 'cardshop', 'purchase' (the store's sheet buying "
-               "the first gold product); on the "
+               "the first gold product), 'startup' (the logo and the loading bar), "
+               "'agreement' (the terms), 'banner' (a full-screen trial banner); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(

@@ -167,10 +167,10 @@ void BuildFullBanner(RectTransform& overlay, BannerManager& manager) {
 void BuildLoadFailure(RectTransform& overlay, BannerManager& manager) {
     const UIPalette& colors = Palette();
     RectTransform& panel = Element(overlay.transform(), "LoadFailure", {0.5f, 0.5f},
-                                   {0.0f, -150.0f}, {760.0f, 250.0f});
+                                   {0.0f, -150.0f}, {760.0f, 280.0f});
     Box(panel, colors.popupFace, 24.0f, true);
     RectTransform& what =
-        Element(panel.transform(), "What", {0.5f, 1.0f}, {0.0f, -80.0f}, {700.0f, 130.0f});
+        Element(panel.transform(), "What", {0.5f, 1.0f}, {0.0f, -30.0f}, {700.0f, 120.0f});
     Text& text = Label(what, "", 24.0f, colors.ink);
     text.SetWrap(true);
     Button& quit = PopupFrames::ActionButton(panel.transform(), "Quit", {0.5f, 0.0f}, {0.0f, 56.0f},

@@ -253,6 +253,7 @@ void BannerManager::OnClickVideoBanner() {
 
 void BannerManager::ShowLoadFailure(const std::string& what) {
     Log::Error("The game cannot start: ", what);
+    SetShown(logoGame, false);
     SetShown(LoadingBar, false);
     SetShown(Agreement, false);
     SetShown(ObjectOf(bannerImageFull), false);
