@@ -183,14 +183,16 @@ void BuildLoadFailure(RectTransform& overlay, BannerManager& manager) {
 
 void BuildVideoBanner(Transform& root, BannerManager& manager) {
     RectTransform& canvas = CanvasRoot(root, "VideoBanner", kVideoBannerOrder, false);
-    RectTransform& banner = Element(canvas.transform(), "BannerVideoCustom", {0.0f, 0.0f},
-                                    {16.0f, 16.0f}, {256.0f, 144.0f});
-    banner.pivot = {0.0f, 0.0f};
-    Image& image = Box(banner, glm::vec4(1.0f), 0.0f, true);
+    // At the top, between the grade and the gold: the lobby's corners hold
+    // its buttons.
+    RectTransform& banner = Element(canvas.transform(), "BannerVideoCustom", {0.5f, 1.0f},
+                                    {0.0f, -12.0f}, {200.0f, 116.0f});
+    Box(banner, {1.0f, 1.0f, 1.0f, 0.9f}, 10.0f, true);
     auto& tap = banner.gameObject().AddComponent<Button>();
     OnClick(tap, manager, [](BannerManager& m) { m.OnClickVideoBanner(); });
+    Image& video = Box(Filling(banner.transform(), "Video", 4.0f), glm::vec4(1.0f), 0.0f);
     banner.gameObject().SetActive(false);
-    manager.bannerVideoCustom = ObjectRef<Image>(&image);
+    manager.bannerVideoCustom = ObjectRef<Image>(&video);
 }
 
 }  // namespace

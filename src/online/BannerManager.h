@@ -58,7 +58,7 @@ public:
     // promoted game's store page.
     ObjectRef<Image> bannerImageFull;
     ObjectRef<Button> ButtonClose;
-    // The small video banner, in the lobby's corner.
+    // The small video banner over the lobby, in a frame.
     ObjectRef<Image> bannerVideoCustom;
     ObjectRef<GameObject> loadFailure;
     ObjectRef<Text> loadFailureText;
@@ -106,6 +106,7 @@ public:
     void ShowLoadFailure(const std::string& what);
     bool isAgreementShown() const;
     bool isBannerShown() const;
+    bool isVideoBannerShown() const;
 
 protected:
     void Awake() override;

@@ -219,13 +219,16 @@ void BannerManager::ShowVideoBanner(bool enable) {
     if (bannerListCustom.empty() || videoFailed || image == nullptr) {
         return;
     }
+    // The video lies in a frame, which is what shows or hides.
+    Transform* frame = image->transform().parent();
+    GameObject& shown = frame != nullptr ? frame->gameObject() : image->gameObject();
     if (!enable) {
-        image->gameObject().SetActive(false);
+        shown.SetActive(false);
         customVideo_.reset();
         return;
     }
     if (customVideo_ != nullptr) {
-        image->gameObject().SetActive(true);
+        shown.SetActive(true);
         return;
     }
     shownVideoBanner_ = bannerListCustom[static_cast<std::size_t>(
@@ -237,12 +240,17 @@ void BannerManager::ShowVideoBanner(bool enable) {
     }
     if (customVideo_ == nullptr) {
         Log::Warning("The small video banner does not play: ", why);
-        image->gameObject().SetActive(false);
+        shown.SetActive(false);
         videoFailed = true;
         return;
     }
     image->sprite.texture = customVideo_->texture();
-    image->gameObject().SetActive(true);
+    shown.SetActive(true);
+}
+
+bool BannerManager::isVideoBannerShown() const {
+    const Image* image = bannerVideoCustom.Get();
+    return image != nullptr && image->gameObject().activeInHierarchy() && customVideo_ != nullptr;
 }
 
 void BannerManager::OnClickVideoBanner() {

@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "app/SceneBuilders.h"
 #include "data/DataFixture.h"
+#include "online/BannerCache.h"
 #include "online/BannerManager.h"
 #include "online/BannerSettings.h"
 #include "online/StaticWebServer.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/UIFixture.h"
 #include "shell/GameManager.h"
 #include "shell/InitLoading.h"
+#include "ui/UIManager.h"
+#include "ui/popups/UIPopupManager.h"
 
 namespace gemfall::test {
 namespace {
@@ -220,6 +223,37 @@ TEST_F(InitLoadingTest, AReadyBannerShowsBeforeTheLobbyAndATapOpensItsStorePage)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(TempDir::Read(opened), "http://127.0.0.1/store/shop%20one%26two\n");
+}
+
+TEST_F(InitLoadingTest, TheSmallVideoBannerPlaysOverTheLobbyAndHidesUnderItsPopUps) {
+    Start({.banners = false, .agreement = false});
+    StepUntil(InLobby, 60);
+    ASSERT_TRUE(InLobby());
+    // A small video banner as a list read before would leave it.
+    BannerInfo clip;
+    clip.bannerType = 2;
+    clip.url = "http://127.0.0.1/clip.mp4";
+    clip.fileName = BannerCache::FileNameFor(clip.url);
+    clip.productID = "shop.clip";
+    const BannerCache cache(settings_.documents / "banners");
+    ASSERT_TRUE(cache.Save(
+        clip.fileName,
+        TempDir::Read(std::filesystem::path(GEMFALL_TEST_MEDIA) / "red-then-blue.mp4"), nullptr));
+    Banners().bannerListCustom = {clip};
+    UIManager& ui = *UIManager::instance();
+    ui.RefreshVideoBanner();
+    Step(3);
+    EXPECT_TRUE(Banners().isVideoBannerShown());
+
+    UIPopupManager& popups = *ui.GetPopup();
+    popups.OpenPopup_Setting();
+    Step();
+    EXPECT_FALSE(Banners().isVideoBannerShown()) << "hidden under a pop-up";
+    popups.ClosePopup(false);
+    Step();
+    EXPECT_TRUE(Banners().isVideoBannerShown()) << "back with the lobby alone";
+    ui.InitPlay();
+    EXPECT_FALSE(Banners().isVideoBannerShown()) << "never over a match";
 }
 
 }  // namespace
