@@ -62,9 +62,13 @@ std::unique_ptr<Component> BannerManager::Clone() const {
 }
 
 std::int64_t BannerManager::CurrentPeriod() const {
-    const std::int64_t since = WallClock::CivilSeconds(Engine::Current().wallClock().NowLocal()) -
-                               WallClock::CivilSeconds(CivilTime{2019, 1, 1, 0, 0, 0, 2});
-    const std::int64_t period = static_cast<std::int64_t>(std::max(bannerRefreshTime, 1)) * 3600;
+    return PeriodAt(Engine::Current().wallClock().NowLocal(), bannerRefreshTime);
+}
+
+std::int64_t BannerManager::PeriodAt(const CivilTime& local, int hours) {
+    const std::int64_t since =
+        WallClock::CivilSeconds(local) - WallClock::CivilSeconds(CivilTime{2019, 1, 1, 0, 0, 0, 2});
+    const std::int64_t period = static_cast<std::int64_t>(std::max(hours, 1)) * 3600;
     return since / period;
 }
 

@@ -16,6 +16,7 @@
 namespace gemfall {
 
 class BannerCache;
+struct CivilTime;
 class Button;
 class GameObject;
 class HttpRequest;
@@ -73,6 +74,8 @@ public:
     // The refresh period the engine's wall clock is in (whole periods since
     // 2019-01-01 00:00, local time).
     std::int64_t CurrentPeriod() const;
+    // The refresh period of `hours` that a local time is in.
+    static std::int64_t PeriodAt(const CivilTime& local, int hours);
 
     // Shows or hides both logos (over a backdrop); drops the close button
     // and what it would call.

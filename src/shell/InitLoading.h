@@ -12,9 +12,11 @@ namespace gemfall {
 class InitLoading final : public Component {
 public:
     // The longest the start-up waits for the banner list, counted from when
-    // it is asked for: a slow server costs at most this, and the list then
-    // comes on in the background for the next start.
-    static constexpr double kBannerWaitSeconds = 1.5;
+    // it is asked for (the terms' question counts): a slow or silent server
+    // costs at most this. A list read from the device answers on the next
+    // frame; one that comes later is kept, with its files, for the next
+    // start.
+    static constexpr double kBannerWaitSeconds = 0.25;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<InitLoading>(*this);

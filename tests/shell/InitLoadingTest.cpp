@@ -91,6 +91,14 @@ protected:
                GameManager::instance()->isLoaded();
     }
     static BannerManager& Banners() { return *BannerManager::Registered(); }
+    InitLoading* FindStartUp() {
+        for (const auto& root : engine_->scenes().roots()) {
+            if (auto* loading = root->GetComponent<InitLoading>()) {
+                return loading;
+            }
+        }
+        return nullptr;
+    }
     // The mouse clicks the middle of an element of the last layout.
     void Click(const GameObject& element) {
         const glm::vec2 at = element.GetComponent<RectTransform>()->screenRect().center();
@@ -198,19 +206,22 @@ TEST_F(InitLoadingTest, AReadyBannerShowsBeforeTheLobbyAndATapOpensItsStorePage)
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     Application::SetOpenURLProgram(browser.string());
 
-    Start({.banners = true, .agreement = false});
+    // A first start: the list comes in while the player reads the terms.
+    Start({.banners = true, .agreement = true});
     LogCapture log;
-    const auto shown = [] {
-        return BannerManager::Registered() != nullptr && Banners().isBannerShown();
-    };
+    const InitLoading* loading = SceneManager::activeSceneIndex() == 0 ? FindStartUp() : nullptr;
+    ASSERT_NE(loading, nullptr);
     // The download runs beside the frames: real time passes for it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!shown() && SceneManager::activeSceneIndex() == 0 &&
-           std::chrono::steady_clock::now() < giveUp) {
+    while (!loading->isBannerAnswered() && std::chrono::steady_clock::now() < giveUp) {
         Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(shown());
+    ASSERT_TRUE(loading->isBannerAnswered());
+    EXPECT_FALSE(Banners().isBannerShown()) << "not over the terms";
+    Banners().OnAgree();
+    Step(2);
+    ASSERT_TRUE(Banners().isBannerShown());
     EXPECT_EQ(SceneManager::activeSceneIndex(), 0) << "the banner comes before the main scene";
     EXPECT_TRUE(Banners().ButtonClose->gameObject().activeSelf());
 
