@@ -143,6 +143,7 @@ void BuildAgreement(RectTransform& overlay, BannerManager& manager) {
     Button& agree =
         PopupFrames::ActionButton(face, "Agree", {0.5f, 0.0f}, {0.0f, 40.0f}, WordID::Agree, true);
     OnClick(agree, manager, [](BannerManager& m) { m.OnAgree(); });
+    manager.agreeButton = ObjectRef<Button>(&agree);
     dim.gameObject().SetActive(false);
     manager.Agreement = ObjectRef<GameObject>(&dim.gameObject());
 }

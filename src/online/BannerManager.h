@@ -55,6 +55,8 @@ public:
     ObjectRef<GameObject> LoadingBar;
     ObjectRef<Image> loadingFill;
     ObjectRef<GameObject> Agreement;
+    // Focused for the keys while the agreement shows.
+    ObjectRef<Button> agreeButton;
     // The full-screen banner's picture or video frame; tapping it opens the
     // promoted game's store page.
     ObjectRef<Image> bannerImageFull;

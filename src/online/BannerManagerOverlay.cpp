@@ -8,6 +8,7 @@
 #include "online/BannerManager.h"
 #include "online/BannerSettings.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -19,9 +20,12 @@
 #include "platform/render/Texture.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UINavigation.h"
+#include "platform/ui/UISystem.h"
 
 namespace gemfall {
 namespace {
@@ -117,6 +121,15 @@ void BannerManager::ShowAgreement(Callback callback) {
     agreementCB_ = std::move(callback);
     SetShown(Agreement, true);
     RefreshOverlay();
+    // The keys walk the agreement's buttons as they walk a menu's, Agree
+    // first; the interface may not have set them going yet.
+    UISystem& ui = Engine::Current().ui();
+    if (ui.navigationMode() == UINavigationMode::Off) {
+        ui.SetNavigationMode(UINavigationMode::Menus);
+    }
+    if (Button* agree = agreeButton.Get()) {
+        ui.SetFocus(&agree->gameObject());
+    }
 }
 
 void BannerManager::OnAgree() {
@@ -286,6 +299,14 @@ void BannerManager::RefreshOverlay() {
                        IsShown(Agreement) || IsShown(ObjectOf(bannerImageFull)) ||
                        IsShown(loadFailure);
     SetShown(overlay, shown);
+    // Modal, the overlay keeps every key from what lies below, and the keys
+    // press nothing on it but its back button; the agreement is a menu the
+    // keys walk instead (its backdrop still keeps the pointer).
+    if (GameObject* object = overlay.Get()) {
+        if (Canvas* canvas = object->GetComponent<Canvas>()) {
+            canvas->modal = !IsShown(Agreement);
+        }
+    }
 }
 
 void BannerManager::OpenStorePage(const BannerInfo& banner) const {

@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputState.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -107,6 +108,14 @@ protected:
         window_->QueueUp(at);
         Step();
     }
+    // A key goes down and comes up in the next frame.
+    void Press(Key key) {
+        window_->pending.push_back([key](InputState& in) {
+            in.keysPressed.set(static_cast<std::size_t>(key));
+            in.keysHeld.reset(static_cast<std::size_t>(key));
+        });
+        Step();
+    }
     static GameObject& Child(const ObjectRef<GameObject>& parent, std::string_view path) {
         Transform* found = parent->transform().FindPath(path);
         EXPECT_NE(found, nullptr) << path;
@@ -120,7 +129,7 @@ protected:
     ScriptedInputWindow* window_ = nullptr;
 };
 
-TEST_F(InitLoadingTest, TheAgreementHoldsTheFirstStartOnlyAndIsAgreedWithItsButton) {
+TEST_F(InitLoadingTest, TheAgreementHoldsTheFirstStartOnlyAndIsAgreedWithItsKeys) {
     Start({.banners = false, .agreement = true});
     Step(120);
     ASSERT_NE(BannerManager::Registered(), nullptr);
@@ -131,7 +140,11 @@ TEST_F(InitLoadingTest, TheAgreementHoldsTheFirstStartOnlyAndIsAgreedWithItsButt
     Click(Child(Banners().Agreement, "Agreement/Fit/Face/ViewTerms"));
     EXPECT_TRUE(Banners().isAgreementShown());
 
-    Click(Child(Banners().Agreement, "Agreement/Fit/Face/Agree"));
+    // The keys agree too: the first shows the focus on Agree, the next
+    // presses it.
+    Press(Key::Enter);
+    EXPECT_TRUE(Banners().isAgreementShown());
+    Press(Key::Enter);
     EXPECT_FALSE(Banners().isAgreementShown());
     EXPECT_EQ(Prefs::GetInt(BannerManager::kAgreementKey, 0), 1);
     StepUntil(InLobby, 60);
