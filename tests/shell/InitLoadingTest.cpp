@@ -59,6 +59,7 @@ protected:
         engine_.reset();
         Prefs::Close();
         BannerSettings::Use({});
+        Application::SetOpenURLProgram("true");
     }
 
     void Start(StartUpOptions options) {
