@@ -107,7 +107,8 @@ public:
     // small video banner.
     void ShowVideoBanner(bool enable);
     void OnClickVideoBanner();
-    // The game cannot go on: shows what is wrong, with Quit.
+    // The game cannot go on: shows what is wrong, with Quit (a run without
+    // a window quits at once, with exit code 1).
     void ShowLoadFailure(const std::string& what);
     bool isAgreementShown() const;
     bool isBannerShown() const;

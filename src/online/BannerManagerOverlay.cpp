@@ -284,6 +284,10 @@ void BannerManager::ShowLoadFailure(const std::string& what) {
     }
     SetShown(loadFailure, true);
     RefreshOverlay();
+    // Nobody can press Quit on a run without a window: it ends, failing.
+    if (Engine::Current().window() == nullptr) {
+        Application::Quit(1);
+    }
 }
 
 bool BannerManager::isAgreementShown() const {

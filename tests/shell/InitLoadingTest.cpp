@@ -62,14 +62,14 @@ protected:
         Application::SetOpenURLProgram("true");
     }
 
-    void Start(StartUpOptions options) {
+    void Start(StartUpOptions options, bool windowed = true) {
         engine_.reset();
         Prefs::Close();
         ASSERT_TRUE(Prefs::Open(folder_.path()));
         BannerSettings::Use(settings_);
         EngineOptions engineOptions;
         engineOptions.seed = 12345;
-        window_ = new ScriptedInputWindow;
+        window_ = windowed ? new ScriptedInputWindow : nullptr;
         engineOptions.window.reset(window_);
         engine_.emplace(std::move(engineOptions));
         RegisterScenes(engine_->scenes(), "", {}, options);
@@ -191,6 +191,12 @@ TEST_F(InitLoadingTest, ATableThatCannotBeReadStopsOnItsNameWithQuit) {
         << Banners().loadFailureText->text();
     EXPECT_FALSE(Banners().LoadingBar->activeSelf()) << "no bar left standing";
     Click(Child(Banners().loadFailure, "Quit"));
+    EXPECT_TRUE(engine_->quitRequested());
+    EXPECT_EQ(engine_->exitCode(), 1);
+
+    // Without a window nobody could press it: the run ends, failing.
+    Start({.banners = false, .agreement = false}, false);
+    StepUntil([this] { return engine_->quitRequested(); }, 60);
     EXPECT_TRUE(engine_->quitRequested());
     EXPECT_EQ(engine_->exitCode(), 1);
 }
