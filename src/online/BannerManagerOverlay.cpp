@@ -88,7 +88,8 @@ void BannerManager::Update() {
     if (fullVideo_ != nullptr) {
         fullVideo_->Update(seconds);
     }
-    if (customVideo_ != nullptr) {
+    // A hidden small banner stands where it is, its decoder waiting.
+    if (customVideo_ != nullptr && isVideoBannerShown()) {
         customVideo_->Update(seconds);
     }
     // Kept covering the screen as the window changes.
@@ -235,9 +236,9 @@ void BannerManager::ShowVideoBanner(bool enable) {
     // The video lies in a frame, which is what shows or hides.
     Transform* frame = image->transform().parent();
     GameObject& shown = frame != nullptr ? frame->gameObject() : image->gameObject();
+    // Hidden, it keeps its video, to go on with it when shown again.
     if (!enable) {
         shown.SetActive(false);
-        customVideo_.reset();
         return;
     }
     if (customVideo_ != nullptr) {
