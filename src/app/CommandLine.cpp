@@ -16,6 +16,7 @@
 #include "devtools/ControlsShowcase.h"
 #include "devtools/DeveloperScreen.h"
 #include "devtools/HudShowcase.h"
+#include "online/BannerSettings.h"
 #include "online/RankSettings.h"
 #include "platform/ads/AdStandInSettings.h"
 #include "platform/purchase/PurchaseStandInSettings.h"
@@ -311,7 +312,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                "'chest' (the current chest opened), 'ranking' (the season board, from the "
                "ranking server), 'settings', 'nickname', 'fighters' (the fighter "
                "collection), 'shop', 'cardshop', 'purchase' (the store's sheet buying "
-               "the first gold product); on the "
+               "the first gold product), 'startup' (the logo and the loading bar), "
+               "'agreement' (the terms), 'banner' (a full-screen trial banner); on the "
                "profile of --data-dir or --import-profile")
             ->type_name("NAME")
             ->check(CLI::Validator(
@@ -370,6 +372,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                                                              "with a host is needed";
             },
             "URL", "ranking server address"));
+    app.add_option("--banner-list", options.bannerList,
+                   "The address of the start-up's banner list (http:// or https://) over the "
+                   "one of the build settings")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return BannerSettings::IsWebAddress(text) ? std::string()
+                                                          : "an http:// or https:// address "
+                                                            "is needed";
+            },
+            "URL", "banner list address"));
 
     app.add_option("--purchase", options.purchase,
                    "Settings of the desktop's stand-in store over those of the build settings: "

@@ -55,6 +55,8 @@ struct LaunchOptions {
     std::string ads;
     // The ranking server's base address over the build settings' one.
     std::string rankingServer;
+    // The banner list's address over the build settings' one.
+    std::string bannerList;
     // The purchase stand-in's settings over those of the build settings
     // file: "key=value,..." (PurchaseStandInSettings::ApplyList).
     std::string purchase;

@@ -18,6 +18,7 @@
 #include "content/ContentCheck.h"
 #include "data/CSVReader.h"
 #include "devtools/CareerClock.h"
+#include "online/BannerSettings.h"
 #include "online/RankSettings.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -111,6 +112,13 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
         Log::Info("Ranking server: ", ranking.Address(ranking.serverType));
     }
     RankSettings::Use(std::move(ranking));
+    BannerSettings banners = BannerSettings::Read(folders.data / BannerSettings::kFile);
+    if (!options.bannerList.empty()) {
+        banners.listUrl = options.bannerList;
+    }
+    // The player's own folder: the install tree is not the game's to write.
+    banners.documents = folders.documents;
+    BannerSettings::Use(std::move(banners));
     PurchaseStandInSettings purchase =
         PurchaseStandInSettings::ReadBuildSettings(folders.data / "config" / "BuildSettings.json");
     if (!options.purchase.empty()) {
@@ -194,7 +202,12 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
     main.dataFolderUnusable = !storeOpen;
     // Simulations play offline.
     main.ranking = !options.simulate;
-    RegisterScenes(engine.scenes(), options.showcase.value_or(""), main);
+    // A player's start: the banners, and the terms on the first one.
+    StartUpOptions startUp;
+    startUp.banners =
+        !options.headless && !options.simulate && !options.stage && options.screen.empty();
+    startUp.agreement = startUp.banners;
+    RegisterScenes(engine.scenes(), options.showcase.value_or(""), main, startUp);
     engine.scenes().LoadNow(options.showcase ? kShowcaseScene : 0);
 
     // Ctrl+C or a terminating signal ends the loop after the frame, so that

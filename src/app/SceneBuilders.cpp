@@ -9,9 +9,11 @@
 #include "content/MatchBuilder.h"
 #include "content/SoundBuilder.h"
 #include "content/StageBuilder.h"
+#include "content/StartUpBuilder.h"
 #include "core/SceneObjectPool.h"
 #include "core/TimeManager.h"
 #include "data/LocalizeManager.h"
+#include "data/TableManager.h"
 #include "devtools/ControlsShowcase.h"
 #include "devtools/DeveloperMatch.h"
 #include "devtools/DeveloperScreen.h"
@@ -21,6 +23,7 @@
 #include "devtools/StageShowcase.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
+#include "online/BannerManager.h"
 #include "online/RankDataManager.h"
 #include "online/RankSession.h"
 #include "platform/core/GameObject.h"
@@ -36,8 +39,14 @@ namespace gemfall {
 
 namespace {
 
-void BuildStartUpScene() {
-    GameObject::Create("InitLoading").AddComponent<InitLoading>();
+void BuildStartUpScene(const StartUpOptions& options) {
+    // The agreement speaks before the game tables are loaded.
+    TableManager::instance().LoadLanguageTable();
+    BannerManager& banners = StartUpBuilder::Build();
+    auto& loading = GameObject::Create("InitLoading").AddComponent<InitLoading>();
+    loading.bannerManager = ObjectRef<BannerManager>(&banners);
+    loading.useBanners = options.banners;
+    loading.askAgreement = options.agreement;
 }
 
 void BuildMainScene(const MainSceneOptions& options) {
@@ -106,8 +115,9 @@ std::optional<int> ShowcaseStage(std::string_view showcase) {
     return number;
 }
 
-void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainSceneOptions& main) {
-    scenes.Register(0, "StartUp", BuildStartUpScene);
+void RegisterScenes(SceneManager& scenes, std::string_view showcase, const MainSceneOptions& main,
+                    const StartUpOptions& startUp) {
+    scenes.Register(0, "StartUp", [startUp] { BuildStartUpScene(startUp); });
     scenes.Register(1, "Main", [main] { BuildMainScene(main); });
     if (showcase == ControlsShowcase::kName) {
         scenes.Register(kShowcaseScene, "ControlsShowcase", BuildControlsShowcase);

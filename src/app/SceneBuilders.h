@@ -33,12 +33,20 @@ struct MainSceneOptions {
     bool ranking = false;
 };
 
-// Registers the builders of the game's scenes: 0 the start-up scene, 1 the
-// main scene (as `main` says), and as the showcase scene the one named (see
+// How the start-up scene starts: with the banner list and, on a first
+// start, the terms agreement, as a player sees it; both off for runs no
+// player watches (headless runs, simulations, developer entries).
+struct StartUpOptions {
+    bool banners = false;
+    bool agreement = false;
+};
+
+// Registers the builders of the game's scenes: 0 the start-up scene (as
+// `startUp` says), 1 the main scene (as `main` says), and as the showcase scene the one named (see
 // LaunchOptions::showcase: "" every kind of thing drawn, "town", "arena",
 // "arenaN", "hud", "controls").
 void RegisterScenes(SceneManager& scenes, std::string_view showcase = "",
-                    const MainSceneOptions& main = {});
+                    const MainSceneOptions& main = {}, const StartUpOptions& startUp = {});
 
 // The stage a showcase name asks for: "town" 0, "arena" 1, "arenaN" N (N > 0);
 // nothing for any other name ("" is the showcase of everything drawn).

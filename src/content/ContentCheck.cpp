@@ -17,6 +17,7 @@
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageFile.h"
+#include "online/BannerSettings.h"
 #include "online/RankSettings.h"
 #include "profile/ProfileKeys.h"
 
@@ -102,6 +103,7 @@ BrainBuilder::BrainCounts CheckConfigs(const std::filesystem::path& dataFolder,
     // Tells which key is wrong, never a key itself.
     ProfileKeys::Read(dataFolder / ProfileKeys::kFile, findings.Sink());
     RankSettings::Read(dataFolder / RankSettings::kFile, findings.Sink());
+    BannerSettings::Read(dataFolder / BannerSettings::kFile, findings.Sink());
     return brains;
 }
 

@@ -72,6 +72,7 @@ void TableManager::Clear() {
     UserNickNameList.clear();
     LanguageList.clear();
     getListTemp.clear();
+    unreadTables.clear();
 }
 
 void TableManager::LoadGameTable(std::function<void()> finish) {
@@ -104,6 +105,9 @@ void TableManager::LoadGameTable(std::function<void()> finish) {
     for (const Step& step : kSteps) {
         loadList.emplace_back([this, step] {
             const auto handler = [this, step](const CSVRows* rows) {
+                if (rows == nullptr || rows->empty()) {
+                    unreadTables.emplace_back(step.file);
+                }
                 (this->*step.fileRows)(rows);
                 CompleteStep();
             };
@@ -124,6 +128,12 @@ void TableManager::LoadGameTable(std::function<void()> finish) {
     for (const auto& step : steps) {
         step();
     }
+}
+
+void TableManager::LoadLanguageTable() {
+    LanguageList.clear();
+    const std::optional<CSVRows> rows = CSVReader::ReadFile(kLanguageFile);
+    FileLanguage(rows ? &*rows : nullptr);
 }
 
 void TableManager::CompleteStep() {

@@ -74,6 +74,12 @@ public:
     // `finish` once. Every table arrives before this returns on the desktop;
     // the count of steps left keeps it right when they arrive later.
     void LoadGameTable(std::function<void()> finish);
+    // Loads the language table alone, for the screens that show before the
+    // game tables load; LoadGameTable reads it again with the rest.
+    void LoadLanguageTable();
+    // The files of the last load that could not be read or hold no rows:
+    // the game cannot be played on them.
+    std::vector<std::string> unreadTables;
 
     const TableCharacterInfo* GetCharacterInfo(int characterNo) const;
     // The lv-th row (from 1) of the fighter, or null.

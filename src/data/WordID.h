@@ -145,6 +145,11 @@ inline constexpr int BonusPick = 451;
 inline constexpr int HangulKeys = 481;
 inline constexpr int LatinKeys = 482;
 inline constexpr int HangulKeysHint = 483;
+// The start-up: the game's title under the maker's logo, and a load that
+// cannot go on.
+inline constexpr int GameTitle = 520;
+inline constexpr int LoadFailed = 521;
+inline constexpr int Quit = 522;
 
 // Town reward offers.
 inline constexpr int HealerOffer = 3001;
@@ -262,6 +267,9 @@ inline constexpr std::array kAll = {
     HangulKeys,
     LatinKeys,
     HangulKeysHint,
+    GameTitle,
+    LoadFailed,
+    Quit,
     HealerOffer,
     AbilityOffer,
     ShopBonus,

@@ -1,13 +1,16 @@
 #include "devtools/DeveloperScreen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "commerce/AdManager.h"
 #include "commerce/PurchaseManager.h"
+#include "data/CSVReader.h"
 #include "data/TableManager.h"
 #include "data/WordID.h"
 #include "match/GamePlayInfo.h"
+#include "online/BannerManager.h"
 #include "platform/core/Log.h"
 #include "profile/UserDataManager.h"
 #include "shell/GameManager.h"
@@ -27,6 +30,9 @@ constexpr int kRestoredGems = 30;
 // The grade and fighter the grade-up and new-fighter pop-ups show here.
 constexpr int kSampleGrade = 3;
 constexpr int kSampleFighter = 2;
+// The loading bar's fill, and the trial banner shown, here.
+constexpr float kSampleProgress = 0.6f;
+constexpr std::string_view kSampleBanner = "banners/skyhook-rally.jpg";
 
 // A first place, paid into the profile as a stage's last step pays it.
 GameResultInfo SampleResult() {
@@ -112,7 +118,34 @@ void DeveloperScreen::OpenChest() {
     chest->OnOpenBox();
 }
 
+void DeveloperScreen::OpenStartUp() {
+    BannerManager* banners = BannerManager::Registered();
+    if (banners == nullptr) {
+        Log::Error("No start-up overlay in this run; --screen has nothing to show");
+        return;
+    }
+    if (screen == "startup") {
+        banners->ShowLogo(true);
+        banners->ShowLoadingBar(true);
+        banners->SetLoadingProgress(kSampleProgress);
+    } else if (screen == "agreement") {
+        banners->ShowAgreement([] { Log::Info("Agreed to the terms"); });
+    } else {
+        BannerInfo banner;
+        banner.bannerType = 1;
+        banner.productID = "gemfall.example.skyhook";
+        const std::filesystem::path file = CSVReader::GetDataFolder() / kSampleBanner;
+        banner.url = file.string();
+        banners->ShowBanner(file, banner, [] { Log::Info("Banner closed"); });
+    }
+}
+
 void DeveloperScreen::Open() {
+    if (screen == "startup" || screen == "agreement" || screen == "banner") {
+        Log::Info("Developer screen: ", screen);
+        OpenStartUp();
+        return;
+    }
     UIPopupManager* popups = UIPopupManager::Find();
     if (popups == nullptr) {
         Log::Error("No interface in the main scene; --screen has nothing to show");

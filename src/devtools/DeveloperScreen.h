@@ -25,11 +25,14 @@ public:
     // (the profile given its keys), "ranking" the season board, "settings"
     // the settings, "nickname" the nickname pop-up, "fighters" the fighter
     // collection, "shop" the gold shop, "cardshop" the card shop,
-    // "purchase" the store's sheet buying the first gold product.
-    static constexpr std::array<std::string_view, 21> kNames = {
-        "lobby",   "stages",   "nextstep", "notice",       "respawn", "rewardad",      "gemrestore",
-        "ad",      "result",   "levelup",  "getcharacter", "rate",    "fighterlevels", "chest",
-        "ranking", "settings", "nickname", "fighters",     "shop",    "cardshop",      "purchase"};
+    // "purchase" the store's sheet buying the first gold product;
+    // "startup" the logo and the loading bar, "agreement" the terms
+    // agreement, "banner" a full-screen trial banner with its close button.
+    static constexpr std::array<std::string_view, 24> kNames = {
+        "lobby",         "stages",   "nextstep", "notice",   "respawn",      "rewardad",
+        "gemrestore",    "ad",       "result",   "levelup",  "getcharacter", "rate",
+        "fighterlevels", "chest",    "ranking",  "settings", "nickname",     "fighters",
+        "shop",          "cardshop", "purchase", "startup",  "agreement",    "banner"};
     static bool IsScreen(std::string_view name);
 
     std::string_view screen = "lobby";
@@ -46,6 +49,8 @@ private:
     void Open();
     void OpenChest();
     void OpenPurchase(UIPopupManager& popups);
+    // The start-up's overlay, kept from the start-up scene, over the lobby.
+    void OpenStartUp();
 };
 
 }  // namespace gemfall

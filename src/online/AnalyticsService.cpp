@@ -47,6 +47,11 @@ void AnalyticsService::LogEvent(std::string_view name, std::string_view paramete
     LogOne(name, parameterName, ShortestText(value));
 }
 
+void AnalyticsService::LogCustomEvent(std::string_view name,
+                                      const std::map<std::string, std::string>& parameters) {
+    AnalyticsLog::Write(name, std::nullopt, parameters);
+}
+
 void AnalyticsService::SetUserProperty(std::string_view name, std::string_view property) {
     Log::Info("Analytics: user property ", name, "=", property);
 }

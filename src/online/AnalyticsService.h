@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/SceneSingleton.h"
@@ -26,6 +28,9 @@ public:
     void LogEvent(std::string_view name, std::string_view parameterName, std::int32_t value);
     void LogEvent(std::string_view name, std::string_view parameterName, std::string_view value);
     void LogEvent(std::string_view name, std::string_view parameterName, double value);
+    // A custom event with text parameters.
+    void LogCustomEvent(std::string_view name,
+                        const std::map<std::string, std::string>& parameters);
     // A property of the player that later events are grouped by; logged.
     void SetUserProperty(std::string_view name, std::string_view property);
 

@@ -14,6 +14,7 @@
 #include "match/GameConfig.h"
 #include "match/GamePlayManager.h"
 #include "online/AnalyticsService.h"
+#include "online/BannerManager.h"
 #include "online/PushMessageService.h"
 #include "online/RankSession.h"
 #include "online/ReplayShareService.h"
@@ -36,6 +37,10 @@ namespace {
 
 // The profile's trace flag of the first start ever.
 constexpr int kTraceFirstStart = 0;
+// How far the loading bar is once the profile, then the tables are in; the
+// lobby's first pictures take the rest.
+constexpr float kProfileLoaded = 0.4f;
+constexpr float kTablesLoaded = 0.75f;
 
 }  // namespace
 
@@ -44,11 +49,62 @@ void GameManager::Start() {
 }
 
 Routine GameManager::StartGame() {
+    // The profile and the tables load while the first frames show, a frame
+    // apart so the loading bar shows each one done; the lobby comes when the
+    // scene has run for 0.1 s.
+    StartRoutine(GameLoad());
     co_await WaitSeconds(0.1f);
-    GameLoad();
+    if (!tablesLoaded_) {
+        co_await WaitUntil([this] { return tablesLoaded_; });
+    }
+    if (!loadFailed_) {
+        FinishLoad();
+    }
 }
 
-void GameManager::GameLoad() {
+Routine GameManager::GameLoad() {
+    co_await NextFrame();
+    LoadProfile();
+    ShowLoadingProgress(kProfileLoaded);
+    co_await NextFrame();
+    const Stopwatch tables;
+    const ObjectRef<GameManager> self(this);
+    TableManager::instance().LoadGameTable([self, tables] {
+        Log::Info("Game tables read in ", tables.Milliseconds(), " ms");
+        if (GameManager* manager = self.Get()) {
+            manager->tablesRead_ = true;
+        }
+    });
+    // Every table arrives before the load returns on the desktop.
+    if (!tablesRead_) {
+        co_await WaitUntil([this] { return tablesRead_; });
+    }
+    if (const std::vector<std::string>& unread = TableManager::instance().unreadTables;
+        !unread.empty()) {
+        std::string what;
+        for (const std::string& file : unread) {
+            what += (what.empty() ? "" : ", ") + file + ".csv";
+        }
+        // The game cannot be played on missing tables: the player is told
+        // and can quit, instead of waiting on a bar that never fills.
+        if (BannerManager* banners = BannerManager::Registered()) {
+            banners->ShowLoadFailure(what);
+            loadFailed_ = true;
+        } else {
+            Log::Error("These game tables cannot be read: ", what);
+        }
+    }
+    ShowLoadingProgress(kTablesLoaded);
+    tablesLoaded_ = true;
+}
+
+void GameManager::ShowLoadingProgress(float progress) {
+    if (BannerManager* banners = BannerManager::Registered()) {
+        banners->SetLoadingProgress(progress);
+    }
+}
+
+void GameManager::LoadProfile() {
     // A steady 60 frames, and the screen stays on through a fight.
     Application::SetTargetFrameRate(kTargetFrameRate);
     Application::SetScreenSleepAllowed(false);
@@ -97,47 +153,50 @@ void GameManager::GameLoad() {
     if (AdMediationClient* client = AdMediationClient::instance()) {
         client->Initialize();
     }
-    const Stopwatch tables;
-    TableManager::instance().LoadGameTable([self, tables] {
-        Log::Info("Game tables read in ", tables.Milliseconds(), " ms");
-        if (LocalizeManager* localize = LocalizeManager::instance()) {
-            localize->ChangeLanguage(LocalizeManager::GetLanguageType());
+}
+
+void GameManager::FinishLoad() {
+    if (LocalizeManager* localize = LocalizeManager::instance()) {
+        localize->ChangeLanguage(LocalizeManager::GetLanguageType());
+    }
+    if (UserDataManager* player = UserDataManager::instance()) {
+        player->Init();
+    }
+    if (RankSession* ranking = RankSession::Registered()) {
+        ranking->Begin();
+    }
+    // Purchases a crash left unpaid are granted before anything shows.
+    if (PurchaseManager* purchases = PurchaseManager::instance()) {
+        purchases->Initialize();
+    }
+    // The lobby goes up, then the fighters earned by grade join it.
+    if (UIManager::IsInstance()) {
+        const Stopwatch lobby;
+        UIManager::instance()->InitUI();
+        Log::Info("Lobby set up in ", lobby.Milliseconds(), " ms");
+    }
+    // The start-up's overlay has covered the loading; the lobby is up.
+    if (BannerManager* banners = BannerManager::Registered()) {
+        banners->SetLoadingProgress(1.0f);
+        banners->ShowLogo(false);
+        banners->ShowLoadingBar(false);
+    }
+    if (UserDataManager* player = UserDataManager::instance()) {
+        CheckUnlockCharacter(*player);
+    }
+    if (SoundManager* sound = SoundManager::instance()) {
+        sound->PlayBGLobby();
+    }
+    // The social service is set up once, on the first start ever.
+    if (UserDataManager* player = UserDataManager::instance();
+        player != nullptr && !player->GetTraceState(kTraceFirstStart)) {
+        if (SocialInit* social = SocialInit::instance()) {
+            social->Initialize();
         }
-        if (UserDataManager* player = UserDataManager::instance()) {
-            player->Init();
-        }
-        if (RankSession* ranking = RankSession::Registered()) {
-            ranking->Begin();
-        }
-        // Purchases a crash left unpaid are granted before anything shows.
-        if (PurchaseManager* purchases = PurchaseManager::instance()) {
-            purchases->Initialize();
-        }
-        // The lobby goes up, then the fighters earned by grade join it.
-        if (UIManager::IsInstance()) {
-            const Stopwatch lobby;
-            UIManager::instance()->InitUI();
-            Log::Info("Lobby set up in ", lobby.Milliseconds(), " ms");
-        }
-        if (UserDataManager* player = UserDataManager::instance()) {
-            CheckUnlockCharacter(*player);
-        }
-        if (SoundManager* sound = SoundManager::instance()) {
-            sound->PlayBGLobby();
-        }
-        // The social service is set up once, on the first start ever.
-        if (UserDataManager* player = UserDataManager::instance();
-            player != nullptr && !player->GetTraceState(kTraceFirstStart)) {
-            if (SocialInit* social = SocialInit::instance()) {
-                social->Initialize();
-            }
-            player->SetTraceState(kTraceFirstStart);
-        }
-        if (GameManager* manager = self.Get()) {
-            manager->loaded_ = true;
-        }
-        Log::Info("Game tables loaded");
-    });
+        player->SetTraceState(kTraceFirstStart);
+    }
+    loaded_ = true;
+    Log::Info("Game tables loaded");
 }
 
 void GameManager::OnApplicationPause(bool paused) {

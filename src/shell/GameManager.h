@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/SceneSingleton.h"
@@ -53,9 +54,17 @@ protected:
 private:
     Routine StartGame();
     Routine WaitNextGame();
-    void GameLoad();
+    // The profile, then the tables, a frame apart.
+    Routine GameLoad();
+    void LoadProfile();
+    void FinishLoad();
+    static void ShowLoadingProgress(float progress);
 
     bool loaded_ = false;
+    bool tablesRead_ = false;
+    bool tablesLoaded_ = false;
+    // A table could not be read: the lobby never comes.
+    bool loadFailed_ = false;
     bool gamePause_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "data/Words.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
+#include "online/BannerManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Engine.h"
@@ -190,10 +191,21 @@ void UIManager::SetMain() {
         global->ShowGoldGem(true);
         global->ShowLvExp(true);
     }
+    RefreshVideoBanner();
+}
+
+void UIManager::RefreshVideoBanner() {
+    BannerManager* banners = BannerManager::Registered();
+    if (banners == nullptr) {
+        return;
+    }
+    const UIPopupManager* popups = UI_Popup.Get();
+    banners->ShowVideoBanner(lobby_ && (popups == nullptr || popups->TopPopup() == nullptr));
 }
 
 void UIManager::InitPlay() {
     lobby_ = false;
+    RefreshVideoBanner();
     if (UIMain* lobby = UI_Main.Get()) {
         lobby->gameObject().SetActive(false);
     }

@@ -54,6 +54,9 @@ public:
     // The match layout; the match calls it when a match is set up.
     void InitPlay() override;
     bool IsLobby() const { return lobby_; }
+    // The small video banner plays while the lobby shows with no pop-up
+    // over it.
+    void RefreshVideoBanner();
     // Closes the top pop-up (the back key); true when the key was taken.
     bool GoToBack();
     // The controller's Start: pauses or continues a fight with no pop-up up.

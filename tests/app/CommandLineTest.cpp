@@ -18,6 +18,8 @@
 
 #include "TempDir.h"
 #include "app/CommandLine.h"
+#include "online/BannerManager.h"
+#include "platform/store/Prefs.h"
 
 extern char** environ;
 
@@ -176,6 +178,22 @@ TEST(CommandLineTest, TheRankingServerIsAnHttpAddressWithAHost) {
     }
 }
 
+TEST(CommandLineTest, TheBannerListIsAnHttpAddress) {
+    const CommandLine parsed =
+        CommandLine::Parse({"--banner-list", "https://banners.example/list.txt"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->bannerList, "https://banners.example/list.txt");
+    for (const char* bad : {"banners.example/list.txt", "file:///etc/passwd", "ftp://b/list"}) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        const CommandLine refused = CommandLine::Parse({"--banner-list", bad});
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(refused.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(error.find("--banner-list"), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLineTest, StagesArenasAndBrainsAreCheckedAgainstTheData) {
     struct Case {
         std::vector<std::string> arguments;
@@ -233,6 +251,10 @@ ProcessResult RunGemfall(const std::vector<std::string>& arguments,
     // nothing listens on, unless the test names one.
     if (std::find(arguments.begin(), arguments.end(), "--ranking-server") == arguments.end()) {
         argv.insert(argv.end(), {"--ranking-server", "http://127.0.0.1:9/"});
+    }
+    // Nor the banners it may serve.
+    if (std::find(arguments.begin(), arguments.end(), "--banner-list") == arguments.end()) {
+        argv.insert(argv.end(), {"--banner-list", "http://127.0.0.1:9/list.txt"});
     }
     std::vector<char*> raw;
     for (auto& a : argv) {
@@ -522,6 +544,11 @@ TEST(GemfallExecutableTest, AWindowedStartLogsTheFirstFrameOfTheLobbyOnce) {
     const auto dataDir = std::filesystem::path(testing::TempDir()) /
                          ("gemfall-lobby-run-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
+    // A start after the first: the terms were agreed to.
+    std::filesystem::create_directories(dataDir);
+    ASSERT_TRUE(Prefs::Open(dataDir));
+    Prefs::SetInt(BannerManager::kAgreementKey, 1);
+    Prefs::Close();
     const ProcessResult run = RunGemfall(
         {"--frames", "60", "-s", "640x360", "--seed", "1", "--data-dir", dataDir.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -95,6 +95,7 @@ void UIPopupManager::OpenPopup(GameObject& popup) {
         background->transform().SetAsLastSibling();
     }
     popup.transform().SetAsLastSibling();
+    RefreshVideoBanner();
     // The pop-up's face scales in from a little smaller.
     if (auto* grow = popup.GetComponent<TweenCurveScale>()) {
         grow->Play(true);
@@ -129,6 +130,7 @@ bool UIPopupManager::ClosePopup(bool backButton) {
         result = true;
     }
     PlaceBackground();
+    RefreshVideoBanner();
     return result;
 }
 
@@ -141,6 +143,7 @@ bool UIPopupManager::ClosePopup(UIPopup& popup) {
     }
     Close(static_cast<std::size_t>(it - currentPopup.begin()), false);
     PlaceBackground();
+    RefreshVideoBanner();
     return true;
 }
 
@@ -160,6 +163,12 @@ void UIPopupManager::Close(std::size_t index, bool byBackKey) {
     }
     if (byBackKey && popup != nullptr && closing) {
         popup->OnBackKeyClosed();
+    }
+}
+
+void UIPopupManager::RefreshVideoBanner() {
+    if (UIManager::IsInstance()) {
+        UIManager::instance()->RefreshVideoBanner();
     }
 }
 

@@ -150,6 +150,8 @@ private:
     // Puts the background directly under the bottom-most open pop-up, or
     // hides it when none is open.
     void PlaceBackground();
+    // The small video banner hides under the pop-ups.
+    static void RefreshVideoBanner();
     void Close(std::size_t index, bool byBackKey);
     template <class T>
     T* Push(const ObjectRef<GameObject>& popup);
