@@ -73,7 +73,7 @@ glm::vec4 MakerMark(glm::vec2 p) {
     return color;
 }
 
-RectTransform& CanvasRoot(Transform& parent, const char* name, int order, bool modal) {
+RectTransform& OverlayRoot(Transform& parent, const char* name, int order, bool modal) {
     GameObject& object = GameObject::Create(name, &parent);
     Canvas& canvas = object.AddComponent<Canvas>();
     canvas.sortingOrder = order;
@@ -183,7 +183,7 @@ void BuildLoadFailure(RectTransform& overlay, BannerManager& manager) {
 }
 
 void BuildVideoBanner(Transform& root, BannerManager& manager) {
-    RectTransform& canvas = CanvasRoot(root, "VideoBanner", kVideoBannerOrder, false);
+    RectTransform& canvas = OverlayRoot(root, "VideoBanner", kVideoBannerOrder, false);
     // At the top, between the grade and the gold: the lobby's corners hold
     // its buttons.
     RectTransform& banner = Element(canvas.transform(), "BannerVideoCustom", {0.5f, 1.0f},
@@ -201,7 +201,7 @@ void BuildVideoBanner(Transform& root, BannerManager& manager) {
 BannerManager& StartUpBuilder::Build() {
     GameObject& root = GameObject::Create("BannerManager");
     BannerManager& manager = root.AddComponent<BannerManager>();
-    RectTransform& overlay = CanvasRoot(root.transform(), "StartUpOverlay", kOverlayOrder, true);
+    RectTransform& overlay = OverlayRoot(root.transform(), "StartUpOverlay", kOverlayOrder, true);
     manager.overlay = ObjectRef<GameObject>(&overlay.gameObject());
     BuildLogo(overlay, manager);
     BuildLoadingBar(overlay, manager);

@@ -20,7 +20,7 @@
 namespace gemfall {
 namespace {
 
-RoutineWaitAwaiter Finished(const HttpRequest& request) {
+RoutineWaitAwaiter TransferEnded(const HttpRequest& request) {
     return WaitUntil([&request] { return request.isDone(); });
 }
 
@@ -117,7 +117,7 @@ Routine BannerManager::GetBannerInfo(std::uint32_t generation) {
     const HttpOptions listLimits{settings.connectTimeoutMs, settings.requestTimeoutMs,
                                  settings.maxListBytes};
     const std::unique_ptr<HttpRequest> list = HttpRequest::Get(settings.listUrl, listLimits);
-    co_await Finished(*list);
+    co_await TransferEnded(*list);
     if (generation != generation_) {
         co_return;
     }

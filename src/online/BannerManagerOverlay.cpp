@@ -30,7 +30,7 @@
 namespace gemfall {
 namespace {
 
-void SetShown(const ObjectRef<GameObject>& element, bool shown) {
+void SetElementShown(const ObjectRef<GameObject>& element, bool shown) {
     if (GameObject* object = element.Get()) {
         object->SetActive(shown);
     }
@@ -79,7 +79,7 @@ void BannerManager::Awake() {
     if (Registered() == this && transform().parent() == nullptr) {
         SceneManager::DontDestroyOnLoad(gameObject());
     }
-    SetShown(Agreement, false);
+    SetElementShown(Agreement, false);
     RefreshOverlay();
 }
 
@@ -99,15 +99,15 @@ void BannerManager::Update() {
 }
 
 void BannerManager::ShowLogo(bool enable) {
-    SetShown(logo, enable);
-    SetShown(logoGame, enable);
-    SetShown(ObjectOf(ButtonClose), false);
+    SetElementShown(logo, enable);
+    SetElementShown(logoGame, enable);
+    SetElementShown(ObjectOf(ButtonClose), false);
     closeCB_ = nullptr;
     RefreshOverlay();
 }
 
 void BannerManager::ShowLoadingBar(bool enable) {
-    SetShown(LoadingBar, enable);
+    SetElementShown(LoadingBar, enable);
     RefreshOverlay();
 }
 
@@ -120,7 +120,7 @@ void BannerManager::SetLoadingProgress(float progress) {
 
 void BannerManager::ShowAgreement(Callback callback) {
     agreementCB_ = std::move(callback);
-    SetShown(Agreement, true);
+    SetElementShown(Agreement, true);
     RefreshOverlay();
     // The keys walk the agreement's buttons as they walk a menu's, Agree
     // first; the interface may not have set them going yet.
@@ -139,7 +139,7 @@ void BannerManager::OnAgree() {
     }
     Prefs::SetInt(kAgreementKey, 1);
     Prefs::Save();
-    SetShown(Agreement, false);
+    SetElementShown(Agreement, false);
     RefreshOverlay();
     if (Callback callback = std::exchange(agreementCB_, nullptr)) {
         callback();
@@ -198,18 +198,18 @@ void BannerManager::ShowBanner(const std::filesystem::path& file, BannerInfo ban
     }
     closeCB_ = std::move(closeCallback);
     shownBanner_ = std::move(banner);
-    SetShown(logoGame, false);
-    SetShown(LoadingBar, false);
+    SetElementShown(logoGame, false);
+    SetElementShown(LoadingBar, false);
     image->sprite.texture = std::move(picture);
     image->gameObject().SetActive(true);
     CoverWith(*image);
-    SetShown(ObjectOf(ButtonClose), true);
+    SetElementShown(ObjectOf(ButtonClose), true);
     RefreshOverlay();
 }
 
 void BannerManager::OnClose() {
-    SetShown(ObjectOf(bannerImageFull), false);
-    SetShown(ObjectOf(ButtonClose), false);
+    SetElementShown(ObjectOf(bannerImageFull), false);
+    SetElementShown(ObjectOf(ButtonClose), false);
     fullVideo_.reset();
     if (Image* image = bannerImageFull.Get()) {
         image->sprite.texture = nullptr;
@@ -275,15 +275,15 @@ void BannerManager::OnClickVideoBanner() {
 
 void BannerManager::ShowLoadFailure(const std::string& what) {
     Log::Error("The game cannot start: ", what);
-    SetShown(logoGame, false);
-    SetShown(LoadingBar, false);
-    SetShown(Agreement, false);
-    SetShown(ObjectOf(bannerImageFull), false);
-    SetShown(ObjectOf(ButtonClose), false);
+    SetElementShown(logoGame, false);
+    SetElementShown(LoadingBar, false);
+    SetElementShown(Agreement, false);
+    SetElementShown(ObjectOf(bannerImageFull), false);
+    SetElementShown(ObjectOf(ButtonClose), false);
     if (Text* text = loadFailureText.Get()) {
         text->SetText(Words::Get(WordID::LoadFailed) + "\n" + what);
     }
-    SetShown(loadFailure, true);
+    SetElementShown(loadFailure, true);
     RefreshOverlay();
     // Nobody can press Quit on a run without a window: it ends, failing.
     if (Engine::Current().window() == nullptr) {
@@ -303,7 +303,7 @@ void BannerManager::RefreshOverlay() {
     const bool shown = IsShown(logo) || IsShown(logoGame) || IsShown(LoadingBar) ||
                        IsShown(Agreement) || IsShown(ObjectOf(bannerImageFull)) ||
                        IsShown(loadFailure);
-    SetShown(overlay, shown);
+    SetElementShown(overlay, shown);
     // Modal, the overlay keeps every key from what lies below, and the keys
     // press nothing on it but its back button; the agreement is a menu the
     // keys walk instead (its backdrop still keeps the pointer).

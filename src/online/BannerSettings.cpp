@@ -12,7 +12,7 @@ namespace gemfall {
 
 namespace {
 
-std::optional<BannerSettings>& Loaded() {
+std::optional<BannerSettings>& LoadedBannerSettings() {
     static std::optional<BannerSettings> settings;
     return settings;
 }
@@ -80,7 +80,7 @@ BannerSettings BannerSettings::Read(const std::filesystem::path& file,
 }
 
 const BannerSettings& BannerSettings::Current() {
-    std::optional<BannerSettings>& loaded = Loaded();
+    std::optional<BannerSettings>& loaded = LoadedBannerSettings();
     if (!loaded) {
         loaded = Read(CSVReader::GetDataFolder() / kFile);
     }
@@ -88,7 +88,7 @@ const BannerSettings& BannerSettings::Current() {
 }
 
 void BannerSettings::Use(BannerSettings settings) {
-    Loaded() = std::move(settings);
+    LoadedBannerSettings() = std::move(settings);
 }
 
 }  // namespace gemfall

@@ -35,7 +35,7 @@ std::string FileBytes(const std::filesystem::path& file) {
 }
 
 // A 4x4 PNG, as a banner picture.
-std::string PngBytes(const std::filesystem::path& folder) {
+std::string SmallPng(const std::filesystem::path& folder) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 20, 200, 90, 255));
     const std::filesystem::path file = folder / "picture.png";
@@ -61,7 +61,7 @@ protected:
         settings_.requestTimeoutMs = 1000;
         settings_.totalSeconds = 3.0;
         BannerSettings::Use(settings_);
-        web_.Put("banner.png", PngBytes(store_.path()));
+        web_.Put("banner.png", SmallPng(store_.path()));
         web_.Put("clip.mp4",
                  FileBytes(std::filesystem::path(GEMFALL_TEST_MEDIA) / "red-then-blue.mp4"));
         manager_ = &GameObject::Create("BannerManager").AddComponent<BannerManager>();

@@ -202,7 +202,7 @@ TEST_F(InitLoadingTest, ATableThatCannotBeReadStopsOnItsNameWithQuit) {
 }
 
 // A 16x9 PNG, as a banner picture.
-std::string PngBytes(const std::filesystem::path& folder) {
+std::string WidePng(const std::filesystem::path& folder) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 9, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 60, 90, 255));
     const std::filesystem::path file = folder / "picture.png";
@@ -216,7 +216,7 @@ TEST_F(InitLoadingTest, AReadyBannerShowsBeforeTheLobbyAndATapOpensItsStorePage)
     if (!web.available()) {
         GTEST_SKIP() << "nginx is not installed (scripts/setup installs it)";
     }
-    web.Put("banner.png", PngBytes(folder_.path()));
+    web.Put("banner.png", WidePng(folder_.path()));
     web.Put("list.txt", "1\n1\n" + web.url("banner.png") + "\nshop one&two\n");
     settings_.listUrl = web.url("list.txt");
     // The page opened is written down by a stand-in browser.
