@@ -91,13 +91,19 @@ TEST_F(ProfileCrashTest, AProfileKilledWhileSavingIsAlwaysWholeOldOrNew) {
             SaveUntilKilled(Manager(), dir.path(), channel[1]);
         }
         close(channel[1]);
+        // The kill comes at a seeded moment after the child's first save of
+        // the round: on a loaded machine a bare wait could end before the
+        // child had saved at all, and the test would test nothing.
+        const int before = confirmed;
+        int first = 0;
+        ASSERT_EQ(read(channel[0], &first, sizeof(first)), static_cast<ssize_t>(sizeof(first)))
+            << "kill " << kill << ": the child never saved";
         std::this_thread::sleep_for(std::chrono::microseconds(waitMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        const int before = confirmed;
-        confirmed = LastConfirmed(channel[0], confirmed);
+        confirmed = LastConfirmed(channel[0], first);
         close(channel[0]);
         confirmations += confirmed - before;
 
