@@ -109,26 +109,29 @@ void BuildDieCloud(Transform& parent, EffectManager& manager) {
     puffs.duration = 0.3f;
     puffs.rate = 90.0f;
     puffs.lifetime = {0.7f, 1.1f};
-    puffs.speed = {0.6f, 1.6f};
-    puffs.size = {0.45f, 0.7f};
-    puffs.sizeOverLifetime = {0.8f, 2.0f};
-    puffs.color = {glm::vec4(0.62f, 0.58f, 0.68f, 0.85f), glm::vec4(0.42f, 0.4f, 0.46f, 0.0f)};
+    puffs.speed = {1.0f, 2.4f};
+    puffs.size = {0.55f, 0.85f};
+    puffs.sizeOverLifetime = {0.6f, 2.4f};
+    puffs.color = {glm::vec4(0.66f, 0.62f, 0.72f, 0.9f), glm::vec4(0.42f, 0.4f, 0.46f, 0.0f)};
     puffs.gravity = -0.06f;
     puffs.radius = 0.5f;
     puffs.height = 0.6f;
     AddEmitter(root, puffs);
-    Emitter embers;
-    embers.name = "Embers";
-    embers.duration = 0.15f;
-    embers.rate = 120.0f;
-    embers.lifetime = {0.4f, 0.7f};
-    embers.speed = {2.0f, 4.5f};
-    embers.size = {0.08f, 0.12f};
-    embers.sizeOverLifetime = {1.0f, 0.2f};
-    embers.color = {glm::vec4(1.0f, 0.75f, 0.4f, 1.0f), glm::vec4(0.8f, 0.2f, 0.4f, 0.0f)};
-    embers.gravity = 0.8f;
-    embers.additive = true;
-    AddEmitter(root, embers);
+    // The kill's burst: hot sparks thrown wide and fast, cooling as they
+    // fall; painted rather than added, so that they read on a pale floor
+    // too. As many as the embers they replaced, so that a death costs the
+    // same.
+    Emitter burst;
+    burst.name = "Burst";
+    burst.duration = 0.15f;
+    burst.rate = 120.0f;
+    burst.lifetime = {0.3f, 0.55f};
+    burst.speed = {5.0f, 9.5f};
+    burst.size = {0.18f, 0.32f};
+    burst.sizeOverLifetime = {1.2f, 0.15f};
+    burst.color = {glm::vec4(1.0f, 0.88f, 0.35f, 1.0f), glm::vec4(0.95f, 0.25f, 0.1f, 0.0f)};
+    burst.gravity = 1.4f;
+    AddEmitter(root, burst);
 }
 
 void BuildSpawnCloud(Transform& parent, EffectManager& manager) {

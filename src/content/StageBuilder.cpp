@@ -16,6 +16,7 @@
 #include "fighter/NPCCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
+#include "match/GemFlight.h"
 #include "match/StageFile.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
@@ -556,6 +557,21 @@ GameObject& StageBuilder::BuildGemTemplate(Transform* parent) {
     return gem;
 }
 
+GameObject& StageBuilder::BuildGemFlightTemplate(Transform* parent, const GameObject& gem) {
+    GameObject& flight = GameObject::Create("GemFlight", parent);
+    flight.SetActive(false);
+    flight.AddComponent<GemFlight>();
+    // The gem's own mesh and material: every gem, lying or flying, is drawn
+    // in one go.
+    if (const Transform* stone = gem.transform().Find("Stone")) {
+        if (const auto* look = stone->gameObject().GetComponent<MeshRenderer>()) {
+            GameObject& shown = GameObject::Create("Stone", &flight.transform());
+            shown.AddComponent<MeshRenderer>(look->mesh(), look->material());
+        }
+    }
+    return flight;
+}
+
 GameObject& StageBuilder::BuildHPItemTemplate(Transform* parent) {
     GameObject& item = GameObject::Create("HPItem", parent);
     item.SetActive(false);
@@ -603,6 +619,9 @@ void StageBuilder::BuildStageList() {
         }
         if (!match->HPItem) {
             match->HPItem = &BuildHPItemTemplate(&templates.transform());
+        }
+        if (!match->gemFlight && match->DropItem) {
+            match->gemFlight = &BuildGemFlightTemplate(&templates.transform(), *match->DropItem);
         }
     }
 }
