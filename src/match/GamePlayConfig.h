@@ -66,7 +66,7 @@ public:
     float hitFlashTime = 0.12f;
     // A gem taken flies to its collector in an arc this high, for this many
     // seconds of game time.
-    float gemFlightHeight = 1.2f;
+    float gemFlightHeight = 0.7f;
     float gemFlightTime = 0.35f;
     // The player's fall: the camera closes in on it to this share of its
     // height and distance, over this many real seconds, before the respawn
