@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "match/FootPrint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Animation.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -221,6 +227,58 @@ Emitter PoisonBubbles() {
     return e;
 }
 
+std::shared_ptr<const Mesh> GlintMesh() {
+    const auto along = [](const glm::vec3& eulerDegrees) {
+        return glm::mat4_cast(glm::quat(glm::radians(eulerDegrees)));
+    };
+    static const std::shared_ptr<const Mesh> mesh = MeshBuilder::Combine({
+        {MeshBuilder::Gem(0.05f, 0.52f), along({90, 0, 0}), glm::vec4(1.0f)},
+        {MeshBuilder::Gem(0.05f, 0.52f), along({0, 0, 90}), glm::vec4(1.0f)},
+        {MeshBuilder::Gem(0.04f, 0.3f), glm::mat4(1.0f), glm::vec4(1.0f)},
+    });
+    return mesh;
+}
+
+// Unlit: a glint shines the same in any light.
+const std::shared_ptr<Material>& GlintMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto made = std::make_shared<Material>();
+        made->color = {1.0f, 0.98f, 0.86f, 1.0f};
+        made->unlit = true;
+        return made;
+    }();
+    return material;
+}
+
+// The twinkle: the star swells and shrinks while turning an eighth of a
+// turn, which it repeats seamlessly. Steady, it never rests; otherwise it
+// rests unseen most of the time and flashes once at the end.
+std::shared_ptr<AnimationClip> TwinkleClip(float size, bool steady) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "twinkle";
+    clip->wrapMode = WrapMode::Loop;
+    TransformCurve curve;
+    curve.path = "";
+    const auto key = [&](float at, float scale, float turn) {
+        curve.scale.push_back({at, glm::vec3(scale * size)});
+        curve.rotation.push_back({at, glm::quat(glm::radians(glm::vec3(0.0f, turn, 0.0f)))});
+    };
+    if (steady) {
+        clip->length = 0.4f;
+        key(0.0f, 0.55f, 0.0f);
+        key(0.2f, 1.3f, 22.5f);
+        key(0.4f, 0.55f, 45.0f);
+    } else {
+        clip->length = 1.6f;
+        key(0.0f, 0.0f, 0.0f);
+        key(1.3f, 0.0f, 0.0f);
+        key(1.42f, 1.2f, 22.5f);
+        key(1.6f, 0.0f, 45.0f);
+    }
+    clip->curves.push_back(std::move(curve));
+    return clip;
+}
+
 // Coverage of a soft-edged ellipse at (x, y), 0..1.
 float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
     const float dx = (x - cx) / rx;
@@ -275,6 +333,17 @@ const std::shared_ptr<Texture>& EffectBuilder::FootTexture() {
         return made;
     }();
     return texture;
+}
+
+GameObject& EffectBuilder::AddGlint(Transform& parent, const glm::vec3& at, float size,
+                                    bool steady) {
+    GameObject& glint = GameObject::Create("Glint", &parent);
+    glint.transform().SetLocalPosition(at);
+    glint.AddComponent<MeshRenderer>(GlintMesh(), GlintMaterial());
+    auto& twinkle = glint.AddComponent<Animation>();
+    twinkle.AddClip(TwinkleClip(size, steady), "twinkle");
+    twinkle.defaultClip = "twinkle";
+    return glint;
 }
 
 GameObject& EffectBuilder::BuildFootPrintTemplate(Transform* parent) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <tuple>
 
+#include "content/EffectBuilder.h"
 #include "content/FighterFactory.h"
 #include "core/SceneObjectPool.h"
 #include "data/JsonReader.h"
@@ -554,6 +555,8 @@ GameObject& StageBuilder::BuildGemTemplate(Transform* parent) {
     stone.transform().SetLocalPosition({0.0f, 0.55f, 0.0f});
     auto& renderer = stone.AddComponent<MeshRenderer>(MeshBuilder::Gem(0.3f, 0.7f), material);
     renderer.castShadow = true;
+    // A gem lying there sparkles now and then.
+    EffectBuilder::AddGlint(gem.transform(), {0.12f, 0.95f, -0.1f}, 1.1f, false);
     return gem;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/EffectBuilder.h"
 #include "content/SoundBuilder.h"
 #include "fighter/WeaponCollider.h"
 #include "fighter/WeaponDamage.h"
@@ -190,37 +191,6 @@ std::shared_ptr<AnimationClip> SpinClip() {
     return clip;
 }
 
-// A four-pointed star, the glint a flying weapon catches; one mesh for all,
-// so that every glint in the arena is one instanced draw.
-std::shared_ptr<const Mesh> GlintMesh() {
-    static const std::shared_ptr<const Mesh> mesh = MeshBuilder::Combine({
-        {MeshBuilder::Gem(0.05f, 0.52f), At({0, 0, 0}, {90, 0, 0}), glm::vec4(1.0f)},
-        {MeshBuilder::Gem(0.05f, 0.52f), At({0, 0, 0}, {0, 0, 90}), glm::vec4(1.0f)},
-        {MeshBuilder::Gem(0.04f, 0.3f), At({0, 0, 0}), glm::vec4(1.0f)},
-    });
-    return mesh;
-}
-
-// The glint's twinkle: it swells and shrinks while turning an eighth of a
-// turn, which a four-pointed star repeats seamlessly.
-std::shared_ptr<AnimationClip> TwinkleClip() {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "twinkle";
-    clip->length = 0.4f;
-    clip->wrapMode = WrapMode::Loop;
-    TransformCurve curve;
-    curve.path = "";
-    const float sizes[] = {0.55f, 1.3f, 0.55f};
-    for (int i = 0; i <= 2; ++i) {
-        const float at = clip->length * static_cast<float>(i) / 2.0f;
-        curve.scale.push_back({at, glm::vec3(sizes[i])});
-        curve.rotation.push_back(
-            {at, glm::quat(glm::radians(glm::vec3(0.0f, 22.5f * static_cast<float>(i), 0.0f)))});
-    }
-    clip->curves.push_back(std::move(curve));
-    return clip;
-}
-
 GameObject& Child(const char* name, GameObject& parent, const glm::vec3& at) {
     GameObject& child = GameObject::Create(name, &parent.transform());
     child.transform().SetLocalPosition(at);
@@ -232,8 +202,7 @@ GameObject& Child(const char* name, GameObject& parent, const glm::vec3& at) {
 WeaponBuilder::WeaponBuilder()
     : solid_(std::make_shared<Material>()),
       shadow_(std::make_shared<Material>()),
-      guideLook_(std::make_shared<Material>()),
-      glint_(std::make_shared<Material>()) {
+      guideLook_(std::make_shared<Material>()) {
     if (const int layer = WeaponLayer(); layer >= 0) {
         Physics::IgnoreLayerCollision(layer, layer);
     } else {
@@ -245,8 +214,6 @@ WeaponBuilder::WeaponBuilder()
     guideLook_->color = {1.0f, 1.0f, 1.0f, 0.45f};
     guideLook_->transparent = true;
     guideLook_->unlit = true;
-    glint_->color = {1.0f, 0.98f, 0.86f, 1.0f};
-    glint_->unlit = true;
 }
 
 WeaponBuilder::Kind WeaponBuilder::KindOf(int characterNo) {
@@ -355,11 +322,7 @@ GameObject& WeaponBuilder::Build(Kind kind) {
     core.endColor = {recipe.trailColor.r, recipe.trailColor.g, recipe.trailColor.b, 0.0f};
     core.SetCapacity(16);
 
-    GameObject& glint = Child("Glint", root, {0.0f, 0.26f, 0.06f});
-    glint.AddComponent<MeshRenderer>(GlintMesh(), glint_);
-    auto& twinkle = glint.AddComponent<Animation>();
-    twinkle.AddClip(TwinkleClip(), "twinkle");
-    twinkle.defaultClip = "twinkle";
+    EffectBuilder::AddGlint(root.transform(), {0.0f, 0.26f, 0.06f}, 1.0f, true);
 
     GameObject& shadowObject = Child("Shadow", root, glm::vec3(0.0f));
     shadowObject.AddComponent<MeshRenderer>(MeshBuilder::Disc(recipe.radius * 0.8f, 12), shadow_);

@@ -52,8 +52,6 @@ private:
     std::shared_ptr<Material> solid_;
     std::shared_ptr<Material> shadow_;
     std::shared_ptr<Material> guideLook_;
-    // Unlit: the glint shines the same in any light.
-    std::shared_ptr<Material> glint_;
 };
 
 }  // namespace gemfall

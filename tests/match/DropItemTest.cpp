@@ -127,13 +127,15 @@ TEST_F(DropItemTest, ATakenGemFliesInAnArcIntoItsCollectorAndGoesBackToThePool) 
         const glm::vec3 from = flight->transform().position();
         const glm::vec3 chest =
             player.transform().position() + glm::vec3(0, GemFlight::kChestHeight, 0);
-        float highest = from.y;
-        while (flight->IsFlying()) {
-            highest = std::max(highest, flight->transform().position().y);
+        // An arc, not a glide: half-way through it stands well over the
+        // straight line between its ends.
+        const int halfway = static_cast<int>(config.gemFlightTime * 60.0f / 2.0f);
+        float middle = 0.0f;
+        for (int frame = 1; flight->IsFlying(); ++frame) {
             Step(1);
+            middle = frame == halfway ? flight->transform().position().y : middle;
         }
-        // An arc, not a glide: well over both of its ends.
-        EXPECT_GT(highest, std::max(from.y, chest.y) + config.gemFlightHeight * 0.3f)
+        EXPECT_GT(middle, (from.y + chest.y) * 0.5f + config.gemFlightHeight * 0.5f)
             << "gem " << gem;
         EXPECT_LT(glm::distance(flight->transform().position(), chest), 0.05f) << "gem " << gem;
         EXPECT_FALSE(flight->gameObject().activeSelf());
