@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "match/FootPrint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Animation.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -109,26 +115,29 @@ void BuildDieCloud(Transform& parent, EffectManager& manager) {
     puffs.duration = 0.3f;
     puffs.rate = 90.0f;
     puffs.lifetime = {0.7f, 1.1f};
-    puffs.speed = {0.6f, 1.6f};
-    puffs.size = {0.45f, 0.7f};
-    puffs.sizeOverLifetime = {0.8f, 2.0f};
-    puffs.color = {glm::vec4(0.62f, 0.58f, 0.68f, 0.85f), glm::vec4(0.42f, 0.4f, 0.46f, 0.0f)};
+    puffs.speed = {1.0f, 2.4f};
+    puffs.size = {0.55f, 0.85f};
+    puffs.sizeOverLifetime = {0.6f, 2.4f};
+    puffs.color = {glm::vec4(0.66f, 0.62f, 0.72f, 0.9f), glm::vec4(0.42f, 0.4f, 0.46f, 0.0f)};
     puffs.gravity = -0.06f;
     puffs.radius = 0.5f;
     puffs.height = 0.6f;
     AddEmitter(root, puffs);
-    Emitter embers;
-    embers.name = "Embers";
-    embers.duration = 0.15f;
-    embers.rate = 120.0f;
-    embers.lifetime = {0.4f, 0.7f};
-    embers.speed = {2.0f, 4.5f};
-    embers.size = {0.08f, 0.12f};
-    embers.sizeOverLifetime = {1.0f, 0.2f};
-    embers.color = {glm::vec4(1.0f, 0.75f, 0.4f, 1.0f), glm::vec4(0.8f, 0.2f, 0.4f, 0.0f)};
-    embers.gravity = 0.8f;
-    embers.additive = true;
-    AddEmitter(root, embers);
+    // The kill's burst: hot sparks thrown wide and fast, cooling as they
+    // fall; painted rather than added, so that they read on a pale floor
+    // too. As many as the embers they replaced, so that a death costs the
+    // same.
+    Emitter burst;
+    burst.name = "Burst";
+    burst.duration = 0.15f;
+    burst.rate = 120.0f;
+    burst.lifetime = {0.3f, 0.55f};
+    burst.speed = {5.0f, 9.5f};
+    burst.size = {0.18f, 0.32f};
+    burst.sizeOverLifetime = {1.2f, 0.15f};
+    burst.color = {glm::vec4(1.0f, 0.88f, 0.35f, 1.0f), glm::vec4(0.95f, 0.25f, 0.1f, 0.0f)};
+    burst.gravity = 1.4f;
+    AddEmitter(root, burst);
 }
 
 void BuildSpawnCloud(Transform& parent, EffectManager& manager) {
@@ -218,6 +227,58 @@ Emitter PoisonBubbles() {
     return e;
 }
 
+std::shared_ptr<const Mesh> GlintMesh() {
+    const auto along = [](const glm::vec3& eulerDegrees) {
+        return glm::mat4_cast(glm::quat(glm::radians(eulerDegrees)));
+    };
+    static const std::shared_ptr<const Mesh> mesh = MeshBuilder::Combine({
+        {MeshBuilder::Gem(0.05f, 0.52f), along({90, 0, 0}), glm::vec4(1.0f)},
+        {MeshBuilder::Gem(0.05f, 0.52f), along({0, 0, 90}), glm::vec4(1.0f)},
+        {MeshBuilder::Gem(0.04f, 0.3f), glm::mat4(1.0f), glm::vec4(1.0f)},
+    });
+    return mesh;
+}
+
+// Unlit: a glint shines the same in any light.
+const std::shared_ptr<Material>& GlintMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto made = std::make_shared<Material>();
+        made->color = {1.0f, 0.98f, 0.86f, 1.0f};
+        made->unlit = true;
+        return made;
+    }();
+    return material;
+}
+
+// The twinkle: the star swells and shrinks while turning an eighth of a
+// turn, which it repeats seamlessly. Steady, it never rests; otherwise it
+// rests unseen most of the time and flashes once at the end.
+std::shared_ptr<AnimationClip> TwinkleClip(float size, bool steady) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "twinkle";
+    clip->wrapMode = WrapMode::Loop;
+    TransformCurve curve;
+    curve.path = "";
+    const auto key = [&](float at, float scale, float turn) {
+        curve.scale.push_back({at, glm::vec3(scale * size)});
+        curve.rotation.push_back({at, glm::quat(glm::radians(glm::vec3(0.0f, turn, 0.0f)))});
+    };
+    if (steady) {
+        clip->length = 0.4f;
+        key(0.0f, 0.55f, 0.0f);
+        key(0.2f, 1.3f, 22.5f);
+        key(0.4f, 0.55f, 45.0f);
+    } else {
+        clip->length = 1.6f;
+        key(0.0f, 0.0f, 0.0f);
+        key(1.3f, 0.0f, 0.0f);
+        key(1.42f, 1.2f, 22.5f);
+        key(1.6f, 0.0f, 45.0f);
+    }
+    clip->curves.push_back(std::move(curve));
+    return clip;
+}
+
 // Coverage of a soft-edged ellipse at (x, y), 0..1.
 float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
     const float dx = (x - cx) / rx;
@@ -272,6 +333,17 @@ const std::shared_ptr<Texture>& EffectBuilder::FootTexture() {
         return made;
     }();
     return texture;
+}
+
+GameObject& EffectBuilder::AddGlint(Transform& parent, const glm::vec3& at, float size,
+                                    bool steady) {
+    GameObject& glint = GameObject::Create("Glint", &parent);
+    glint.transform().SetLocalPosition(at);
+    glint.AddComponent<MeshRenderer>(GlintMesh(), GlintMaterial());
+    auto& twinkle = glint.AddComponent<Animation>();
+    twinkle.AddClip(TwinkleClip(size, steady), "twinkle");
+    twinkle.defaultClip = "twinkle";
+    return glint;
 }
 
 GameObject& EffectBuilder::BuildFootPrintTemplate(Transform* parent) {

@@ -22,6 +22,12 @@ public:
     // White sole and heel on transparent, soft at the edges; the sprite's
     // colour tints it. Shared by every footprint.
     static const std::shared_ptr<Texture>& FootTexture();
+
+    // A four-pointed star `size` times its own size at `at` under `parent`,
+    // the light a thing catches: twinkling all the while (`steady`, a weapon
+    // in flight) or flashing now and then (a gem lying on the ground). Every
+    // glint is one mesh with one unlit material, all drawn in one go.
+    static GameObject& AddGlint(Transform& parent, const glm::vec3& at, float size, bool steady);
 };
 
 }  // namespace gemfall

@@ -10,12 +10,14 @@
 #include <optional>
 #include <tuple>
 
+#include "content/EffectBuilder.h"
 #include "content/FighterFactory.h"
 #include "core/SceneObjectPool.h"
 #include "data/JsonReader.h"
 #include "fighter/NPCCharacter.h"
 #include "match/DropItem.h"
 #include "match/GamePlayManager.h"
+#include "match/GemFlight.h"
 #include "match/StageFile.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
@@ -553,7 +555,24 @@ GameObject& StageBuilder::BuildGemTemplate(Transform* parent) {
     stone.transform().SetLocalPosition({0.0f, 0.55f, 0.0f});
     auto& renderer = stone.AddComponent<MeshRenderer>(MeshBuilder::Gem(0.3f, 0.7f), material);
     renderer.castShadow = true;
+    // A gem lying there sparkles now and then.
+    EffectBuilder::AddGlint(gem.transform(), {0.12f, 0.95f, -0.1f}, 1.1f, false);
     return gem;
+}
+
+GameObject& StageBuilder::BuildGemFlightTemplate(Transform* parent, const GameObject& gem) {
+    GameObject& flight = GameObject::Create("GemFlight", parent);
+    flight.SetActive(false);
+    flight.AddComponent<GemFlight>();
+    // The gem's own mesh and material: every gem, lying or flying, is drawn
+    // in one go.
+    if (const Transform* stone = gem.transform().Find("Stone")) {
+        if (const auto* look = stone->gameObject().GetComponent<MeshRenderer>()) {
+            GameObject& shown = GameObject::Create("Stone", &flight.transform());
+            shown.AddComponent<MeshRenderer>(look->mesh(), look->material());
+        }
+    }
+    return flight;
 }
 
 GameObject& StageBuilder::BuildHPItemTemplate(Transform* parent) {
@@ -603,6 +622,9 @@ void StageBuilder::BuildStageList() {
         }
         if (!match->HPItem) {
             match->HPItem = &BuildHPItemTemplate(&templates.transform());
+        }
+        if (!match->gemFlight && match->DropItem) {
+            match->gemFlight = &BuildGemFlightTemplate(&templates.transform(), *match->DropItem);
         }
     }
 }

@@ -47,6 +47,8 @@ public:
     static GameObject& BuildGemTemplate(Transform* parent = nullptr);
     // The healing item dropped where a fighter died: an inactive template.
     static GameObject& BuildHPItemTemplate(Transform* parent = nullptr);
+    // The look of a taken gem flying to its collector, drawn as `gem` is.
+    static GameObject& BuildGemFlightTemplate(Transform* parent, const GameObject& gem);
 
     // The main scene's StageList with a template per arena (an empty slot for
     // one that fails) and the town, and the match controller's gem and healing

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/EffectBuilder.h"
 #include "content/SoundBuilder.h"
 #include "fighter/WeaponCollider.h"
 #include "fighter/WeaponDamage.h"
@@ -301,14 +302,26 @@ GameObject& WeaponBuilder::Build(Kind kind) {
         spin.defaultClip = "spin";
     }
 
+    // A broad ribbon of the weapon's colour round a narrow white-hot core:
+    // a throw reads from across the arena. All ribbons are one draw.
     GameObject& trailObject = Child("Trail", root, glm::vec3(0.0f));
     auto& trail = trailObject.AddComponent<TrailRenderer>();
-    trail.time = 0.25f;
-    trail.startWidth = recipe.radius * 0.8f;
-    trail.endWidth = 0.0f;
+    trail.time = 0.32f;
+    trail.startWidth = recipe.radius * 1.5f;
+    trail.endWidth = recipe.radius * 0.15f;
     trail.startColor = recipe.trailColor;
     trail.endColor = {recipe.trailColor.r, recipe.trailColor.g, recipe.trailColor.b, 0.0f};
     trail.SetCapacity(24);
+    GameObject& coreObject = Child("TrailCore", root, glm::vec3(0.0f));
+    auto& core = coreObject.AddComponent<TrailRenderer>();
+    core.time = 0.18f;
+    core.startWidth = recipe.radius * 0.45f;
+    core.endWidth = 0.0f;
+    core.startColor = {1.0f, 1.0f, 0.95f, 0.9f};
+    core.endColor = {recipe.trailColor.r, recipe.trailColor.g, recipe.trailColor.b, 0.0f};
+    core.SetCapacity(16);
+
+    EffectBuilder::AddGlint(root.transform(), {0.0f, 0.26f, 0.06f}, 1.0f, true);
 
     GameObject& shadowObject = Child("Shadow", root, glm::vec3(0.0f));
     shadowObject.AddComponent<MeshRenderer>(MeshBuilder::Disc(recipe.radius * 0.8f, 12), shadow_);

@@ -24,10 +24,33 @@ Camera* PlayCameraController::GetCamera() const {
 
 void PlayCameraController::SetCharacter(GameObject* target) {
     Player = ObjectRef<GameObject>(target);
+    closeIn_.active = false;
 }
 
 void PlayCameraController::ResetPosition() {
+    closeIn_.active = false;
     transform().SetLocalPosition(initPos);
+}
+
+void PlayCameraController::CloseIn(const glm::vec3& at, float share, float realSeconds) {
+    closeIn_.active = true;
+    closeIn_.from = transform().localPosition();
+    // Height and distance shrink alike: the camera keeps its angle and the
+    // fallen fighter its place on the screen, only nearer.
+    closeIn_.to = {at.x, at.y + (initPos.y - at.y) * share, at.z + DistanceZ * share};
+    closeIn_.time = std::max(realSeconds, 0.0f);
+    closeIn_.elapsed = 0.0f;
+    xVelocity = 0.0f;
+    zVelocity = 0.0f;
+    yVelocity_ = 0.0f;
+}
+
+void PlayCameraController::StepCloseIn() {
+    closeIn_.elapsed += Time::unscaledDeltaTime();
+    const float t = closeIn_.time > 0.0f ? std::min(closeIn_.elapsed / closeIn_.time, 1.0f) : 1.0f;
+    // Eased at both ends: it leaves the follow gently and settles.
+    const float eased = t * t * (3.0f - 2.0f * t);
+    transform().SetLocalPosition(closeIn_.from + (closeIn_.to - closeIn_.from) * eased);
 }
 
 void PlayCameraController::Shake2() {
@@ -84,6 +107,10 @@ void PlayCameraController::LateUpdate() {
         }
         return;
     }
+    if (closeIn_.active) {
+        StepCloseIn();
+        return;
+    }
     const GameObject* player = Player.Get();
     if (player == nullptr) {
         return;
@@ -96,6 +123,8 @@ void PlayCameraController::LateUpdate() {
     glm::vec3 p = transform().localPosition();
     p.x = SmoothDamp(p.x, tx, xVelocity, SmoothTime, dt);
     p.z = SmoothDamp(p.z, tz, zVelocity, SmoothTime, dt);
+    // Back up to its own height after a close-in.
+    p.y = SmoothDamp(p.y, initPos.y, yVelocity_, SmoothTime, dt);
     transform().SetLocalPosition(p);
 }
 

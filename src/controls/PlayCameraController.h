@@ -55,6 +55,12 @@ public:
     void Shake2();
     // The arena's rectangle of camera positions.
     void SetStageBoundary(const StageInfo& stage);
+    // The player's fall: the camera leaves the follow and closes in on `at`,
+    // to `share` of its height and distance, over `realSeconds` of unscaled
+    // time (the fall's slow motion does not drag it out); it holds there
+    // until the next SetCharacter, and then glides back up.
+    void CloseIn(const glm::vec3& at, float share, float realSeconds);
+    bool IsClosingIn() const { return closeIn_.active; }
 
     // The registered camera, or the scene's one; never creates one.
     static PlayCameraController* Find();
@@ -67,6 +73,20 @@ protected:
     // Keeps the start position; registers on first lookup.
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    struct CloseInMove {
+        bool active = false;
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        float time = 0.0f;
+        float elapsed = 0.0f;
+    };
+    void StepCloseIn();
+
+    CloseInMove closeIn_;
+    // The glide's running speed back to the camera's own height.
+    float yVelocity_ = 0.0f;
 };
 
 }  // namespace gemfall

@@ -47,6 +47,11 @@ void DeveloperMatch::Update() {
             first->OnSelectSkill();
         }
     }
+    // A fall and a respawn bring the stick back: it is put away again.
+    PlayController* controls = PlayController::Find();
+    if (fighting && controls != nullptr && controls->gameObject().activeSelf()) {
+        controls->SetEnable(false);
+    }
     if (fighting == autopilotFighting_) {
         return;
     }
@@ -54,7 +59,7 @@ void DeveloperMatch::Update() {
     if (PlayCharacter* player = match.GetMyCharacter()) {
         player->SetAIPause(!fighting);
     }
-    if (PlayController* controls = PlayController::Find()) {
+    if (controls != nullptr) {
         controls->SetEnable(!fighting);
     }
 }

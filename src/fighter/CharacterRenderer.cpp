@@ -1,6 +1,9 @@
 #include "fighter/CharacterRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -49,6 +52,42 @@ void CharacterRenderer::SetImmortal(const std::shared_ptr<Material>& protection)
     for (MaterialInfo& info : matList) {
         if (MeshRenderer* renderer = info.renderer.Get()) {
             renderer->SetMaterial(protection ? protection : info.mat);
+        }
+    }
+}
+
+void CharacterRenderer::Flash(const glm::vec4& color, float seconds) {
+    Collect();
+    if (seconds <= 0.0f) {
+        return;
+    }
+    flashColor_ = color;
+    flashTime_ = seconds;
+    flashLeft_ = seconds;
+    SetFlash(color);
+}
+
+void CharacterRenderer::Update() {
+    if (flashLeft_ <= 0.0f) {
+        return;
+    }
+    // Scaled time: a hit-stop or the pause holds the flash where it is.
+    flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());
+    const float strength = flashLeft_ / flashTime_;
+    SetFlash({flashColor_.r, flashColor_.g, flashColor_.b, flashColor_.a * strength});
+}
+
+void CharacterRenderer::OnDisable() {
+    if (flashLeft_ > 0.0f) {
+        flashLeft_ = 0.0f;
+        SetFlash(glm::vec4(0.0f));
+    }
+}
+
+void CharacterRenderer::SetFlash(const glm::vec4& flash) {
+    for (MaterialInfo& info : matList) {
+        if (MeshRenderer* renderer = info.renderer.Get()) {
+            renderer->flash = flash;
         }
     }
 }

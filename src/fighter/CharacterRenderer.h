@@ -14,7 +14,8 @@ class MeshRenderer;
 struct Material;
 
 // The model's renderers with their own materials, so that the spawn
-// protection look can be put on and taken off again.
+// protection look can be put on and taken off again, and a hit can flash
+// them.
 class CharacterRenderer final : public Component {
 public:
     struct MaterialInfo {
@@ -27,6 +28,7 @@ public:
         auto copy = std::make_unique<CharacterRenderer>(*this);
         copy->matList.clear();
         copy->collected_ = false;
+        copy->flashLeft_ = 0.0f;
         return copy;
     }
 
@@ -39,6 +41,11 @@ public:
     // none).
     // `overAll`: seen through other fighters too, not only walls.
     void SetSilhouette(const glm::vec4& color, bool overAll = false);
+    // Lays `color` (its alpha the strength) over every collected renderer,
+    // fading to nothing over `seconds` of scaled time; a new hit starts it
+    // again. The materials stay as they are.
+    void Flash(const glm::vec4& color, float seconds);
+    bool IsFlashing() const { return flashLeft_ > 0.0f; }
 
     // Finds every renderer below the model except shadows and particle
     // systems, once.
@@ -46,11 +53,19 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+    // A model put away mid-flash comes back without it.
+    void OnDisable() override;
 
 private:
     void CollectFrom(GameObject& node);
+    void SetFlash(const glm::vec4& flash);
 
     bool collected_ = false;
+    glm::vec4 flashColor_{0.0f};
+    // Seconds of the current flash, and how many are left.
+    float flashTime_ = 0.0f;
+    float flashLeft_ = 0.0f;
 };
 
 }  // namespace gemfall

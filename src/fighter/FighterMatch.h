@@ -95,6 +95,11 @@ public:
     virtual void Respawned(PlayCharacter& fighter) { (void)fighter; }
     // Forgets a healing item that was taken or given back.
     virtual void RemoveHPItem(GameObject& item) { (void)item; }
+    // A gem taken at `from`: its look flies into the collector.
+    virtual void FlyGem(const glm::vec3& from, PlayCharacter& collector) {
+        (void)from;
+        (void)collector;
+    }
     // A footprint lent from the match's pool.
     virtual FootPrint* GetFootPrint() { return nullptr; }
     // The look of a fighter under spawn protection.

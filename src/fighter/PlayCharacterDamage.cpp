@@ -54,6 +54,11 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
     }
 
     currentHP -= damageTaken;
+    if (const GamePlayConfig* config = GamePlayConfig::instance()) {
+        if (CharacterRenderer* renderer = GetCharacterRenderer()) {
+            renderer->Flash({1.0f, 1.0f, 1.0f, config->hitFlashStrength}, config->hitFlashTime);
+        }
+    }
     int result = 1;
     if (currentHP <= 0.0f) {
         currentHP = 0.0f;
@@ -303,6 +308,9 @@ void PlayCharacter::TakeItem(GameObject& item) {
     const DropItem* drop = item.GetComponent<DropItem>();
     if (drop != nullptr && drop->GetItemType() == PlayItemType::gem) {
         ++currentGemItemCount;
+        if (FighterMatch* playing = match()) {
+            playing->FlyGem(item.transform().position(), *this);
+        }
         if (IsLocalPlayer()) {
             if (const GamePlayConfig* config = GamePlayConfig::instance()) {
                 exp += config->GetGemExpInPlay();

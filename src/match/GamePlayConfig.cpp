@@ -55,6 +55,12 @@ void GamePlayConfig::ReadValues(const JsonReader::Node& root) {
     root["killHitStopTime"].Read(killHitStopTime, {0, 1});
     root["finaleTimeScale"].Read(finaleTimeScale, {0, 1});
     root["finaleTime"].Read(finaleTime, {0, 5});
+    root["hitFlashStrength"].Read(hitFlashStrength, {0, 1});
+    root["hitFlashTime"].Read(hitFlashTime, {0, 1});
+    root["gemFlightHeight"].Read(gemFlightHeight, {0, 10});
+    root["gemFlightTime"].Read(gemFlightTime, {0.05, 2});
+    root["deathCameraShare"].Read(deathCameraShare, {0.1, 1});
+    root["deathCameraTime"].Read(deathCameraTime, {0, 3});
 
     const JsonReader::Node rows = root["rankPoint"];
     if (const std::optional<std::size_t> count = rows.List(kMostRewardRows)) {

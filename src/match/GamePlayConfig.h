@@ -60,6 +60,19 @@ public:
     // The step's last blow plays at this speed for this many real seconds.
     float finaleTimeScale = 0.3f;
     float finaleTime = 1.0f;
+    // A fighter hit flashes white at this strength (0..1), fading out over
+    // this many seconds of game time.
+    float hitFlashStrength = 0.85f;
+    float hitFlashTime = 0.12f;
+    // A gem taken flies to its collector in an arc this high, for this many
+    // seconds of game time.
+    float gemFlightHeight = 0.7f;
+    float gemFlightTime = 0.35f;
+    // The player's fall: the camera closes in on it to this share of its
+    // height and distance, over this many real seconds, before the respawn
+    // offer or the defeat.
+    float deathCameraShare = 0.55f;
+    float deathCameraTime = 0.9f;
     // Filled and returned by GetCharacterScale; the same record every call.
     CharacterGemScaleInfo gemScaleInfo;
 

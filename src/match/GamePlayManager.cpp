@@ -11,6 +11,7 @@
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
 #include "match/GameConfig.h"
+#include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/core/CloneMap.h"
@@ -539,6 +540,15 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         View().SetKillInfo(nameOf(*killer), nameOf(character));
     }
     if (&character == my || character.GetPlayerIndex() == 0) {
+        // The fall has its moment: the camera closes in where it happened,
+        // and the controls go until the fighter is back.
+        const GamePlayConfig* config = GamePlayConfig::instance();
+        if (PlayCameraController* camera = PlayCameraController::Find();
+            camera != nullptr && config != nullptr) {
+            camera->CloseIn(character.transform().position(), config->deathCameraShare,
+                            config->deathCameraTime);
+        }
+        SetControlsOn(false);
         // Monsters' deaths count toward the place too, so with monsters on
         // the arena the count alone could rank a fallen player first (or
         // below it); someone else is still standing, so second is the best.
@@ -598,6 +608,11 @@ void GamePlayManager::Respawned(PlayCharacter& character) {
     if (std::find(characterListLive.begin(), characterListLive.end(), entry) ==
         characterListLive.end()) {
         characterListLive.push_back(entry);
+    }
+    if (&character == CharacterMy.Get()) {
+        // The camera follows again from where it closed in.
+        character.SetCamera();
+        SetControlsOn(true);
     }
 }
 

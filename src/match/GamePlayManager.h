@@ -49,6 +49,8 @@ public:
     static constexpr int kWeaponsPerFighter = 4;
     // Healing items lying in the arena at once.
     static constexpr int kHPItemReserve = 12;
+    // Taken gems flying to their collectors at once.
+    static constexpr int kGemFlightReserve = 24;
 
     // Scene references.
     // Bots are made under it.
@@ -61,6 +63,8 @@ public:
     ObjectRef<GameObject> DropItem;
     // The healing-item template dropped where a fighter died.
     ObjectRef<GameObject> HPItem;
+    // The look of a taken gem flying to its collector (GemFlight).
+    ObjectRef<GameObject> gemFlight;
     // The look of a fighter under spawn protection.
     std::shared_ptr<Material> CharacterImmortal;
     // Played when the fight starts.
@@ -191,6 +195,7 @@ public:
     void ReleaseFootPrint(FootPrint& item);
     // Forgets a healing item that was taken or given back.
     void RemoveHPItem(GameObject& item) override;
+    void FlyGem(const glm::vec3& from, PlayCharacter& collector) override;
     // Shows the marker under `enemy`, or hides it.
     void SetAttackTarget(const PlayCharacter* enemy) override;
 

@@ -9,6 +9,8 @@
 #include "fighter/PlayCharacterAttribute.h"
 #include "match/DropItem.h"
 #include "match/FootPrint.h"
+#include "match/GamePlayConfig.h"
+#include "match/GemFlight.h"
 #include "match/StageInfo.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -124,6 +126,22 @@ void GamePlayManager::ReservePools() {
     }
     if (const GameObject* heal = HPItem.Get()) {
         pool->Reserve(*heal, kHPItemReserve);
+    }
+    if (const GameObject* flight = gemFlight.Get()) {
+        pool->Reserve(*flight, kGemFlightReserve);
+    }
+}
+
+void GamePlayManager::FlyGem(const glm::vec3& from, PlayCharacter& collector) {
+    const GameObject* look = gemFlight.Get();
+    SceneObjectPool* pool = SceneObjectPool::Registered();
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    if (look == nullptr || pool == nullptr || config == nullptr) {
+        return;
+    }
+    GameObject& flight = pool->GetItem(*look);
+    if (auto* flying = flight.GetComponent<GemFlight>()) {
+        flying->Fly(from, collector.gameObject(), config->gemFlightHeight, config->gemFlightTime);
     }
 }
 

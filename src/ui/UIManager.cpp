@@ -8,6 +8,7 @@
 #include "core/UIMessageProcess.h"
 #include "data/WordID.h"
 #include "data/Words.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayInfo.h"
 #include "match/GamePlayManager.h"
 #include "online/BannerManager.h"
@@ -258,6 +259,17 @@ void UIManager::ShowLoading(bool show) {
 }
 
 void UIManager::OpenRespawnOffer(int type, int amount, std::function<void(int)> answer) {
+    const GamePlayConfig* config = GamePlayConfig::instance();
+    respawnOfferCo_.Stop();
+    respawnOfferCo_ = StartRoutine(OpenRespawnOfferLater(
+        config != nullptr ? config->deathCameraTime : 0.0f, type, amount, std::move(answer)));
+}
+
+Routine UIManager::OpenRespawnOfferLater(float realSeconds, int type, int amount,
+                                         std::function<void(int)> answer) {
+    if (realSeconds > 0.0f) {
+        co_await WaitRealtime(realSeconds);
+    }
     if (UIPopupManager* popups = UI_Popup.Get()) {
         popups->OpenPopup_Respawn(type, amount, std::move(answer));
     } else {
@@ -266,6 +278,8 @@ void UIManager::OpenRespawnOffer(int type, int amount, std::function<void(int)> 
 }
 
 void UIManager::CloseRespawnOffer() {
+    // Withdrawn before it showed: it never opens, and answers nothing.
+    respawnOfferCo_.Stop();
     if (UIPopupManager* popups = UI_Popup.Get()) {
         popups->ClosePopup_Respawn();
     }

@@ -9,6 +9,7 @@
 #include "core/UIMessage.h"
 #include "match/ForwardingGamePlayView.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
 
 namespace gemfall {
 
@@ -93,7 +94,12 @@ private:
     // Where the keys start when what is on top changes: the top pop-up's
     // main action, or the lobby's battle button.
     void UpdateFocus();
+    // The respawn offer comes once the camera has closed in on the fall.
+    Routine OpenRespawnOfferLater(float realSeconds, int type, int amount,
+                                  std::function<void(int)> answer);
 
+    // The respawn offer waiting for the fall's camera, if any.
+    RoutineHandle respawnOfferCo_;
     bool listening_ = false;
     bool lobby_ = false;
     // What was on top at the last look: a pop-up, the lobby (null), or the

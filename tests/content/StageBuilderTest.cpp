@@ -269,10 +269,10 @@ TEST_F(BrokenStageTest, ABrokenOrMissingArenaIsSkippedWithALineNamingItAndTheOth
         "stages/huge_damage.json: 'traps[0].damage' is 1e+30, above the largest, 10000"));
     EXPECT_TRUE(log.Contains("stages/town.json"));
     // Nothing of a broken arena is left: the templates are the good arena,
-    // the gem and the healing item.
+    // the gem, the healing item and a taken gem's flight.
     for (const auto& root : engine().scenes().roots()) {
         if (root->name() == "StageTemplates") {
-            EXPECT_EQ(root->transform().childCount(), 3);
+            EXPECT_EQ(root->transform().childCount(), 4);
         }
     }
 

@@ -4,10 +4,13 @@
 
 #include "FighterFixture.h"
 #include "RecordingBrain.h"
+#include "fighter/CharacterRenderer.h"
 #include "fighter/SkillManager.h"
 #include "match/GamePlayConfig.h"
 #include "match/StageInfo.h"
+#include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace gemfall::test {
 namespace {
@@ -103,6 +106,50 @@ TEST_F(DamageTest, AHitCancelsABrainsAttackEvenWhenProtectionIgnoresIt) {
     bot.currentState = State::none;
     EXPECT_EQ(bot.Attacked(0, 10.0f, false, true, true), 1);
     EXPECT_EQ(cancels, 1);
+}
+
+// Every renderer the model's look covers, with the material it had.
+std::vector<std::pair<MeshRenderer*, std::shared_ptr<Material>>> Looks(PlayCharacter& fighter) {
+    std::vector<std::pair<MeshRenderer*, std::shared_ptr<Material>>> looks;
+    for (const CharacterRenderer::MaterialInfo& info : fighter.GetCharacterRenderer()->matList) {
+        looks.emplace_back(info.renderer.Get(), info.renderer->material());
+    }
+    return looks;
+}
+
+TEST_F(DamageTest, AHitFlashesTheFighterWhiteAndItsOwnLookComesBack) {
+    const GamePlayConfig& config = *GamePlayConfig::instance();
+    PlayCharacter& bot = Join(1, {0.0f, 0.0f, 0.0f});
+    Step(1);
+    const auto looks = Looks(bot);
+    ASSERT_GT(looks.size(), 2u);
+    ASSERT_EQ(bot.Attacked(0, 10.0f, false, true, true), 1);
+    for (const auto& [renderer, own] : looks) {
+        EXPECT_EQ(renderer->flash, glm::vec4(1.0f, 1.0f, 1.0f, config.hitFlashStrength));
+        EXPECT_EQ(renderer->material(), own) << "the flash needs no material of its own";
+    }
+    // A hit-stop holds the flash where it is.
+    Time::SetTimeScale(0.0f);
+    Step(5);
+    EXPECT_FLOAT_EQ(looks[0].first->flash.a, config.hitFlashStrength);
+    Time::SetTimeScale(1.0f);
+    Step(static_cast<int>(config.hitFlashTime * 60.0f) / 2);
+    EXPECT_GT(looks[0].first->flash.a, 0.0f);
+    EXPECT_LT(looks[0].first->flash.a, config.hitFlashStrength);
+    Step(static_cast<int>(config.hitFlashTime * 60.0f));
+    EXPECT_FALSE(bot.GetCharacterRenderer()->IsFlashing());
+    for (const auto& [renderer, own] : looks) {
+        EXPECT_EQ(renderer->flash.a, 0.0f);
+        EXPECT_EQ(renderer->material(), own);
+    }
+
+    // A model put away mid-flash comes back clean.
+    ASSERT_EQ(bot.Attacked(0, 10.0f, false, true, true), 1);
+    bot.CharacterIns->SetActive(false);
+    bot.CharacterIns->SetActive(true);
+    for (const auto& [renderer, own] : looks) {
+        EXPECT_EQ(renderer->flash.a, 0.0f);
+    }
 }
 
 TEST_F(DamageTest, AKillByThePlayerCreditsItAndShowsTheHit) {

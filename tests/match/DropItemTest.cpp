@@ -7,12 +7,15 @@
 #include "match/DropItem.h"
 #include "match/GameConfig.h"
 #include "match/GamePlayConfig.h"
+#include "match/GemFlight.h"
 #include "match/StageInfo.h"
 #include "match/ThrowItem.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace gemfall::test {
@@ -98,6 +101,47 @@ TEST_F(DropItemTest, AFreshItemSleepsForASecondThenAFighterWalkingOnItAbsorbsIt)
     EXPECT_TRUE(player.getGemList.empty());
     EXPECT_FALSE(object.activeSelf());
     EXPECT_EQ(pool_->GetHeldCount("Gem"), 1);
+}
+
+TEST_F(DropItemTest, ATakenGemFliesInAnArcIntoItsCollectorAndGoesBackToThePool) {
+    const GamePlayConfig& config = *GamePlayConfig::instance();
+    match_->gemFlight = &StageBuilder::BuildGemFlightTemplate(nullptr, *gemTemplate_);
+    pool_->Reserve(*match_->gemFlight, 1);
+    const auto lookOf = [](const GameObject& object) {
+        return object.transform().Find("Stone")->gameObject().GetComponent<MeshRenderer>();
+    };
+    PlayCharacter& player = Fighter(0, {3.0f, 0.0f, 0.0f});
+    const int gems = player.GetCurrentGemItemCount();
+    for (int gem = 0; gem < 2; ++gem) {
+        DropItem& item = Lay(*gemTemplate_, {0.0f, 0.0f, 0.0f});
+        item.OnCollisionEvent(BodyOf(player));
+        GemFlight* flight = nullptr;
+        for (int frame = 0; frame < 70 && flight == nullptr; ++frame) {
+            Step(1);
+            flight = Engine::Current().components().FindActive<GemFlight>();
+        }
+        ASSERT_NE(flight, nullptr) << "gem " << gem;
+        EXPECT_EQ(pool_->GetHeldCount("GemFlight"), 0) << "the reserved flight is reused";
+        EXPECT_EQ(lookOf(flight->gameObject())->mesh(), lookOf(*gemTemplate_)->mesh());
+        EXPECT_EQ(lookOf(flight->gameObject())->material(), lookOf(*gemTemplate_)->material());
+        const glm::vec3 from = flight->transform().position();
+        const glm::vec3 chest =
+            player.transform().position() + glm::vec3(0, GemFlight::kChestHeight, 0);
+        // An arc, not a glide: half-way through it stands well over the
+        // straight line between its ends.
+        const int halfway = static_cast<int>(config.gemFlightTime * 60.0f / 2.0f);
+        float middle = 0.0f;
+        for (int frame = 1; flight->IsFlying(); ++frame) {
+            Step(1);
+            middle = frame == halfway ? flight->transform().position().y : middle;
+        }
+        EXPECT_GT(middle, (from.y + chest.y) * 0.5f + config.gemFlightHeight * 0.5f)
+            << "gem " << gem;
+        EXPECT_LT(glm::distance(flight->transform().position(), chest), 0.05f) << "gem " << gem;
+        EXPECT_FALSE(flight->gameObject().activeSelf());
+        EXPECT_EQ(pool_->GetHeldCount("GemFlight"), 1);
+    }
+    EXPECT_EQ(player.GetCurrentGemItemCount(), gems + 2);
 }
 
 TEST_F(DropItemTest, OnlyTheFirstFighterTouchingAGemGetsItAndItCountsOnce) {

@@ -232,9 +232,9 @@ TEST_F(LobbyWindowTest, AFallenPlayerComesBackThroughTheAdvertisementWithTheMous
     ASSERT_TRUE(frameUntil([&] { return match.GetCurrentState() == GamePlayState::play; }, 300));
     PlayCharacter& player = *match.GetMyCharacter();
     player.Die(1);
-    Frame(2);
     auto& offer = *popups_->Popup_Respawn->GetComponent<UIPopup_Respawn>();
-    ASSERT_TRUE(popups_->IsOpen(offer.gameObject()));
+    // It comes once the camera has closed in on the fall.
+    ASSERT_TRUE(frameUntil([&] { return popups_->IsOpen(offer.gameObject()); }, 600));
     Click(*offer.okButton);
 
     StandInAdNetwork& network = StandInAdNetwork::Instance();

@@ -326,6 +326,7 @@ std::uint64_t GLRenderer::State::StillView(const Camera& camera,
         mix(texture != nullptr ? texture->id() : 0);
         mix(texture != nullptr ? texture->version() : 0);
         mix(item.model);
+        mix(item.flash);
     }
     return digest;
 }
@@ -383,7 +384,7 @@ void GLRenderer::State::GatherOpaque(const Camera& camera, const glm::mat4& view
         }
         drawItems.push_back({mesh, material, model, renderer->silhouette,
                              renderer->silhouette.a > 0.0f && renderer->silhouetteOverAll,
-                             glm::dot(centre - eye, forward)});
+                             renderer->flash, glm::dot(centre - eye, forward)});
     }
 }
 
@@ -415,7 +416,7 @@ void GLRenderer::State::DrawGathered(const glm::mat4& viewProjection) {
         drawItems.begin());
     instances.clear();
     for (const GLDrawItem& item : drawItems) {
-        instances.push_back({item.model, item.material->color});
+        instances.push_back({item.model, item.material->color, item.flash});
     }
     for (std::size_t i = seenFrom; i < drawItems.size(); ++i) {
         instances.push_back({drawItems[i].model, drawItems[i].silhouette});

@@ -29,9 +29,10 @@ enum Attribute : GLuint {
     kNormal = 1,
     kColor = 2,
     kUv = 3,
-    // Four columns of the model matrix, then the instance colour.
+    // Four columns of the model matrix, then the instance colour and flash.
     kInstanceModel = 4,
     kInstanceColor = 8,
+    kInstanceFlash = 9,
 };
 
 // The bodies are written in the common part of GLSL 330 and GLSL ES 300; only
@@ -49,10 +50,12 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iFlash;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vTint;
+out vec4 vFlash;
 out vec2 vUv;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -63,6 +66,7 @@ void main() {
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vColor = aColor * iColor;
     vTint = iColor;
+    vFlash = iFlash;
     vUv = aUv;
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
@@ -75,6 +79,7 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vTint;
+in vec4 vFlash;
 in vec2 vUv;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -96,7 +101,7 @@ void main() {
     float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     rgb *= uAmbient + uLightColor * lambert;
 #endif
-    fragColor = vec4(rgb + uEmissive, base.a);
+    fragColor = vec4(mix(rgb + uEmissive, vFlash.rgb, vFlash.a), base.a);
 #endif
 }
 )";
@@ -261,6 +266,8 @@ void SetUpInstanceAttributes(GLuint instanceBuffer) {
     }
     glEnableVertexAttribArray(kInstanceColor);
     glVertexAttribDivisor(kInstanceColor, 1);
+    glEnableVertexAttribArray(kInstanceFlash);
+    glVertexAttribDivisor(kInstanceFlash, 1);
 }
 
 }  // namespace
@@ -477,6 +484,8 @@ void GLRenderer::State::PointInstanceAttributes(std::size_t first) {
     }
     glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
                           Offset(base + offsetof(GLInstance, color)));
+    glVertexAttribPointer(kInstanceFlash, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
+                          Offset(base + offsetof(GLInstance, flash)));
 }
 
 void GLRenderer::State::UploadColorVertices(const GLColorVertex* data, std::size_t count) {

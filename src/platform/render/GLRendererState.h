@@ -26,11 +26,13 @@ class SpriteRenderer;
 class ParticleSystem;
 class TrailRenderer;
 
-// Per-instance data of every instanced draw: the model matrix and a colour
-// that multiplies the mesh's.
+// Per-instance data of every instanced draw: the model matrix, a colour
+// that multiplies the mesh's, and a colour laid over the lit result (rgb
+// mixed in by a; meshes only).
 struct GLInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
+    glm::vec4 flash{0.0f};
 };
 
 // A vertex of ribbons (trails) and of the interface, drawn by one program.
@@ -83,6 +85,8 @@ struct GLDrawItem {
     // The renderer's see-through colour; alpha 0 for none.
     glm::vec4 silhouette{0.0f};
     bool silhouetteOverAll = false;
+    // The renderer's flash (MeshRenderer::flash).
+    glm::vec4 flash{0.0f};
     // Of its bounds' centre from the camera, along the view.
     float distance = 0.0f;
 };

@@ -43,6 +43,10 @@ public:
     // The silhouette also shows through other things with a silhouette (a
     // crowd in front of the one fighter that must never be lost).
     bool silhouetteOverAll = false;
+    // A colour laid over the lit surface, rgb mixed in by alpha (a hit's
+    // white flash); per renderer, so that it costs no material and no draw
+    // of its own. Alpha 0: none.
+    glm::vec4 flash{0.0f};
     // Never moves and keeps its look (scenery): a renderer that pays for
     // every pixel keeps such things in a picture of their own and redraws it
     // only when one of them, the camera or the light changes (see

@@ -66,4 +66,12 @@ float FitScale(glm::vec2 size, glm::vec2 room) {
     return std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
 }
 
+Sign PlaceSign(float designedY, float height, float canvasHeight, float referenceHeight,
+               float ceiling) {
+    const float scale =
+        referenceHeight > 0.0f ? std::clamp(canvasHeight / referenceHeight, 0.1f, 1.0f) : 1.0f;
+    const float half = height * scale * 0.5f;
+    return {std::min(designedY * scale, ceiling - half), scale};
+}
+
 }  // namespace gemfall::HudPlacement

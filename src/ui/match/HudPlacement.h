@@ -37,6 +37,19 @@ TopRow LayTopRow(float canvasWidth, float gaugeLeft, float gaugeWidth, float cou
 // The scale (at most 1) at which a block of `size` fits into `room`.
 float FitScale(glm::vec2 size, glm::vec2 room);
 
+// Where one of the big signs of the middle stands on a canvas `canvasHeight`
+// high: designed `height` high with its centre `designedY` above the
+// canvas' middle on a canvas `referenceHeight` high, it keeps its share of
+// the screen on a shorter canvas (a larger interface scale) and never grows
+// on a taller one, and it comes down as far as its top must to stay under
+// `ceiling` (above the middle: the top row's lower edge).
+struct Sign {
+    float y = 0.0f;
+    float scale = 1.0f;
+};
+Sign PlaceSign(float designedY, float height, float canvasHeight, float referenceHeight,
+               float ceiling);
+
 }  // namespace HudPlacement
 
 }  // namespace gemfall

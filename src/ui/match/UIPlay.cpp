@@ -21,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -174,6 +175,13 @@ void UIPlay::MakePools() {
             gaugeWidth_ = gauge->sizeDelta.x;
         }
     }
+    for (const ObjectRef<GameObject>* sign :
+         {&readyText, &readyStart, &HitMessage, &HitCriticalMessage, &LvupMessage, &victoryBanner,
+          &defeatBanner}) {
+        if (const auto* rect = RectOf(*sign)) {
+            signs_.push_back({*sign, rect->anchoredPosition.y});
+        }
+    }
 }
 
 void UIPlay::LayOut() {
@@ -201,6 +209,17 @@ void UIPlay::LayOut() {
         gauge->sizeDelta.x = row.gaugeWidth;
         alive->anchoredPosition.x = aliveX_ + row.countersShift;
         kills->anchoredPosition.x = killsX_ + row.countersShift;
+    }
+    // The big signs keep their share of a short canvas and stay under the
+    // top row.
+    const float ceiling = size.y * 0.5f - kTopRowDepth;
+    for (const SignPlace& place : signs_) {
+        if (RectTransform* sign = RectOf(place.sign)) {
+            const HudPlacement::Sign laid = HudPlacement::PlaceSign(
+                place.y, sign->sizeDelta.y, size.y, Canvas::kReferenceResolution.y, ceiling);
+            sign->anchoredPosition.y = laid.y;
+            sign->transform().SetLocalScale({laid.scale, laid.scale, 1.0f});
+        }
     }
     // The kill feed keeps to its share of a narrow canvas' width.
     if (RectTransform* feed = RectOf(killInfo_Base)) {

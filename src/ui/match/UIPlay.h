@@ -312,6 +312,12 @@ private:
     float aliveX_ = 0.0f;
     float killsX_ = 0.0f;
     float gaugeWidth_ = 0.0f;
+    // The big signs of the middle and their builder's heights above it.
+    struct SignPlace {
+        ObjectRef<GameObject> sign;
+        float y = 0.0f;
+    };
+    std::vector<SignPlace> signs_;
     // The frame a card was taken with a key: the controller's B took it and
     // is no back key then.
     std::int64_t cardKeyFrame_ = -1;

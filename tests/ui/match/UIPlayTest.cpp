@@ -397,9 +397,9 @@ const RectTransform& RectOf(const GameObject& object) {
 }  // namespace
 
 // At every interface scale and window shape the top row keeps its pieces
-// apart and on screen, the skill choice stays below the middle where the
-// player's fighter stands, and a damage number starts on the point it was
-// given.
+// apart and on screen, the big signs of the middle stay under it, the skill
+// choice stays below the middle where the player's fighter stands, and a
+// damage number starts on the point it was given.
 TEST_F(HudTest, TheHudIsLaidOutForEveryScaleAndWindow) {
     const glm::ivec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}};
     const float scales[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
@@ -407,6 +407,13 @@ TEST_F(HudTest, TheHudIsLaidOutForEveryScaleAndWindow) {
     hud_->SetAliveCount(12);
     hud_->SetKillCount(3);
     const GameObject& level = hud_->playLevel->transform().parent()->gameObject();
+    const std::vector<GameObject*> signs{hud_->readyText.Get(),   hud_->readyStart.Get(),
+                                         hud_->HitMessage.Get(),  hud_->HitCriticalMessage.Get(),
+                                         hud_->LvupMessage.Get(), hud_->victoryBanner.Get(),
+                                         hud_->defeatBanner.Get()};
+    for (GameObject* sign : signs) {
+        sign->SetActive(true);
+    }
     for (const glm::ivec2 window : windows) {
         for (const float scale : scales) {
             SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " at " << scale);
@@ -425,6 +432,15 @@ TEST_F(HudTest, TheHudIsLaidOutForEveryScaleAndWindow) {
                     EXPECT_FALSE(Overlap(a, RectOf(*row[j]).screenRect()))
                         << row[i]->name() << " and " << row[j]->name();
                 }
+            }
+            float rowBottom = size.y;
+            for (const GameObject* piece : row) {
+                rowBottom = std::min(rowBottom, RectOf(*piece).screenRect().min.y);
+            }
+            for (const GameObject* sign : signs) {
+                const UIRect box = RectOf(*sign).screenRect();
+                EXPECT_LE(box.max().y, rowBottom + 0.5f) << sign->name();
+                EXPECT_GE(box.min.y, 0.0f) << sign->name();
             }
             const UIRect choice = RectOf(*hud_->selectSkills).screenRect();
             EXPECT_TRUE(Inside(choice, size));

@@ -5,13 +5,17 @@
 #include "audio/SoundManager.h"
 #include "commerce/AdMediationClient.h"
 #include "content/BrainBuilder.h"
+#include "controls/PlayCameraController.h"
+#include "controls/PlayController.h"
 #include "fighter/PlayCharacter.h"
+#include "match/GamePlayConfig.h"
 #include "match/GamePlayManager.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/ads/AdFixture.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "ui/InterfaceFixture.h"
@@ -87,8 +91,8 @@ TEST_F(AdOffersTest, AFallenPlayerWatchesTheAdvertisementAndComesBackProtected) 
     ASSERT_TRUE(StepUntil([&] { return match.GetCurrentState() == GamePlayState::play; }, 5.0f));
     PlayCharacter& player = *match.GetMyCharacter();
     player.Die(1);
-    Step();
-    ASSERT_TRUE(popups_->IsOpen(*popups_->Popup_Respawn)) << "the offer opened";
+    ASSERT_TRUE(StepUntil([&] { return popups_->IsOpen(*popups_->Popup_Respawn); }, 2.0f))
+        << "the offer opened";
     EXPECT_FALSE(match.gamePauseShowAds) << "the fight goes on behind the offer";
 
     Click(*Respawn().okButton);
@@ -107,6 +111,50 @@ TEST_F(AdOffersTest, AFallenPlayerWatchesTheAdvertisementAndComesBackProtected) 
     EXPECT_TRUE(player.hpUI->gameObject().activeInHierarchy()) << "the bar is back";
     EXPECT_TRUE(log.Contains("Analytics: Ads_RespawnFinish"));
     EXPECT_EQ(match.GetCurrentState(), GamePlayState::play);
+}
+
+// The fall has its moment before the offer: the camera closes in on the
+// fallen fighter and the controls go. Declined, they stay away through the
+// defeat; taken, the camera follows again and the controls come back.
+TEST_F(AdOffersTest, AFallClosesTheCameraInBeforeTheOfferAndKeepsTheControlsAwayUntilARespawn) {
+    GamePlayManager& match = *GamePlayManager::instance();
+    PlayCameraController& camera = *PlayCameraController::Find();
+    const float height = camera.transform().localPosition().y;
+    const float wait = GamePlayConfig::instance()->deathCameraTime;
+    for (const bool watch : {false, true}) {
+        GameManager::instance()->GamePlayStart(1);
+        ASSERT_TRUE(
+            StepUntil([&] { return match.GetCurrentState() == GamePlayState::play; }, 5.0f));
+        PlayController& controls = *PlayController::Find();
+        ASSERT_TRUE(controls.gameObject().activeInHierarchy());
+        PlayCharacter& player = *match.GetMyCharacter();
+        player.Die(1);
+        Step(static_cast<int>(wait * kSecond) - 2);
+        EXPECT_FALSE(popups_->IsOpen(*popups_->Popup_Respawn)) << "the camera's moment first";
+        EXPECT_TRUE(camera.IsClosingIn());
+        EXPECT_LT(camera.transform().localPosition().y, height * 0.7f);
+        EXPECT_FALSE(controls.gameObject().activeInHierarchy()) << "no stick over a fallen fighter";
+        ASSERT_TRUE(StepUntil([&] { return popups_->IsOpen(*popups_->Popup_Respawn); }, 0.2f));
+        if (!watch) {
+            Respawn().OnCancel();
+            for (int i = 0; i < 2 * kSecond; ++i) {
+                Step();
+                ASSERT_FALSE(controls.gameObject().activeInHierarchy())
+                    << "the controls stay away through the defeat, frame " << i;
+            }
+            EXPECT_EQ(match.GetCurrentState(), GamePlayState::gameend);
+            match.ExitPlay();
+            Step(kSecond);
+            continue;
+        }
+        Click(*Respawn().okButton);
+        WatchToTheEnd();
+        ASSERT_TRUE(StepUntil([&] { return player.currentHP > 0.0f; }, 2.0f)) << "respawned";
+        EXPECT_FALSE(camera.IsClosingIn()) << "the camera follows again";
+        EXPECT_TRUE(controls.gameObject().activeInHierarchy()) << "the controls are back";
+        Step(kSecond);
+        EXPECT_NEAR(camera.transform().localPosition().y, height, 0.01f) << "at its own height";
+    }
 }
 
 // With no advertisement to be had the offer says so and its gauge runs on;
