@@ -83,7 +83,16 @@ void BM_RankSendFrame(benchmark::State& state) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RankSendFrame)->ArgName("keepAlive")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Each of these waits for the server in paused time, many times what it
+// times: a tenth of a second of timed frames is thousands of requests.
+constexpr double kRequestMinTime = 0.1;
+
+BENCHMARK(BM_RankSendFrame)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(kRequestMinTime)
+    ->Unit(benchmark::kMicrosecond);
 
 // The frame that receives the answer: the transfer finished, the answer
 // stored, the callback called. The answer has come back before the frame
@@ -122,7 +131,11 @@ void BM_RankAnswerFrame(benchmark::State& state) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RankAnswerFrame)->ArgName("keepAlive")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankAnswerFrame)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->MinTime(kRequestMinTime)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every frame of a request's life, from the one that asks to the one that
 // takes the answer, a little apart as frames are: the dearest of them, so
@@ -150,6 +163,7 @@ BENCHMARK(BM_RankDearestFrame)
     ->ArgName("keepAlive")
     ->Arg(1)
     ->Arg(0)
+    ->MinTime(kRequestMinTime)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
