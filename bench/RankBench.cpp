@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -64,8 +65,8 @@ void BM_RankIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RankIdleFrame);
 
-// The frame that sends a request: the form built, the transfer handed to
-// libcurl, its connection begun.
+// The frame that sends a request: the form built, the transfer set up and
+// handed to the client's thread.
 void BM_RankSendFrame(benchmark::State& state) {
     RankScene scene(state.range(0) != 0);
     int asked = 0;
@@ -82,11 +83,20 @@ void BM_RankSendFrame(benchmark::State& state) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RankSendFrame)->ArgName("keepAlive")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Each of these waits for the server in paused time, many times what it
+// times: a tenth of a second of timed frames is thousands of requests.
+constexpr double kRequestMinTime = 0.1;
+
+BENCHMARK(BM_RankSendFrame)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(kRequestMinTime)
+    ->Unit(benchmark::kMicrosecond);
 
 // The frame that receives the answer: the transfer finished, the answer
-// read and stored, the callback called. The answer is in the socket before
-// the frame begins ("answered_in_frame": the share of frames that took it).
+// stored, the callback called. The answer has come back before the frame
+// begins ("answered_in_frame": the share of frames that took it).
 void BM_RankAnswerFrame(benchmark::State& state) {
     RankScene scene(state.range(0) != 0);
     int asked = 0;
@@ -94,11 +104,13 @@ void BM_RankAnswerFrame(benchmark::State& state) {
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Counted before asking: the client's thread may deliver the
+        // request before the next line runs.
+        const auto sent = scene.server.requestCount();
         scene.Ask();
         ++asked;
-        // Frames until the request is out (libcurl connects in one and
-        // writes in the next), then time for the answer to come back.
-        const auto sent = scene.server.requestCount();
+        // Frames until the request is out, then time for the answer to
+        // come back.
         while (scene.server.requestCount() == sent) {
             scene.engine.RunFrame();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -119,7 +131,59 @@ void BM_RankAnswerFrame(benchmark::State& state) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RankAnswerFrame)->ArgName("keepAlive")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankAnswerFrame)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->MinTime(kRequestMinTime)
+    ->Unit(benchmark::kMicrosecond);
+
+// Every frame of a request's life, from the one that asks to the one that
+// takes the answer, a little apart as frames are: the dearest of them, so
+// that work a frame puts off to a later one still counts.
+void BM_RankDearestFrame(benchmark::State& state) {
+    RankScene scene(state.range(0) != 0);
+    int asked = 0;
+    for (auto _ : state) {
+        ++asked;
+        double dearest = 0;
+        for (bool first = true; first || scene.answers < asked; first = false) {
+            const auto start = std::chrono::steady_clock::now();
+            if (first) {
+                scene.Ask();
+            }
+            scene.engine.RunFrame();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            dearest = std::max(dearest, took.count());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        state.SetIterationTime(dearest);
+    }
+}
+BENCHMARK(BM_RankDearestFrame)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(kRequestMinTime)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame of a run's first request, which also starts the HTTP client
+// (libcurl set up, its thread started): paid once a run.
+void BM_RankFirstRequestFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        RankScene scene(false);
+        const auto start = std::chrono::steady_clock::now();
+        scene.Ask();
+        scene.engine.RunFrame();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        scene.RunUntilAnswered(1);
+    }
+}
+BENCHMARK(BM_RankFirstRequestFrame)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gemfall::bench

@@ -3,6 +3,9 @@
 #include <hiredis.h>
 
 #include <stdexcept>
+#include <string_view>
+
+#include "RedisScript.h"
 
 namespace gemfall::server {
 
@@ -19,6 +22,18 @@ void AppendCommand(redisContext* context, const std::vector<std::string>& argume
                                lengths.data()) != REDIS_OK) {
         throw std::runtime_error(std::string("redis: ") + context->errstr);
     }
+}
+
+void ThrowOnError(const redisReply* reply) {
+    if (reply->type == REDIS_REPLY_ERROR) {
+        throw std::runtime_error("redis: " + std::string(reply->str, reply->len));
+    }
+}
+
+// Redis's answer to a digest it holds no script for.
+bool IsNoScript(const redisReply* reply) {
+    return reply->type == REDIS_REPLY_ERROR &&
+           std::string_view(reply->str, reply->len).starts_with("NOSCRIPT");
 }
 
 }  // namespace
@@ -53,7 +68,7 @@ void RedisConnection::Drop() {
     }
 }
 
-RedisReply RedisConnection::Command(const std::vector<std::string>& arguments) {
+RedisReply RedisConnection::Send(const std::vector<std::string>& arguments) {
     // A connection that has sat in the pool may have been closed by a
     // restart or a failover of Redis: then the command goes once more on a
     // new one. Every command of the stores may be repeated.
@@ -67,14 +82,31 @@ RedisReply RedisConnection::Command(const std::vector<std::string>& arguments) {
         const std::string message = context_->errstr;
         Drop();
         if (reused) {
-            return Command(arguments);
+            return Send(arguments);
         }
         throw std::runtime_error("redis: " + message);
     }
-    RedisReply reply(static_cast<redisReply*>(raw));
-    if (reply->type == REDIS_REPLY_ERROR) {
-        throw std::runtime_error("redis: " + std::string(reply->str, reply->len));
+    return RedisReply(static_cast<redisReply*>(raw));
+}
+
+RedisReply RedisConnection::Command(const std::vector<std::string>& arguments) {
+    RedisReply reply = Send(arguments);
+    ThrowOnError(reply.get());
+    return reply;
+}
+
+RedisReply RedisConnection::Eval(const RedisScript& script,
+                                 const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"EVALSHA", script.sha()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    RedisReply reply = Send(command);
+    // A script that did not run changed nothing, so the text can follow.
+    if (IsNoScript(reply.get())) {
+        command[0] = "EVAL";
+        command[1] = script.body();
+        reply = Send(command);
     }
+    ThrowOnError(reply.get());
     return reply;
 }
 

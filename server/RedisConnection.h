@@ -9,6 +9,8 @@ struct redisReply;
 
 namespace gemfall::server {
 
+class RedisScript;
+
 struct RedisReplyDeleter {
     void operator()(redisReply* reply) const;
 };
@@ -26,12 +28,18 @@ public:
 
     // Throws std::runtime_error on a broken connection or an error reply.
     RedisReply Command(const std::vector<std::string>& arguments);
+    // Runs the script on `arguments` (the key count, the keys, then the
+    // script's arguments) by its digest, and with its text when Redis does
+    // not hold it. Throws as Command does.
+    RedisReply Eval(const RedisScript& script, const std::vector<std::string>& arguments);
     // Sends all commands at once, then reads every reply.
     void Pipeline(const std::vector<std::vector<std::string>>& commands);
 
 private:
     void Connect();
     void Drop();
+    // The reply, an error reply too; throws on a broken connection.
+    RedisReply Send(const std::vector<std::string>& arguments);
 
     std::string host_;
     int port_;

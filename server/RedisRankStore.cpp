@@ -76,12 +76,11 @@ std::string SecretKey(const std::string& game) {
     return "rank:" + game + ":secret";
 }
 
-std::vector<std::string> SubmitCommand(const std::string& game, const std::string& board,
-                                       const std::string& userKey, const std::string& identity,
-                                       std::int64_t score) {
-    return {"EVAL",
-            kSubmitScript,
-            "4",
+// The submit script's key count, keys and arguments.
+std::vector<std::string> SubmitArguments(const std::string& game, const std::string& board,
+                                         const std::string& userKey, const std::string& identity,
+                                         std::int64_t score) {
+    return {"4",
             BoardKey(game, board, "order"),
             BoardKey(game, board, "member"),
             BoardKey(game, board, "name"),
@@ -107,7 +106,11 @@ RankPosition Position(const redisReply* reply) {
 
 }  // namespace
 
-RedisRankStore::RedisRankStore(const std::string& host, int port, int connections) {
+RedisRankStore::RedisRankStore(const std::string& host, int port, int connections)
+    : submitScript_(kSubmitScript),
+      rankScript_(kRankScript),
+      pageScript_(kPageScript),
+      renameScript_(kRenameScript) {
     for (int i = 0; i < connections; ++i) {
         pool_.Add(std::make_unique<RedisConnection>(host, port));
     }
@@ -137,7 +140,7 @@ RankPosition RedisRankStore::SubmitScore(const std::string& game, const std::str
                                          std::int64_t score) {
     auto connection = pool_.Borrow();
     const RedisReply reply =
-        connection->Command(SubmitCommand(game, board, userKey, identity, score));
+        connection->Eval(submitScript_, SubmitArguments(game, board, userKey, identity, score));
     return Position(reply.get());
 }
 
@@ -145,9 +148,9 @@ std::optional<RankPosition> RedisRankStore::GetRank(const std::string& game,
                                                     const std::string& board,
                                                     const std::string& userKey) {
     auto connection = pool_.Borrow();
-    const RedisReply reply =
-        connection->Command({"EVAL", kRankScript, "2", BoardKey(game, board, "order"),
-                             BoardKey(game, board, "member"), userKey});
+    const RedisReply reply = connection->Eval(
+        rankScript_,
+        {"2", BoardKey(game, board, "order"), BoardKey(game, board, "member"), userKey});
     if (reply->type == REDIS_REPLY_NIL) {
         return std::nullopt;
     }
@@ -157,9 +160,9 @@ std::optional<RankPosition> RedisRankStore::GetRank(const std::string& game,
 RankPage RedisRankStore::GetPage(const std::string& game, const std::string& board,
                                  std::int64_t offset, int count) {
     auto connection = pool_.Borrow();
-    const RedisReply reply = connection->Command(
-        {"EVAL", kPageScript, "2", BoardKey(game, board, "order"), BoardKey(game, board, "name"),
-         std::to_string(offset), std::to_string(offset + count - 1)});
+    const RedisReply reply = connection->Eval(
+        pageScript_, {"2", BoardKey(game, board, "order"), BoardKey(game, board, "name"),
+                      std::to_string(offset), std::to_string(offset + count - 1)});
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements % 2 != 1) {
         throw std::runtime_error("redis: unexpected reply");
     }
@@ -179,15 +182,15 @@ RankPage RedisRankStore::GetPage(const std::string& game, const std::string& boa
 
 bool RedisRankStore::Rename(const std::string& game, const std::vector<std::string>& boards,
                             const std::string& userKey, const std::string& identity) {
-    std::vector<std::string> command{"EVAL", kRenameScript, std::to_string(boards.size() * 2)};
+    std::vector<std::string> arguments{std::to_string(boards.size() * 2)};
     for (const std::string& board : boards) {
-        command.push_back(BoardKey(game, board, "member"));
-        command.push_back(BoardKey(game, board, "name"));
+        arguments.push_back(BoardKey(game, board, "member"));
+        arguments.push_back(BoardKey(game, board, "name"));
     }
-    command.push_back(userKey);
-    command.push_back(identity);
+    arguments.push_back(userKey);
+    arguments.push_back(identity);
     auto connection = pool_.Borrow();
-    return Integer(connection->Command(command).get()) > 0;
+    return Integer(connection->Eval(renameScript_, arguments).get()) > 0;
 }
 
 void RedisRankStore::Seed(const std::string& game, const std::string& board,
@@ -195,9 +198,16 @@ void RedisRankStore::Seed(const std::string& game, const std::string& board,
     auto connection = pool_.Borrow();
     // Batches keep the memory of queued replies small.
     constexpr std::size_t kBatch = 2000;
+    // Each command carries the script's text: a digest Redis did not hold
+    // would fail the whole batch.
     std::vector<std::vector<std::string>> batch;
     for (const SeedEntry& entry : entries) {
-        batch.push_back(SubmitCommand(game, board, entry.userKey, entry.identity, entry.score));
+        std::vector<std::string> command{"EVAL", submitScript_.body()};
+        for (std::string& argument :
+             SubmitArguments(game, board, entry.userKey, entry.identity, entry.score)) {
+            command.push_back(std::move(argument));
+        }
+        batch.push_back(std::move(command));
         if (batch.size() == kBatch) {
             connection->Pipeline(batch);
             batch.clear();

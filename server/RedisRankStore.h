@@ -5,6 +5,7 @@
 
 #include "ConnectionPool.h"
 #include "RankStore.h"
+#include "RedisScript.h"
 
 namespace gemfall::server {
 
@@ -47,6 +48,10 @@ public:
               const std::vector<SeedEntry>& entries) override;
 
 private:
+    const RedisScript submitScript_;
+    const RedisScript rankScript_;
+    const RedisScript pageScript_;
+    const RedisScript renameScript_;
     ConnectionPool<RedisConnection> pool_;
 };
 

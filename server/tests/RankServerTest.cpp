@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "RankServerFixture.h"
+#include "RedisConnection.h"
 
 namespace gemfall::server::test {
 
@@ -349,6 +350,31 @@ TEST_P(RedisServerTest, ARestartOfRedisUnderARunningServerLosesNoRequest) {
     StartRedis();
     EXPECT_EQ(MyRank(Key(1)), "1&1&5");
     EXPECT_EQ(SendScore(Identity(Key(1), "Ann"), secret, 6), "1&1&6");
+}
+
+// The server names its scripts by digest; a Redis that no longer holds them
+// (flushed, restarted, a replica promoted) gets their text, and every path
+// answers as before.
+TEST_P(RedisServerTest, EveryPathAnswersAfterRedisForgetsTheScripts) {
+    const std::string ann = Identity(Key(1), "Ann");
+    const std::string annie = Identity(Key(1), "Annie");
+    const std::string secret = Register(Key(1));
+    ASSERT_EQ(SendScore(ann, secret, 5), "1&1&5");
+    ASSERT_EQ(MyRank(Key(1)), "1&1&5");
+    RedisConnection redis("127.0.0.1", redisPort_);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        redis.Command({"SCRIPT", "FLUSH"});
+        EXPECT_EQ(SendScore(ann, secret, 10 + round), "1&1&" + std::to_string(10 + round));
+        EXPECT_EQ(MyRank(Key(1)), "1&1&" + std::to_string(10 + round));
+        EXPECT_EQ(Post("changeNickName", {{"gameCode", "gemfall"},
+                                          {"boardName", "season2"},
+                                          {"userIDPrev", ann},
+                                          {"userIDNew", annie},
+                                          {"secret", secret}}),
+                  "1");
+        EXPECT_EQ(Page(0), "1&0&0&1&" + annie + "&1&" + std::to_string(10 + round));
+    }
 }
 
 // The scale path: servers keep nothing of their own, so any of them answers

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 
 #include "LoopbackServer.h"
@@ -96,19 +97,20 @@ TEST_F(RankPageTest, APageNamesItsEntriesAndShowsNoControlCharacters) {
     EXPECT_EQ(copy.rankUserList[2].CountryCode, "US");
 }
 
-TEST_F(RankPageTest, AFailedPageIsAskedOnceMoreAndAServerBackInTimeAnswersIt) {
-    LoopbackServer server([](const HttpExchange&) { return HttpReply::Text("1&0&0&0"); });
-    server.Stop();
+TEST_F(RankPageTest, AFailedPageIsAskedOnceMoreAndASecondTryThatGetsThroughAnswersIt) {
+    // The first try finds its connection closed without an answer.
+    std::atomic<int> tries = 0;
+    LoopbackServer server([&tries](const HttpExchange&) {
+        return tries++ == 0 ? HttpReply::Close() : HttpReply::Text("1&0&0&0");
+    });
     RankDataManager& manager = MakeManager(server.url());
     LogCapture log;
     AskPage(manager);
-    StepUntil([&] { return log.Contains("Rank Error "); }, 0);
-    // The second try goes out with the next frame's transfers.
-    server.Start();
     StepUntil([&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     ASSERT_NE(received, nullptr);
-    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(log.Contains("Rank Error "));
+    EXPECT_EQ(server.requests().size(), 2u);
 
     // Gone for both tries: none, and no page kept.
     server.Stop();

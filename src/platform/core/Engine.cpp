@@ -61,8 +61,8 @@ void Engine::RunFrame() {
     components_.RunStarts();
     components_.RunUpdates();
 
-    // HTTP transfers step without waiting; the routines that wait on them
-    // see the requests finished here.
+    // HTTP transfers that ended on the client's thread finish their
+    // requests here, so the routines that wait on them see them done.
     http_.Poll();
 
     // Routines resume after Update: they see the state the frame's Updates left.

@@ -85,14 +85,6 @@ std::string HttpRequest::EncodeForm(const HttpForm& form) {
     return out;
 }
 
-bool HttpRequest::Append(const char* data, std::size_t size) {
-    if (body_.size() + size > options_.maxAnswerBytes) {
-        return false;
-    }
-    body_.append(data, size);
-    return true;
-}
-
 void HttpRequest::Fail(std::string why) {
     done_ = true;
     networkError_ = true;

@@ -25,7 +25,7 @@ struct HttpOptions {
 
 // One HTTP transfer (GET, or POST of a URL-encoded form), run by the engine's
 // HTTP client beside the frame loop and observed once a frame: it is done
-// from the frame after the one whose transfers' step finished it. Only
+// from the first frame whose transfers' step finds it ended. Only
 // http:// and https:// addresses are fetched; anything else is done at once
 // with a network error. Destroying an unfinished request cancels it. Main
 // thread only.
@@ -64,10 +64,9 @@ private:
     static std::unique_ptr<HttpRequest> Start(std::string url, std::string form, bool post,
                                               const HttpOptions& options);
     void Fail(std::string why);
-    // Takes the next part of the answer; false once it would pass the limit.
-    bool Append(const char* data, std::size_t size);
 
     std::string url_;
+    // Handed to the transfer when it starts.
     std::string form_;
     bool post_ = false;
     HttpOptions options_;

@@ -105,6 +105,18 @@ TEST_F(HttpRequestTest, ARequestDroppedInFlightIsCancelled) {
     EXPECT_EQ(engine().http().inFlight(), 0);
     Step();
     EXPECT_EQ(engine().http().inFlight(), 0);
+
+    // Posts dropped the moment they are made, while the client's thread may
+    // still be sending their forms; the next one is answered as usual.
+    LoopbackServer answering([](const HttpExchange&) { return HttpReply::Text("1"); });
+    for (int i = 0; i < 20; ++i) {
+        HttpRequest::Post(answering.url(), {{"form", std::string(4000, 'x')}}).reset();
+        Step();
+    }
+    const auto kept = HttpRequest::Post(answering.url(), {{"form", "x"}});
+    StepUntilDone(*kept);
+    EXPECT_EQ(kept->text(), "1");
+    EXPECT_EQ(engine().http().inFlight(), 0);
 }
 
 TEST_F(HttpRequestTest, AServerOnThisMachineIsAlwaysReachable) {
