@@ -103,7 +103,8 @@ void PlayCameraController::LateUpdate() {
             shakeMode = false;
             transform().SetLocalPosition(originalPos);
         } else {
-            transform().SetLocalPosition(originalPos + Random::insideUnitSphere() * shakeAmount);
+            transform().SetLocalPosition(originalPos +
+                                         Random::Looks().insideUnitSphere() * shakeAmount);
         }
         return;
     }

@@ -83,8 +83,8 @@ int PlayCharacter::Attacked(int enemyIndex, float damageTaken, bool critical, bo
         if (IsLocalPlayer() && screen->SetHPAlert) {
             screen->SetHPAlert();
         }
-        const float up = Random::Range(0.0f, 0.5f);
-        const float side = Random::Range(-0.5f, 0.5f);
+        const float up = Random::Looks().Range(0.0f, 0.5f);
+        const float side = Random::Looks().Range(-0.5f, 0.5f);
         if (screen->SetDamageUI) {
             screen->SetDamageUI(
                 static_cast<int>(damageTaken),

@@ -439,7 +439,10 @@ Routine GamePlayManager::WaitAndStart() {
 Routine GamePlayManager::UpdateCharacterSpawn() {
     while (true) {
         co_await WaitSeconds(1.0f);
-        if (activeCharacterCount < gameInfo.totalPlayerCount &&
+        // A step that ended takes no one in: a refill due in the second
+        // after the last fall joined a cleared step and stood in its town.
+        if (currentState == GamePlayState::play &&
+            activeCharacterCount < gameInfo.totalPlayerCount &&
             static_cast<int>(characterListLive.size()) < gameInfo.startPlayerCount) {
             CreateNewCharacter();
         }

@@ -423,12 +423,19 @@ TEST_P(WholeStepTest, TwoStepsClearedByAnUntouchablePlayerGiveEverythingBack) {
 
     ASSERT_TRUE(RunUntil([&] { return !view_.nextSteps.empty(); }));
     EXPECT_EQ(match_->resultRank, (std::vector<int>{1}));
-    EXPECT_EQ(match_->dieCharacterCount, 7);
-    EXPECT_EQ(match_->activeCharacterCount, 8);
+    // Everyone who entered but the player fell; a clear can come before the
+    // last refills were due.
+    const int entered = match_->activeCharacterCount;
+    EXPECT_GE(entered, match_->gameInfo.startPlayerCount);
+    EXPECT_LE(entered, match_->gameInfo.totalPlayerCount);
+    EXPECT_EQ(match_->dieCharacterCount, entered - 1);
     EXPECT_EQ(view_.nextSteps, (std::vector<std::pair<int, int>>{{2, 2}}));
     EXPECT_EQ(view_.respawnOffers, 0);
     EXPECT_EQ(CountDeaths([](const Death& d) { return d.victim == 0; }), 0);
-    EXPECT_EQ(CountDeaths([](const Death& d) { return d.step == 1; }), 7);
+    EXPECT_EQ(CountDeaths([](const Death& d) { return d.step == 1; }), entered - 1);
+    // No refill joins the cleared step.
+    Step(3 * kSecond);
+    EXPECT_EQ(match_->activeCharacterCount, entered);
     const int firstKills = CountDeaths([](const Death& d) { return d.killer == 0; });
     EXPECT_EQ(match_->myKillCount, firstKills);
     EXPECT_EQ(Player().GetKillCount(), firstKills);

@@ -18,7 +18,7 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 float Draw(const ParticleRange& range) {
-    return range.max > range.min ? Random::Range(range.min, range.max) : range.min;
+    return range.max > range.min ? Random::Looks().Range(range.min, range.max) : range.min;
 }
 
 }  // namespace
@@ -90,24 +90,24 @@ void ParticleSystem::Spawn() {
     glm::vec3 direction;
     switch (shape) {
         case ParticleShape::Point: {
-            direction = Random::insideUnitSphere();
+            direction = Random::Looks().insideUnitSphere();
             break;
         }
         case ParticleShape::Sphere: {
-            offset = Random::insideUnitSphere() * shapeRadius;
+            offset = Random::Looks().insideUnitSphere() * shapeRadius;
             direction = offset;
             if (glm::dot(direction, direction) < 1e-8f) {
-                direction = Random::insideUnitSphere();
+                direction = Random::Looks().insideUnitSphere();
             }
             break;
         }
         case ParticleShape::Cone: {
-            const glm::vec2 disc = Random::insideUnitCircle();
+            const glm::vec2 disc = Random::Looks().insideUnitCircle();
             offset = t.rotation() * glm::vec3(disc * shapeRadius, 0.0f);
             // A direction within the cone: tilted off the axis by up to its angle,
             // towards a random side.
-            const float tilt = glm::radians(coneAngle) * std::sqrt(Random::value());
-            const float around = Random::value() * glm::two_pi<float>();
+            const float tilt = glm::radians(coneAngle) * std::sqrt(Random::Looks().value());
+            const float around = Random::Looks().value() * glm::two_pi<float>();
             direction = t.rotation() * glm::vec3(std::sin(tilt) * std::cos(around),
                                                  std::sin(tilt) * std::sin(around), std::cos(tilt));
             break;
