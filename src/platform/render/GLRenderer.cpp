@@ -616,42 +616,96 @@ void GLRenderer::State::DrawBlended(const Camera& camera, const glm::mat4& viewP
     // Far to near, so that each blends over what lies behind it.
     std::sort(blendItems.begin(), blendItems.end(),
               [](const GLBlendItem& a, const GLBlendItem& b) { return a.distance > b.distance; });
+    // Every instance of the pass in one upload, in the blended order.
+    instances.clear();
+    for (GLBlendItem& item : blendItems) {
+        item.firstInstance = instances.size();
+        switch (item.kind) {
+            case GLBlendItem::Kind::Mesh:
+                instances.push_back(
+                    {item.model, static_cast<const MeshRenderer*>(item.object)->material()->color});
+                break;
+            case GLBlendItem::Kind::Sprite:
+                instances.push_back(
+                    {item.model, static_cast<const SpriteRenderer*>(item.object)->color});
+                break;
+            case GLBlendItem::Kind::Particles:
+                AppendParticles(*static_cast<const ParticleSystem*>(item.object), camera);
+                break;
+            case GLBlendItem::Kind::Trail:
+                break;
+        }
+    }
+    if (!instances.empty()) {
+        UploadInstances(instances.data(), instances.size());
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     BlendStraightAlpha();
-    for (const GLBlendItem& item : blendItems) {
+    // Neighbours in the blended order that draw alike go out as one draw:
+    // instances are drawn in their order, so nothing changes of what covers
+    // what.
+    for (std::size_t first = 0; first < blendItems.size();) {
+        const GLBlendItem& item = blendItems[first];
+        std::size_t end = first + 1;
+        while (end < blendItems.size() && DrawsAlike(item, blendItems[end])) {
+            ++end;
+        }
+        const auto count = static_cast<GLsizei>(
+            (end < blendItems.size() ? blendItems[end].firstInstance : instances.size()) -
+            item.firstInstance);
         switch (item.kind) {
             case GLBlendItem::Kind::Mesh:
-                DrawTransparentMesh(item, viewProjection);
+                DrawTransparentMeshes(item, count, viewProjection);
                 break;
             case GLBlendItem::Kind::Sprite:
-                DrawSprite(item, viewProjection);
+                DrawSprites(item, count, viewProjection);
                 break;
             case GLBlendItem::Kind::Particles:
-                DrawParticles(*static_cast<const ParticleSystem*>(item.object), camera,
-                              viewProjection);
+                DrawParticles(item, count, viewProjection);
                 break;
-            case GLBlendItem::Kind::Trail: {
-                AppendTrail(*static_cast<const TrailRenderer*>(item.object), camera);
-                const bool last = &item == &blendItems.back();
-                if (last || (&item + 1)->kind != GLBlendItem::Kind::Trail) {
-                    FlushTrails(viewProjection);
+            case GLBlendItem::Kind::Trail:
+                for (std::size_t i = first; i < end; ++i) {
+                    AppendTrail(*static_cast<const TrailRenderer*>(blendItems[i].object), camera);
                 }
+                FlushTrails(viewProjection);
                 break;
-            }
         }
+        first = end;
     }
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
-                                            const glm::mat4& viewProjection) {
+bool GLRenderer::State::DrawsAlike(const GLBlendItem& a, const GLBlendItem& b) {
+    if (a.kind != b.kind) {
+        return false;
+    }
+    switch (a.kind) {
+        case GLBlendItem::Kind::Mesh: {
+            const auto& ra = *static_cast<const MeshRenderer*>(a.object);
+            const auto& rb = *static_cast<const MeshRenderer*>(b.object);
+            return ra.mesh() == rb.mesh() && ra.material() == rb.material();
+        }
+        case GLBlendItem::Kind::Sprite:
+            return static_cast<const SpriteRenderer*>(a.object)->texture ==
+                   static_cast<const SpriteRenderer*>(b.object)->texture;
+        case GLBlendItem::Kind::Particles: {
+            const auto& pa = *static_cast<const ParticleSystem*>(a.object);
+            const auto& pb = *static_cast<const ParticleSystem*>(b.object);
+            return pa.texture == pb.texture && pa.additive == pb.additive;
+        }
+        case GLBlendItem::Kind::Trail:
+            return true;
+    }
+    return false;
+}
+
+void GLRenderer::State::DrawTransparentMeshes(const GLBlendItem& item, int count,
+                                              const glm::mat4& viewProjection) {
     const auto& renderer = *static_cast<const MeshRenderer*>(item.object);
     const Material& material = *renderer.material();
-    const GLInstance instance{item.model, material.color};
-    UploadInstances(&instance, 1);
     glEnable(GL_CULL_FACE);
     glFrontFace(frontFace);
     const GLProgram& program = meshPrograms[LookOf(material)];
@@ -659,17 +713,16 @@ void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
     SetMaterial(program, material);
     const GLMeshEntry& entry = MeshEntry(*renderer.mesh());
     glBindVertexArray(entry.vao);
-    PointInstanceAttributes(0);
-    glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    PointInstanceAttributes(item.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.drawCalls;
-    ++stats.instances;
-    stats.triangles += renderer.mesh()->triangleCount();
+    stats.instances += count;
+    stats.triangles += renderer.mesh()->triangleCount() * count;
 }
 
-void GLRenderer::State::DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection) {
+void GLRenderer::State::DrawSprites(const GLBlendItem& item, int count,
+                                    const glm::mat4& viewProjection) {
     const auto& sprite = *static_cast<const SpriteRenderer*>(item.object);
-    const GLInstance instance{item.model, sprite.color};
-    UploadInstances(&instance, 1);
     glDisable(GL_CULL_FACE);
     UseProgram(quadProgram);
     glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -679,17 +732,16 @@ void GLRenderer::State::DrawSprite(const GLBlendItem& item, const glm::mat4& vie
         BindTexture(*sprite.texture);
     }
     glBindVertexArray(quadVao);
-    PointInstanceAttributes(0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    PointInstanceAttributes(item.firstInstance);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats.drawCalls;
-    ++stats.instances;
+    stats.instances += count;
+    stats.triangles += 2 * count;
 }
 
-void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera& camera,
-                                      const glm::mat4& viewProjection) {
+void GLRenderer::State::AppendParticles(const ParticleSystem& system, const Camera& camera) {
     // Billboards: each quad turned like the camera, so it faces the view.
     const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
-    instances.clear();
     for (int i = 0; i < system.particleCount(); ++i) {
         const Particle& p = system.GetParticle(i);
         const float size = system.SizeOf(p);
@@ -697,7 +749,11 @@ void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera
         model[3] = glm::vec4(p.position, 1.0f);
         instances.push_back({model, system.ColorOf(p)});
     }
-    UploadInstances(instances.data(), instances.size());
+}
+
+void GLRenderer::State::DrawParticles(const GLBlendItem& item, int count,
+                                      const glm::mat4& viewProjection) {
+    const auto& system = *static_cast<const ParticleSystem*>(item.object);
     glDisable(GL_CULL_FACE);
     if (system.additive) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -711,10 +767,11 @@ void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera
         BindTexture(*system.texture);
     }
     glBindVertexArray(quadVao);
-    PointInstanceAttributes(0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances.size()));
+    PointInstanceAttributes(item.firstInstance);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats.drawCalls;
-    stats.instances += static_cast<int>(instances.size());
+    stats.instances += count;
+    stats.triangles += 2 * count;
     if (system.additive) {
         BlendStraightAlpha();
     }

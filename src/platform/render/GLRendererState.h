@@ -102,6 +102,9 @@ struct GLBlendItem {
     Kind kind = Kind::Mesh;
     const void* object = nullptr;
     glm::mat4 model{1.0f};
+    // Its first instance in the pass' instance list (a particle system has
+    // one a particle, a trail none).
+    std::size_t firstInstance = 0;
 };
 
 // Which of a camera's opaque things a pass draws: all, the still ones kept
@@ -203,10 +206,15 @@ struct GLRenderer::State {
     void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
     void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
-    void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);
-    void DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection);
-    void DrawParticles(const ParticleSystem& system, const Camera& camera,
-                       const glm::mat4& viewProjection);
+    // Whether two blended things next to each other in the order can be one
+    // instanced draw: the same mesh and material, the same sprite picture,
+    // particles of the same picture and blending, or both trails.
+    static bool DrawsAlike(const GLBlendItem& a, const GLBlendItem& b);
+    // `count` instances of the pass' list from the item's first: one draw.
+    void DrawTransparentMeshes(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
+    void DrawSprites(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
+    void AppendParticles(const ParticleSystem& system, const Camera& camera);
+    void DrawParticles(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
     // Trails next to each other in the blended order go out in one strip,
     // joined by degenerate triangles: a crowd's weapons cost one draw.
     void AppendTrail(const TrailRenderer& trail, const Camera& camera);

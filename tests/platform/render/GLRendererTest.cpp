@@ -148,6 +148,53 @@ TEST_F(GLRendererTest, BlendedThingsDrawOverTheOpaqueOnes) {
     EXPECT_GT(white.b, 200);
 }
 
+TEST_F(GLRendererTest, BlendedNeighboursThatDrawAlikeAreOneDrawInTheirOrder) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // Made near to far, so that only the sort puts them back to front.
+    const struct {
+        float z;
+        glm::vec4 color;
+    } panes[] = {{2.0f, {1, 0, 0, 0.5f}}, {3.0f, {0, 1, 0, 0.5f}}, {4.0f, {0, 0, 1, 0.5f}}};
+    for (const auto& pane : panes) {
+        GameObject& object = GameObject::Create("Pane");
+        object.transform().SetPosition({0.0f, 0.0f, pane.z});
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.color = pane.color;
+        sprite.size = {0.5f * pane.z, 0.5f * pane.z};
+    }
+    const auto centre = [this] {
+        EXPECT_TRUE(renderer_->SaveScreenshot(file()));
+        const Picture picture(file());
+        return picture.loaded() ? picture.At(160, 120) : Rgb{-1, -1, -1};
+    };
+
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    // Blue, then green over it, then red over both.
+    const Rgb alike = centre();
+    EXPECT_NEAR(alike.r, 128, 3);
+    EXPECT_NEAR(alike.g, 64, 3);
+    EXPECT_NEAR(alike.b, 32, 3);
+
+    // A glass box between the far pane and the others splits the run there.
+    auto glass = std::make_shared<Material>();
+    glass->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    glass->transparent = true;
+    glass->unlit = true;
+    GameObject& box = GameObject::Create("Glass");
+    box.transform().SetPosition({0.0f, 0.0f, 3.5f});
+    box.transform().SetLocalScale({0.2f, 0.2f, 0.01f});
+    box.AddComponent<MeshRenderer>(MeshBuilder::Box(), glass);
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    const Rgb split = centre();
+    EXPECT_NEAR(split.r, 160, 3);
+    EXPECT_NEAR(split.g, 96, 3);
+    EXPECT_NEAR(split.b, 48, 3);
+}
+
 TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
     MeshRenderer& boxRenderer = BuildRedBoxScene();
     auto grey = std::make_shared<Material>();
