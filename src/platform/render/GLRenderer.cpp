@@ -456,14 +456,29 @@ void GLRenderer::State::DrawSilhouettes(std::size_t first, std::size_t end, std:
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UseMeshProgram(meshPrograms[kFlat], viewProjection);
+    // The flat look has no material: every run of small meshes is one draw.
     for (std::size_t from = first; from < end;) {
         std::size_t to = from + 1;
         while (to < end && drawItems[to].mesh == drawItems[from].mesh) {
             ++to;
         }
+        const std::size_t silhouettes = drawItems.size() - seenFrom;
+        if (GLMeshBatch::Fits(*drawItems[from].mesh)) {
+            while (to < end && GLMeshBatch::Fits(*drawItems[to].mesh)) {
+                ++to;
+            }
+            meshBatch.Clear();
+            for (std::size_t i = from; i < to; ++i) {
+                meshBatch.Add(*drawItems[i].mesh, instances[i + silhouettes]);
+            }
+            meshBatch.Draw();
+            ++stats.drawCalls;
+            from = to;
+            continue;
+        }
         const GLMeshEntry& entry = MeshEntry(*drawItems[from].mesh);
         glBindVertexArray(entry.vao);
-        PointInstanceAttributes(drawItems.size() + from - seenFrom);
+        PointInstanceAttributes(from + silhouettes);
         const auto count = static_cast<GLsizei>(to - from);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
@@ -493,7 +508,8 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
               [](const GLDrawGroup& a, const GLDrawGroup& b) { return a.distance < b.distance; });
     const Material* currentMaterial = nullptr;
     const GLProgram* currentProgram = nullptr;
-    for (const GLDrawGroup& group : drawGroups) {
+    for (std::size_t g = 0; g < drawGroups.size();) {
+        const GLDrawGroup& group = drawGroups[g];
         const GLDrawItem& item = drawItems[group.first];
         if (item.material != currentMaterial) {
             currentMaterial = item.material;
@@ -504,6 +520,30 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
             }
             SetMaterial(program, *currentMaterial);
         }
+        // Neighbours in the order of small meshes of this material (the
+        // parts of fighters of different models) are one draw, in the same
+        // order.
+        std::size_t run = g + 1;
+        if (GLMeshBatch::Fits(*item.mesh)) {
+            while (run < drawGroups.size() &&
+                   drawItems[drawGroups[run].first].material == currentMaterial &&
+                   GLMeshBatch::Fits(*drawItems[drawGroups[run].first].mesh)) {
+                ++run;
+            }
+        }
+        if (run > g + 1) {
+            meshBatch.Clear();
+            for (std::size_t k = g; k < run; ++k) {
+                for (std::size_t i = drawGroups[k].first; i < drawGroups[k].end; ++i) {
+                    meshBatch.Add(*drawItems[i].mesh, instances[i]);
+                }
+            }
+            stats.triangles += meshBatch.Draw();
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(meshBatch.meshCount());
+            g = run;
+            continue;
+        }
         const GLMeshEntry& entry = MeshEntry(*item.mesh);
         glBindVertexArray(entry.vao);
         PointInstanceAttributes(group.first);
@@ -512,6 +552,7 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
         ++stats.drawCalls;
         stats.instances += count;
         stats.triangles += item.mesh->triangleCount() * count;
+        ++g;
     }
 }
 

@@ -23,17 +23,6 @@ namespace {
 // has most likely gone.
 constexpr std::int64_t kEvictAfterFrames = 600;
 
-// Attribute locations shared by the programs.
-enum Attribute : GLuint {
-    kPosition = 0,
-    kNormal = 1,
-    kColor = 2,
-    kUv = 3,
-    // Four columns of the model matrix, then the instance colour.
-    kInstanceModel = 4,
-    kInstanceColor = 8,
-};
-
 // The bodies are written in the common part of GLSL 330 and GLSL ES 300; only
 // the first lines differ.
 constexpr const char* kDesktopHeader = "#version 330 core\n";
@@ -326,6 +315,7 @@ void GLRenderer::State::BuildStaticBuffers() {
 }
 
 void GLRenderer::State::Release() {
+    meshBatch.Release();
     stillPictures.clear();
     cameraTargets.clear();
     for (auto& [id, entry] : meshes) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/GLCameraTarget.h"
+#include "platform/render/GLMeshBatch.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStillPicture.h"
 
@@ -25,6 +26,17 @@ class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class TrailRenderer;
+
+// Attribute locations shared by the programs.
+enum GLAttribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kColor = 2,
+    kUv = 3,
+    // Four columns of the model matrix, then the instance colour.
+    kInstanceModel = 4,
+    kInstanceColor = 8,
+};
 
 // Per-instance data of every instanced draw: the model matrix and a colour
 // that multiplies the mesh's.
@@ -131,6 +143,8 @@ struct GLRenderer::State {
     unsigned uiIndexBuffer = 0;
     std::size_t uiCapacity = 0;
     std::size_t uiIndexCapacity = 0;
+    // Small meshes of one look that would each be a draw of their own.
+    GLMeshBatch meshBatch;
 
     std::unordered_map<std::uint64_t, GLMeshEntry> meshes;
     std::unordered_map<std::uint64_t, GLTextureEntry> textures;

@@ -235,6 +235,40 @@ TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
     EXPECT_LT(seen.g, 30);
 }
 
+TEST_F(GLRendererTest, SmallMeshesOfOneMaterialAreOneDrawThatLooksAsTheirOwnDraws) {
+    MeshRenderer& box = BuildRedBoxScene();
+    box.transform().SetRotation(glm::quat(glm::vec3(0.4f, 0.7f, 0.0f)));
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({0.5f, 0.3f, 3.5f});
+    ball.transform().SetLocalScale({0.8f, 1.2f, 0.8f});
+    MeshRenderer& sphere =
+        ball.AddComponent<MeshRenderer>(MeshBuilder::Sphere(0.5f, 10, 6), box.material());
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    ASSERT_TRUE(renderer_->SaveScreenshot(folder() / "batched.png"));
+
+    // The same look in a material of its own: a draw of its own.
+    sphere.SetMaterial(std::make_shared<Material>(*box.material()));
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+    ASSERT_TRUE(renderer_->SaveScreenshot(folder() / "apart.png"));
+    const Picture batched(folder() / "batched.png");
+    const Picture apart(folder() / "apart.png");
+    ASSERT_TRUE(batched.loaded() && apart.loaded());
+    EXPECT_TRUE(batched.SameAs(apart));
+
+    // Behind a wall, both silhouettes are one draw too, and both bodies one.
+    sphere.SetMaterial(box.material());
+    box.silhouette = sphere.silhouette = {0.0f, 1.0f, 0.0f, 0.5f};
+    auto grey = std::make_shared<Material>();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    wall.transform().SetLocalScale({3.0f, 3.0f, 0.1f});
+    wall.AddComponent<MeshRenderer>(MeshBuilder::Box(), grey);
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+}
+
 TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {
     BuildRedBoxScene();
     Camera& world = *Camera::main();
