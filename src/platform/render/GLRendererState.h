@@ -3,7 +3,10 @@
 // Private to the GL renderer's sources. GL handles are kept as plain unsigned
 // integers so that this header needs no GL header.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -19,6 +22,7 @@
 namespace gemfall {
 
 class Camera;
+class GameObject;
 class Mesh;
 class Texture;
 struct Material;
@@ -117,7 +121,62 @@ struct GLBlendItem {
     // Its first instance in the pass' instance list (a particle system has
     // one a particle, a trail none).
     std::size_t firstInstance = 0;
+    // The run of the pass it is drawn in.
+    std::size_t run = 0;
 };
+
+// Blended things drawn in one draw: the first of them in the blended order,
+// the window area they cover (normalised device x, y: min, then max) and
+// where they go in the pass' order.
+struct GLBlendRun {
+    std::size_t first = 0;
+    glm::vec4 area{0.0f};
+    std::size_t count = 0;
+    std::size_t next = 0;
+};
+
+// The six planes of a view-projection (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = row3 + row0;
+        planes[1] = row3 - row0;
+        planes[2] = row3 + row1;
+        planes[3] = row3 - row1;
+        planes[4] = row3 + row2;
+        planes[5] = row3 - row2;
+        for (glm::vec4& p : planes) {
+            p /= glm::length(glm::vec3(p));
+        }
+    }
+
+    bool SphereVisible(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+inline float MaxScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+// Whether the camera's culling mask lets the object's drawing layer through.
+bool InMask(const Camera& camera, const GameObject& object);
+GLMeshLook LookOf(const Material& material);
+// Straight (not premultiplied) alpha over what is there; destination alpha
+// accumulates coverage.
+void BlendStraightAlpha();
 
 // Which of a camera's opaque things a pass draws: all, the still ones kept
 // in its picture, or the others.
@@ -166,6 +225,9 @@ struct GLRenderer::State {
     std::vector<GLDrawGroup> drawGroups;
     std::vector<GLInstance> instances;
     std::vector<GLBlendItem> blendItems;
+    std::vector<GLBlendRun> blendRuns;
+    // Indices of blendItems, run by run.
+    std::vector<std::size_t> blendOrder;
     std::vector<GLColorVertex> colorVertices;
     std::vector<std::uint8_t> screenshotPixels;
 
@@ -220,10 +282,18 @@ struct GLRenderer::State {
     void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
     void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
-    // Whether two blended things next to each other in the order can be one
-    // instanced draw: the same mesh and material, the same sprite picture,
-    // particles of the same picture and blending, or both trails.
+    // Whether two blended things can be one instanced draw: the same mesh
+    // and material, the same sprite picture, particles of the same picture
+    // and blending, or both trails.
     static bool DrawsAlike(const GLBlendItem& a, const GLBlendItem& b);
+    // Puts the sorted blended things into runs of one draw each: a thing
+    // joins an earlier run that draws alike when nothing drawn between them
+    // meets it on screen, so that every pixel blends in the same order.
+    // Runs this far back are looked at.
+    static constexpr std::size_t kBlendLookBack = 16;
+    void GroupBlended(const glm::mat4& viewProjection);
+    glm::vec4 ScreenArea(const GLBlendItem& item, const glm::mat4& viewProjection) const;
+    static bool Overlap(const glm::vec4& a, const glm::vec4& b);
     // `count` instances of the pass' list from the item's first: one draw.
     void DrawTransparentMeshes(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
     void DrawSprites(const GLBlendItem& item, int count, const glm::mat4& viewProjection);

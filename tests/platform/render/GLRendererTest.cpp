@@ -195,6 +195,52 @@ TEST_F(GLRendererTest, BlendedNeighboursThatDrawAlikeAreOneDrawInTheirOrder) {
     EXPECT_NEAR(split.b, 48, 3);
 }
 
+TEST_F(GLRendererTest, ABlendedThingJoinsAnEarlierDrawOfItsLookOnlyPastThingsItDoesNotMeet) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    const auto pane = [](glm::vec3 at, glm::vec4 color) {
+        GameObject& object = GameObject::Create("Pane");
+        object.transform().SetPosition(at);
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.color = color;
+        sprite.size = {0.3f * at.z, 0.3f * at.z};
+    };
+    pane({-0.6f, 0.0f, 6.0f}, {1, 0, 0, 0.5f});
+    pane({-0.6f, 0.0f, 4.0f}, {0, 1, 0, 0.5f});
+    // Between the two panes in the blended order, off to the side.
+    auto glass = std::make_shared<Material>();
+    glass->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    glass->transparent = true;
+    glass->unlit = true;
+    GameObject& box = GameObject::Create("Glass");
+    box.transform().SetPosition({1.2f, 0.0f, 5.0f});
+    box.transform().SetLocalScale({0.4f, 0.4f, 0.01f});
+    box.AddComponent<MeshRenderer>(MeshBuilder::Box(), glass);
+    const auto panes = [this] {
+        EXPECT_TRUE(renderer_->SaveScreenshot(file()));
+        const Picture picture(file());
+        const glm::vec3 at = Camera::main()->WorldToScreenPoint({-0.6f, 0.0f, 4.0f});
+        return picture.loaded() ? picture.At(static_cast<int>(at.x), 240 - static_cast<int>(at.y))
+                                : Rgb{-1, -1, -1};
+    };
+
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+    const Rgb apart = panes();
+    EXPECT_NEAR(apart.r, 64, 3) << "green over red";
+    EXPECT_NEAR(apart.g, 128, 3);
+
+    // In front of the far pane, the glass is drawn between them again.
+    box.transform().SetPosition({-0.6f, 0.0f, 5.0f});
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    const Rgb between = panes();
+    EXPECT_NEAR(between.r, 96, 3) << "green over the glass over red";
+    EXPECT_NEAR(between.g, 191, 3);
+    EXPECT_NEAR(between.b, 64, 3);
+}
+
 TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
     MeshRenderer& boxRenderer = BuildRedBoxScene();
     auto grey = std::make_shared<Material>();
