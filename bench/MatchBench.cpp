@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -406,21 +407,28 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
         TraceAllocations(true);
     }
+    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
+    double drawCalls = 0.0;
+    int mostDrawCalls = 0;
     for (auto _ : state) {
         match.EnsurePlay(state);
         const auto start = Clock::now();
         match.Frame();
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        drawCalls += stats.drawCalls;
+        mostDrawCalls = std::max(mostDrawCalls, stats.drawCalls);
     }
     TraceAllocations(false);
     match.Report(state);
     match.ReportAllocations(state);
-    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
     // Rasterised in play instead of while loading.
     state.counters["glyphs_made"] = glyphs() - glyphsBefore;
-    state.counters["draw_calls"] = stats.drawCalls;
+    // A frame's draws follow what is in view: their mean and the most.
+    state.counters["draw_calls"] =
+        drawCalls / static_cast<double>(std::max<std::size_t>(frameTimes.size(), 1));
+    state.counters["draw_calls_max"] = mostDrawCalls;
     state.counters["triangles"] = stats.triangles;
 }
 BENCHMARK(BM_MatchStepWindowed)
