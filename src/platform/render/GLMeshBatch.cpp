@@ -18,14 +18,10 @@ struct GLBatchVertex {
 
 namespace {
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 // Fills `buffer` with `bytes` from `data`, orphaning its storage first so
 // that the driver never waits for a draw still reading the old contents.
-void Upload(GLenum target, unsigned buffer, std::size_t& capacity, const void* data,
-            std::size_t bytes) {
+void UploadStream(GLenum target, unsigned buffer, std::size_t& capacity, const void* data,
+                  std::size_t bytes) {
     glBindBuffer(target, buffer);
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
@@ -68,10 +64,10 @@ int GLMeshBatch::Draw() {
         SetUp();
     }
     glBindVertexArray(vao_);
-    Upload(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, vertices_.data(),
-           vertices_.size() * sizeof(GLBatchVertex));
-    Upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, indexCapacity_, indices_.data(),
-           indices_.size() * sizeof(std::uint32_t));
+    UploadStream(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, vertices_.data(),
+                 vertices_.size() * sizeof(GLBatchVertex));
+    UploadStream(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, indexCapacity_, indices_.data(),
+                 indices_.size() * sizeof(std::uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     return static_cast<int>(indices_.size() / 3);
 }
@@ -86,18 +82,15 @@ void GLMeshBatch::SetUp() {
     const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(GLBatchVertex),
-                              Offset(offset));
+                              reinterpret_cast<const void*>(offset));
     };
     attribute(kPosition, 3, offsetof(GLBatchVertex, vertex) + offsetof(MeshVertex, position));
     attribute(kNormal, 3, offsetof(GLBatchVertex, vertex) + offsetof(MeshVertex, normal));
     attribute(kColor, 4, offsetof(GLBatchVertex, vertex) + offsetof(MeshVertex, color));
     attribute(kUv, 2, offsetof(GLBatchVertex, vertex) + offsetof(MeshVertex, uv));
-    for (GLuint column = 0; column < 4; ++column) {
-        attribute(kInstanceModel + column, 4,
-                  offsetof(GLBatchVertex, instance) + offsetof(GLInstance, model) +
-                      column * sizeof(glm::vec4));
-    }
-    attribute(kInstanceColor, 4, offsetof(GLBatchVertex, instance) + offsetof(GLInstance, color));
+    // The instance's data sits beside every vertex, read once per vertex.
+    EnableInstanceAttributes(false);
+    PointInstanceAttributesAt(offsetof(GLBatchVertex, instance), sizeof(GLBatchVertex));
 }
 
 void GLMeshBatch::Release() {

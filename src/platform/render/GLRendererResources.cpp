@@ -244,15 +244,31 @@ const void* Offset(std::size_t bytes) {
 // Instance attributes read the instance buffer once per instance.
 void SetUpInstanceAttributes(GLuint instanceBuffer) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(kInstanceModel + column);
-        glVertexAttribDivisor(kInstanceModel + column, 1);
-    }
-    glEnableVertexAttribArray(kInstanceColor);
-    glVertexAttribDivisor(kInstanceColor, 1);
+    EnableInstanceAttributes(true);
 }
 
 }  // namespace
+
+void EnableInstanceAttributes(bool perInstance) {
+    const GLuint divisor = perInstance ? 1 : 0;
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceModel + column);
+        glVertexAttribDivisor(kInstanceModel + column, divisor);
+    }
+    glEnableVertexAttribArray(kInstanceColor);
+    glVertexAttribDivisor(kInstanceColor, divisor);
+}
+
+void PointInstanceAttributesAt(std::size_t base, std::size_t stride) {
+    const auto gap = static_cast<GLsizei>(stride);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, gap,
+            Offset(base + offsetof(GLInstance, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, gap,
+                          Offset(base + offsetof(GLInstance, color)));
+}
 
 bool GLRenderer::State::BuildPrograms() {
     const char* header = esShaders ? kEsHeader : kDesktopHeader;
@@ -459,14 +475,7 @@ void GLRenderer::State::UploadInstances(const GLInstance* data, std::size_t coun
 
 void GLRenderer::State::PointInstanceAttributes(std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t base = first * sizeof(GLInstance);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(
-            kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
-            Offset(base + offsetof(GLInstance, model) + column * sizeof(glm::vec4)));
-    }
-    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
-                          Offset(base + offsetof(GLInstance, color)));
+    PointInstanceAttributesAt(first * sizeof(GLInstance), sizeof(GLInstance));
 }
 
 void GLRenderer::State::UploadColorVertices(const GLColorVertex* data, std::size_t count) {

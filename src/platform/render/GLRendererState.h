@@ -171,6 +171,13 @@ inline float MaxScale(const glm::mat4& model) {
                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
+// The instance attributes of the bound vertex array: advanced once per
+// instance (instanced draws) or once per vertex (GLMeshBatch), and read from
+// records `stride` bytes apart whose GLInstance starts `base` bytes into the
+// bound array buffer. One home for both, so that they never differ.
+void EnableInstanceAttributes(bool perInstance);
+void PointInstanceAttributesAt(std::size_t base, std::size_t stride);
+
 // Whether the camera's culling mask lets the object's drawing layer through.
 bool InMask(const Camera& camera, const GameObject& object);
 GLMeshLook LookOf(const Material& material);
