@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -18,14 +19,13 @@
 #include "app/SceneBuilders.h"
 #include "content/BrainBuilder.h"
 #include "content/FighterFactory.h"
-#include "content/HudBuilder.h"
 #include "content/StageBuilder.h"
 #include "data/CSVReader.h"
 #include "data/JsonReader.h"
 #include "data/TableManager.h"
 #include "fighter/PlayCharacter.h"
+#include "match/ForwardingGamePlayView.h"
 #include "match/GamePlayManager.h"
-#include "match/GamePlayView.h"
 #include "match/StageInfo.h"
 #include "match/StageList.h"
 #include "platform/core/Engine.h"
@@ -36,6 +36,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UISystem.h"
 #include "shell/GameManager.h"
+#include "ui/UIManager.h"
 #include "ui/match/UIPlay.h"
 
 namespace gemfall::bench {
@@ -137,31 +138,30 @@ private:
     fs::path root_;
 };
 
-// The match's screens in a benchmark: the HUD when there is one; the respawn
-// offer is taken, as a player who watches the advertisement would.
-class BenchView final : public GamePlayView {
+// The match's screens in a benchmark: the scene's own interface switched to
+// the match as in play (the lobby and its stage put away), the HUD drawn or
+// hidden; the respawn offer is taken, as a player who watches the
+// advertisement would, and no other pop-up opens.
+class BenchView final : public ForwardingGamePlayView {
 public:
-    explicit BenchView(UIPlay* hud) : hud_(hud) {}
+    explicit BenchView(bool hud) : hud_(hud) {}
 
-    void ResetHUD() override { Screen().ResetHUD(); }
-    void InitPlay() override { Screen().InitPlay(); }
-    void SetReady(int sign) override { Screen().SetReady(sign); }
-    void SetAliveCount(int count) override { Screen().SetAliveCount(count); }
-    void SetKillInfo(const std::string& killer, const std::string& victim) override {
-        Screen().SetKillInfo(killer, victim);
+    void InitPlay() override {
+        UIManager& ui = *UIManager::instance();
+        ui.InitPlay();
+        if (UIPlay* play = ui.GetPlayUI(); play != nullptr && !hud_) {
+            play->gameObject().SetActive(false);
+        }
     }
-    void SetKillUserInfo(const std::string& killer, const std::string& victim) override {
-        Screen().SetKillUserInfo(killer, victim);
-    }
-    void SetGamePauseFlag(bool enable) override { Screen().SetGamePauseFlag(enable); }
-    void ReadyGameResult() override { Screen().ReadyGameResult(); }
     void OpenRespawnOffer(int, int, std::function<void(int)> answer) override { answer(1); }
 
-private:
-    GamePlayView& Screen() { return hud_ != nullptr ? static_cast<GamePlayView&>(*hud_) : plain_; }
+protected:
+    GamePlayView* Forward() const override {
+        return hud_ ? UIManager::instance()->GetPlayUI() : nullptr;
+    }
 
-    UIPlay* hud_;
-    GamePlayView plain_;
+private:
+    bool hud_;
 };
 
 // The main scene with the match of the bench stage: one step of `fighters`
@@ -180,7 +180,7 @@ public:
             engine_.RunFrame();
         }
         match_ = GamePlayManager::instance();
-        view_ = std::make_unique<BenchView>(hud ? &HudBuilder::Build() : nullptr);
+        view_ = std::make_unique<BenchView>(hud);
         match_->view = view_.get();
 
         StageList& stages = *StageList::instance();
@@ -385,9 +385,9 @@ BENCHMARK(BM_MatchStepAllocations)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(12000);
 
-// The same step of 30 fighters in the real window at 1280x720 with the real
-// renderer and the match HUD (without it when the second argument is 0, to
-// tell the HUD's share): median frame time, and the malloc-family calls of
+// The same step of 30 or 50 fighters in the real window at 1280x720 with the
+// real renderer and the match HUD (without it when the second argument is 0,
+// to tell the HUD's share): median frame time, and the malloc-family calls of
 // its frames (the GL driver's among them).
 void BM_MatchStepWindowed(benchmark::State& state) {
     const BenchDataFolder data;
@@ -407,26 +407,34 @@ void BM_MatchStepWindowed(benchmark::State& state) {
     if (std::getenv("GEMFALL_TRACE_ALLOCATIONS") != nullptr) {
         TraceAllocations(true);
     }
+    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
+    double drawCalls = 0.0;
+    int mostDrawCalls = 0;
     for (auto _ : state) {
         match.EnsurePlay(state);
         const auto start = Clock::now();
         match.Frame();
         frameTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        drawCalls += stats.drawCalls;
+        mostDrawCalls = std::max(mostDrawCalls, stats.drawCalls);
     }
     TraceAllocations(false);
     match.Report(state);
     match.ReportAllocations(state);
-    const auto& stats = static_cast<GLRenderer&>(engine->renderer()).lastFrameStats();
     state.counters["median_ms"] = Median(frameTimes);
     // Rasterised in play instead of while loading.
     state.counters["glyphs_made"] = glyphs() - glyphsBefore;
-    state.counters["draw_calls"] = stats.drawCalls;
+    // A frame's draws follow what is in view: their mean and the most.
+    state.counters["draw_calls"] =
+        drawCalls / static_cast<double>(std::max<std::size_t>(frameTimes.size(), 1));
+    state.counters["draw_calls_max"] = mostDrawCalls;
     state.counters["triangles"] = stats.triangles;
 }
 BENCHMARK(BM_MatchStepWindowed)
     ->Args({30, 1})
     ->Args({30, 0})
+    ->Args({50, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5.0);
 

@@ -536,8 +536,10 @@ void GamePlayManager::Die(PlayCharacter& character, int enemy) {
         }
     }
     const bool monster = character.GetTeamSide() == PlayerID::npc;
-    const auto nameOf = [](const PlayCharacter& fighter) {
-        return fighter.GetCharacterInfo() ? fighter.GetCharacterInfo()->nickName : std::string();
+    // Read where they are: a fall in play copies no names.
+    static const std::string kNoName;
+    const auto nameOf = [](const PlayCharacter& fighter) -> const std::string& {
+        return fighter.GetCharacterInfo() ? fighter.GetCharacterInfo()->nickName : kNoName;
     };
     if (killer != nullptr && !monster) {
         View().SetKillInfo(nameOf(*killer), nameOf(character));

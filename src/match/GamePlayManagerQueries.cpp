@@ -97,6 +97,9 @@ DropItem* GamePlayManager::GetNearestGem(const glm::vec3& pos, float maxDistance
 
 void GamePlayManager::ReservePools() {
     ReserveFootPrints(gameInfo.startPlayerCount);
+    // Every fall of the step is filed, and healing items drop in play.
+    stepPlaces.reserve(static_cast<std::size_t>(std::max(0, gameInfo.totalPlayerCount)));
+    createHPItemList.reserve(kHPItemReserve);
     SceneObjectPool* pool = SceneObjectPool::Registered();
     if (pool == nullptr) {
         return;

@@ -42,41 +42,13 @@ constexpr float kShadowAlpha = 0.45f;
 constexpr float kShadowFadeHeight = 8.0f;
 constexpr float kShadowMinimumShare = 0.25f;
 
-// The six planes of a view-projection (inside: dot(plane.xyz, p) + plane.w >= 0).
-struct Frustum {
-    glm::vec4 planes[6];
-
-    explicit Frustum(const glm::mat4& m) {
-        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes[0] = row3 + row0;
-        planes[1] = row3 - row0;
-        planes[2] = row3 + row1;
-        planes[3] = row3 - row1;
-        planes[4] = row3 + row2;
-        planes[5] = row3 - row2;
-        for (glm::vec4& p : planes) {
-            p /= glm::length(glm::vec3(p));
-        }
+void LogErrors(const char* where) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        Log::Error("OpenGL error 0x", std::hex, error, " in ", where);
     }
-
-    bool SphereVisible(const glm::vec3& centre, float radius) const {
-        for (const glm::vec4& p : planes) {
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-float MaxScale(const glm::mat4& model) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
+
+}  // namespace
 
 bool InMask(const Camera& camera, const GameObject& object) {
     const int layer = object.drawLayer();
@@ -90,19 +62,9 @@ GLMeshLook LookOf(const Material& material) {
     return material.texture ? kLitTextured : kLit;
 }
 
-// Straight (not premultiplied) alpha over what is there; destination alpha
-// accumulates coverage.
 void BlendStraightAlpha() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
-
-void LogErrors(const char* where) {
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        Log::Error("OpenGL error 0x", std::hex, error, " in ", where);
-    }
-}
-
-}  // namespace
 
 GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
 
@@ -457,14 +419,29 @@ void GLRenderer::State::DrawSilhouettes(std::size_t first, std::size_t end, std:
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UseMeshProgram(meshPrograms[kFlat], viewProjection);
+    // The flat look has no material: every run of small meshes is one draw.
     for (std::size_t from = first; from < end;) {
         std::size_t to = from + 1;
         while (to < end && drawItems[to].mesh == drawItems[from].mesh) {
             ++to;
         }
+        const std::size_t silhouettes = drawItems.size() - seenFrom;
+        if (GLMeshBatch::Fits(*drawItems[from].mesh)) {
+            while (to < end && GLMeshBatch::Fits(*drawItems[to].mesh)) {
+                ++to;
+            }
+            meshBatch.Clear();
+            for (std::size_t i = from; i < to; ++i) {
+                meshBatch.Add(*drawItems[i].mesh, instances[i + silhouettes]);
+            }
+            meshBatch.Draw();
+            ++stats.drawCalls;
+            from = to;
+            continue;
+        }
         const GLMeshEntry& entry = MeshEntry(*drawItems[from].mesh);
         glBindVertexArray(entry.vao);
-        PointInstanceAttributes(drawItems.size() + from - seenFrom);
+        PointInstanceAttributes(from + silhouettes);
         const auto count = static_cast<GLsizei>(to - from);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
@@ -494,7 +471,8 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
               [](const GLDrawGroup& a, const GLDrawGroup& b) { return a.distance < b.distance; });
     const Material* currentMaterial = nullptr;
     const GLProgram* currentProgram = nullptr;
-    for (const GLDrawGroup& group : drawGroups) {
+    for (std::size_t g = 0; g < drawGroups.size();) {
+        const GLDrawGroup& group = drawGroups[g];
         const GLDrawItem& item = drawItems[group.first];
         if (item.material != currentMaterial) {
             currentMaterial = item.material;
@@ -505,6 +483,30 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
             }
             SetMaterial(program, *currentMaterial);
         }
+        // Neighbours in the order of small meshes of this material (the
+        // parts of fighters of different models) are one draw, in the same
+        // order.
+        std::size_t run = g + 1;
+        if (GLMeshBatch::Fits(*item.mesh)) {
+            while (run < drawGroups.size() &&
+                   drawItems[drawGroups[run].first].material == currentMaterial &&
+                   GLMeshBatch::Fits(*drawItems[drawGroups[run].first].mesh)) {
+                ++run;
+            }
+        }
+        if (run > g + 1) {
+            meshBatch.Clear();
+            for (std::size_t k = g; k < run; ++k) {
+                for (std::size_t i = drawGroups[k].first; i < drawGroups[k].end; ++i) {
+                    meshBatch.Add(*drawItems[i].mesh, instances[i]);
+                }
+            }
+            stats.triangles += meshBatch.Draw();
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(meshBatch.meshCount());
+            g = run;
+            continue;
+        }
         const GLMeshEntry& entry = MeshEntry(*item.mesh);
         glBindVertexArray(entry.vao);
         PointInstanceAttributes(group.first);
@@ -513,6 +515,7 @@ void GLRenderer::State::DrawItems(std::size_t first, std::size_t end,
         ++stats.drawCalls;
         stats.instances += count;
         stats.triangles += item.mesh->triangleCount() * count;
+        ++g;
     }
 }
 
@@ -565,219 +568,6 @@ void GLRenderer::State::DrawShadows(const Camera& camera, const glm::mat4& viewP
     ++stats.drawCalls;
     stats.instances += static_cast<int>(instances.size());
     glDepthMask(GL_TRUE);
-}
-
-void GLRenderer::State::DrawBlended(const Camera& camera, const glm::mat4& viewProjection) {
-    const Frustum frustum(viewProjection);
-    const glm::vec3 eye = camera.transform().position();
-    const glm::vec3 forward = camera.transform().forward();
-    const auto distanceOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
-
-    blendItems.clear();
-    for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
-        const Mesh* mesh = renderer->mesh().get();
-        const Material* material = renderer->material().get();
-        if (mesh == nullptr || material == nullptr || !material->transparent ||
-            !InMask(camera, renderer->gameObject())) {
-            continue;
-        }
-        const glm::mat4 model = renderer->transform().localToWorldMatrix();
-        const glm::vec3 centre(model * glm::vec4(mesh->bounds().center(), 1.0f));
-        if (frustum.SphereVisible(centre,
-                                  glm::length(mesh->bounds().extents()) * MaxScale(model))) {
-            blendItems.push_back({distanceOf(centre), GLBlendItem::Kind::Mesh, renderer, model});
-        }
-    }
-    for (const SpriteRenderer* sprite : SpriteRenderer::enabledRenderers()) {
-        if (!InMask(camera, sprite->gameObject())) {
-            continue;
-        }
-        const glm::mat4 model =
-            glm::scale(sprite->transform().localToWorldMatrix(), glm::vec3(sprite->size, 1.0f));
-        const glm::vec3 centre(model[3]);
-        if (frustum.SphereVisible(centre, MaxScale(model))) {
-            blendItems.push_back({distanceOf(centre), GLBlendItem::Kind::Sprite, sprite, model});
-        }
-    }
-    for (const ParticleSystem* system : ParticleSystem::enabledSystems()) {
-        if (system->particleCount() > 0 && InMask(camera, system->gameObject())) {
-            blendItems.push_back({distanceOf(system->transform().position()),
-                                  GLBlendItem::Kind::Particles, system, glm::mat4(1.0f)});
-        }
-    }
-    for (const TrailRenderer* trail : TrailRenderer::enabledRenderers()) {
-        if (trail->pointCount() > 0 && InMask(camera, trail->gameObject())) {
-            blendItems.push_back({distanceOf(trail->transform().position()),
-                                  GLBlendItem::Kind::Trail, trail, glm::mat4(1.0f)});
-        }
-    }
-    if (blendItems.empty()) {
-        return;
-    }
-    // Far to near, so that each blends over what lies behind it.
-    std::sort(blendItems.begin(), blendItems.end(),
-              [](const GLBlendItem& a, const GLBlendItem& b) { return a.distance > b.distance; });
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    BlendStraightAlpha();
-    for (const GLBlendItem& item : blendItems) {
-        switch (item.kind) {
-            case GLBlendItem::Kind::Mesh:
-                DrawTransparentMesh(item, viewProjection);
-                break;
-            case GLBlendItem::Kind::Sprite:
-                DrawSprite(item, viewProjection);
-                break;
-            case GLBlendItem::Kind::Particles:
-                DrawParticles(*static_cast<const ParticleSystem*>(item.object), camera,
-                              viewProjection);
-                break;
-            case GLBlendItem::Kind::Trail: {
-                AppendTrail(*static_cast<const TrailRenderer*>(item.object), camera);
-                const bool last = &item == &blendItems.back();
-                if (last || (&item + 1)->kind != GLBlendItem::Kind::Trail) {
-                    FlushTrails(viewProjection);
-                }
-                break;
-            }
-        }
-    }
-    glDepthMask(GL_TRUE);
-}
-
-void GLRenderer::State::DrawTransparentMesh(const GLBlendItem& item,
-                                            const glm::mat4& viewProjection) {
-    const auto& renderer = *static_cast<const MeshRenderer*>(item.object);
-    const Material& material = *renderer.material();
-    const GLInstance instance{item.model, material.color};
-    UploadInstances(&instance, 1);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(frontFace);
-    const GLProgram& program = meshPrograms[LookOf(material)];
-    UseMeshProgram(program, viewProjection);
-    SetMaterial(program, material);
-    const GLMeshEntry& entry = MeshEntry(*renderer.mesh());
-    glBindVertexArray(entry.vao);
-    PointInstanceAttributes(0);
-    glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-    ++stats.drawCalls;
-    ++stats.instances;
-    stats.triangles += renderer.mesh()->triangleCount();
-}
-
-void GLRenderer::State::DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection) {
-    const auto& sprite = *static_cast<const SpriteRenderer*>(item.object);
-    const GLInstance instance{item.model, sprite.color};
-    UploadInstances(&instance, 1);
-    glDisable(GL_CULL_FACE);
-    UseProgram(quadProgram);
-    glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(quadProgram.spot, 0);
-    glUniform1i(quadProgram.textured, sprite.texture ? 1 : 0);
-    if (sprite.texture) {
-        BindTexture(*sprite.texture);
-    }
-    glBindVertexArray(quadVao);
-    PointInstanceAttributes(0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
-    ++stats.drawCalls;
-    ++stats.instances;
-}
-
-void GLRenderer::State::DrawParticles(const ParticleSystem& system, const Camera& camera,
-                                      const glm::mat4& viewProjection) {
-    // Billboards: each quad turned like the camera, so it faces the view.
-    const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
-    instances.clear();
-    for (int i = 0; i < system.particleCount(); ++i) {
-        const Particle& p = system.GetParticle(i);
-        const float size = system.SizeOf(p);
-        glm::mat4 model = facing * size;
-        model[3] = glm::vec4(p.position, 1.0f);
-        instances.push_back({model, system.ColorOf(p)});
-    }
-    UploadInstances(instances.data(), instances.size());
-    glDisable(GL_CULL_FACE);
-    if (system.additive) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    }
-    UseProgram(quadProgram);
-    glUniformMatrix4fv(quadProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(quadProgram.textured, system.texture ? 1 : 0);
-    glUniform1i(quadProgram.spot, system.texture ? 0 : 1);
-    glUniform1f(quadProgram.spotInner, 0.0f);
-    if (system.texture) {
-        BindTexture(*system.texture);
-    }
-    glBindVertexArray(quadVao);
-    PointInstanceAttributes(0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances.size()));
-    ++stats.drawCalls;
-    stats.instances += static_cast<int>(instances.size());
-    if (system.additive) {
-        BlendStraightAlpha();
-    }
-}
-
-void GLRenderer::State::AppendTrail(const TrailRenderer& trail, const Camera& camera) {
-    const glm::vec3 eye = camera.transform().position();
-    const double now = Time::time();
-    const glm::vec3 head = trail.transform().position();
-    const int stored = trail.pointCount();
-    // The stored points, oldest first, then the object itself so the ribbon
-    // reaches it between drops.
-    const bool withHead = glm::distance(trail.GetPoint(stored - 1).position, head) > 1e-4f;
-    const int count = stored + (withHead ? 1 : 0);
-    if (count < 2) {
-        return;
-    }
-    const auto pointAt = [&](int i) { return i < stored ? trail.GetPoint(i).position : head; };
-    // Repeating the last corner of the strip so far and the first of this
-    // ribbon makes the triangles between them empty.
-    const bool joined = !colorVertices.empty();
-    if (joined) {
-        colorVertices.push_back(colorVertices.back());
-    }
-    for (int i = 0; i < count; ++i) {
-        const glm::vec3 p = pointAt(i);
-        const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(std::max(i - 1, 0));
-        glm::vec3 side = glm::cross(along, eye - p);
-        const float sideLength = glm::length(side);
-        side = sideLength > 1e-6f ? side / sideLength : glm::vec3(1.0f, 0.0f, 0.0f);
-        const double born = i < stored ? trail.GetPoint(i).time : now;
-        const float age =
-            trail.time > 0.0f
-                ? std::clamp(static_cast<float>((now - born) / trail.time), 0.0f, 1.0f)
-                : 0.0f;
-        const float width = trail.startWidth + (trail.endWidth - trail.startWidth) * age;
-        const glm::vec4 color = trail.startColor + (trail.endColor - trail.startColor) * age;
-        const float v = static_cast<float>(i) / static_cast<float>(count - 1);
-        colorVertices.push_back({p - side * (width * 0.5f), glm::vec2(0.0f, v), color});
-        if (joined && i == 0) {
-            colorVertices.push_back(colorVertices.back());
-        }
-        colorVertices.push_back({p + side * (width * 0.5f), glm::vec2(1.0f, v), color});
-    }
-}
-
-void GLRenderer::State::FlushTrails(const glm::mat4& viewProjection) {
-    if (colorVertices.size() < 3) {
-        colorVertices.clear();
-        return;
-    }
-    UploadColorVertices(colorVertices.data(), colorVertices.size());
-    glDisable(GL_CULL_FACE);
-    UseProgram(colorProgram);
-    glUniformMatrix4fv(colorProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(colorProgram.textured, 0);
-    glUniform1i(colorProgram.grayScale, 0);
-    glBindVertexArray(colorVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(colorVertices.size()));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(colorVertices.size()) - 2;
-    colorVertices.clear();
 }
 
 void GLRenderer::State::DrawInterface() {

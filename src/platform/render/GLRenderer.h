@@ -9,9 +9,11 @@ namespace gemfall {
 
 // The OpenGL 3.3 core renderer (shaders kept GLSL ES 300 compatible). For each
 // enabled camera in depth order: clear, opaque meshes instanced by mesh and
-// material, blob shadows, then blended things back to front (transparent
-// meshes, sprites, particles, trails); the interface last, over everything.
-// Needs the GL context of the window current on this thread.
+// material (small meshes of one material next to each other in the order in
+// one batch), blob shadows, then blended things back to front (transparent
+// meshes, sprites, particles, trails; neighbours that draw alike in one
+// draw); the interface last, over everything. Needs the GL context of the
+// window current on this thread.
 class GLRenderer final : public Renderer {
 public:
     // Null, with a log line, when the shaders cannot be built.

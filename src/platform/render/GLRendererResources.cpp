@@ -23,18 +23,6 @@ namespace {
 // has most likely gone.
 constexpr std::int64_t kEvictAfterFrames = 600;
 
-// Attribute locations shared by the programs.
-enum Attribute : GLuint {
-    kPosition = 0,
-    kNormal = 1,
-    kColor = 2,
-    kUv = 3,
-    // Four columns of the model matrix, then the instance colour and flash.
-    kInstanceModel = 4,
-    kInstanceColor = 8,
-    kInstanceFlash = 9,
-};
-
 // The bodies are written in the common part of GLSL 330 and GLSL ES 300; only
 // the first lines differ.
 constexpr const char* kDesktopHeader = "#version 330 core\n";
@@ -260,17 +248,35 @@ const void* Offset(std::size_t bytes) {
 // Instance attributes read the instance buffer once per instance.
 void SetUpInstanceAttributes(GLuint instanceBuffer) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(kInstanceModel + column);
-        glVertexAttribDivisor(kInstanceModel + column, 1);
-    }
-    glEnableVertexAttribArray(kInstanceColor);
-    glVertexAttribDivisor(kInstanceColor, 1);
-    glEnableVertexAttribArray(kInstanceFlash);
-    glVertexAttribDivisor(kInstanceFlash, 1);
+    EnableInstanceAttributes(true);
 }
 
 }  // namespace
+
+void EnableInstanceAttributes(bool perInstance) {
+    const GLuint divisor = perInstance ? 1 : 0;
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceModel + column);
+        glVertexAttribDivisor(kInstanceModel + column, divisor);
+    }
+    glEnableVertexAttribArray(kInstanceColor);
+    glVertexAttribDivisor(kInstanceColor, divisor);
+    glEnableVertexAttribArray(kInstanceFlash);
+    glVertexAttribDivisor(kInstanceFlash, divisor);
+}
+
+void PointInstanceAttributesAt(std::size_t base, std::size_t stride) {
+    const auto gap = static_cast<GLsizei>(stride);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, gap,
+            Offset(base + offsetof(GLInstance, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, gap,
+                          Offset(base + offsetof(GLInstance, color)));
+    glVertexAttribPointer(kInstanceFlash, 4, GL_FLOAT, GL_FALSE, gap,
+                          Offset(base + offsetof(GLInstance, flash)));
+}
 
 bool GLRenderer::State::BuildPrograms() {
     const char* header = esShaders ? kEsHeader : kDesktopHeader;
@@ -333,6 +339,7 @@ void GLRenderer::State::BuildStaticBuffers() {
 }
 
 void GLRenderer::State::Release() {
+    meshBatch.Release();
     stillPictures.clear();
     cameraTargets.clear();
     for (auto& [id, entry] : meshes) {
@@ -476,16 +483,7 @@ void GLRenderer::State::UploadInstances(const GLInstance* data, std::size_t coun
 
 void GLRenderer::State::PointInstanceAttributes(std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t base = first * sizeof(GLInstance);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(
-            kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
-            Offset(base + offsetof(GLInstance, model) + column * sizeof(glm::vec4)));
-    }
-    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
-                          Offset(base + offsetof(GLInstance, color)));
-    glVertexAttribPointer(kInstanceFlash, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
-                          Offset(base + offsetof(GLInstance, flash)));
+    PointInstanceAttributesAt(first * sizeof(GLInstance), sizeof(GLInstance));
 }
 
 void GLRenderer::State::UploadColorVertices(const GLColorVertex* data, std::size_t count) {

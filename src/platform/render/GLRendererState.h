@@ -3,7 +3,10 @@
 // Private to the GL renderer's sources. GL handles are kept as plain unsigned
 // integers so that this header needs no GL header.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -12,12 +15,14 @@
 #include <vector>
 
 #include "platform/render/GLCameraTarget.h"
+#include "platform/render/GLMeshBatch.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStillPicture.h"
 
 namespace gemfall {
 
 class Camera;
+class GameObject;
 class Mesh;
 class Texture;
 struct Material;
@@ -25,6 +30,18 @@ class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class TrailRenderer;
+
+// Attribute locations shared by the programs.
+enum GLAttribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kColor = 2,
+    kUv = 3,
+    // Four columns of the model matrix, then the instance colour and flash.
+    kInstanceModel = 4,
+    kInstanceColor = 8,
+    kInstanceFlash = 9,
+};
 
 // Per-instance data of every instanced draw: the model matrix, a colour
 // that multiplies the mesh's, and a colour laid over the lit result (rgb
@@ -106,7 +123,72 @@ struct GLBlendItem {
     Kind kind = Kind::Mesh;
     const void* object = nullptr;
     glm::mat4 model{1.0f};
+    // Its first instance in the pass' instance list (a particle system has
+    // one a particle, a trail none).
+    std::size_t firstInstance = 0;
+    // The run of the pass it is drawn in.
+    std::size_t run = 0;
 };
+
+// Blended things drawn in one draw: the first of them in the blended order,
+// the window area they cover (normalised device x, y: min, then max) and
+// where they go in the pass' order.
+struct GLBlendRun {
+    std::size_t first = 0;
+    glm::vec4 area{0.0f};
+    std::size_t count = 0;
+    std::size_t next = 0;
+};
+
+// The six planes of a view-projection (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = row3 + row0;
+        planes[1] = row3 - row0;
+        planes[2] = row3 + row1;
+        planes[3] = row3 - row1;
+        planes[4] = row3 + row2;
+        planes[5] = row3 - row2;
+        for (glm::vec4& p : planes) {
+            p /= glm::length(glm::vec3(p));
+        }
+    }
+
+    bool SphereVisible(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+inline float MaxScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+// The instance attributes of the bound vertex array: advanced once per
+// instance (instanced draws) or once per vertex (GLMeshBatch), and read from
+// records `stride` bytes apart whose GLInstance starts `base` bytes into the
+// bound array buffer. One home for both, so that they never differ.
+void EnableInstanceAttributes(bool perInstance);
+void PointInstanceAttributesAt(std::size_t base, std::size_t stride);
+
+// Whether the camera's culling mask lets the object's drawing layer through.
+bool InMask(const Camera& camera, const GameObject& object);
+GLMeshLook LookOf(const Material& material);
+// Straight (not premultiplied) alpha over what is there; destination alpha
+// accumulates coverage.
+void BlendStraightAlpha();
 
 // Which of a camera's opaque things a pass draws: all, the still ones kept
 // in its picture, or the others.
@@ -132,6 +214,8 @@ struct GLRenderer::State {
     unsigned uiIndexBuffer = 0;
     std::size_t uiCapacity = 0;
     std::size_t uiIndexCapacity = 0;
+    // Small meshes of one look that would each be a draw of their own.
+    GLMeshBatch meshBatch;
 
     std::unordered_map<std::uint64_t, GLMeshEntry> meshes;
     std::unordered_map<std::uint64_t, GLTextureEntry> textures;
@@ -153,6 +237,9 @@ struct GLRenderer::State {
     std::vector<GLDrawGroup> drawGroups;
     std::vector<GLInstance> instances;
     std::vector<GLBlendItem> blendItems;
+    std::vector<GLBlendRun> blendRuns;
+    // Indices of blendItems, run by run.
+    std::vector<std::size_t> blendOrder;
     std::vector<GLColorVertex> colorVertices;
     std::vector<std::uint8_t> screenshotPixels;
 
@@ -207,10 +294,23 @@ struct GLRenderer::State {
     void UseMeshProgram(const GLProgram& program, const glm::mat4& viewProjection);
     void DrawShadows(const Camera& camera, const glm::mat4& viewProjection);
     void DrawBlended(const Camera& camera, const glm::mat4& viewProjection);
-    void DrawTransparentMesh(const GLBlendItem& item, const glm::mat4& viewProjection);
-    void DrawSprite(const GLBlendItem& item, const glm::mat4& viewProjection);
-    void DrawParticles(const ParticleSystem& system, const Camera& camera,
-                       const glm::mat4& viewProjection);
+    // Whether two blended things can be one instanced draw: the same mesh
+    // and material, the same sprite picture, particles of the same picture
+    // and blending, or both trails.
+    static bool DrawsAlike(const GLBlendItem& a, const GLBlendItem& b);
+    // Puts the sorted blended things into runs of one draw each: a thing
+    // joins an earlier run that draws alike when nothing drawn between them
+    // meets it on screen, so that every pixel blends in the same order.
+    // Runs this far back are looked at.
+    static constexpr std::size_t kBlendLookBack = 16;
+    void GroupBlended(const glm::mat4& viewProjection);
+    glm::vec4 ScreenArea(const GLBlendItem& item, const glm::mat4& viewProjection) const;
+    static bool Overlap(const glm::vec4& a, const glm::vec4& b);
+    // `count` instances of the pass' list from the item's first: one draw.
+    void DrawTransparentMeshes(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
+    void DrawSprites(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
+    void AppendParticles(const ParticleSystem& system, const Camera& camera);
+    void DrawParticles(const GLBlendItem& item, int count, const glm::mat4& viewProjection);
     // Trails next to each other in the blended order go out in one strip,
     // joined by degenerate triangles: a crowd's weapons cost one draw.
     void AppendTrail(const TrailRenderer& trail, const Camera& camera);

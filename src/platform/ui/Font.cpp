@@ -13,16 +13,13 @@
 namespace gemfall {
 namespace {
 
-// Space between packed glyphs, so linear filtering never bleeds a neighbour in.
-constexpr int kPadding = 1;
-
 TTF_Font* AsTtf(void* face) {
     return static_cast<TTF_Font*>(face);
 }
 
 }  // namespace
 
-std::unique_ptr<Font> Font::Open(std::string_view fileName) {
+std::unique_ptr<Font> Font::Open(std::string_view fileName, std::shared_ptr<GlyphAtlas> atlas) {
     const std::array<std::filesystem::path, 3> folders = {
         std::filesystem::path(GEMFALL_SOURCE_ASSETS) / "fonts",
         std::filesystem::path(GEMFALL_INSTALL_ASSETS) / "fonts",
@@ -32,7 +29,7 @@ std::unique_ptr<Font> Font::Open(std::string_view fileName) {
         const auto candidate = folder / fileName;
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) {
-            auto font = std::make_unique<Font>(candidate.string());
+            auto font = std::make_unique<Font>(candidate.string(), atlas);
             if (font->valid()) {
                 return font;
             }
@@ -40,10 +37,12 @@ std::unique_ptr<Font> Font::Open(std::string_view fileName) {
     }
     Log::Error("Font ", fileName, " was not found in assets/fonts or the system fonts; texts ",
                "using it draw nothing");
-    return std::make_unique<Font>(std::string());
+    return std::make_unique<Font>(std::string(), std::move(atlas));
 }
 
-Font::Font(std::string path) : path_(std::move(path)) {
+Font::Font(std::string path, std::shared_ptr<GlyphAtlas> atlas)
+    : path_(std::move(path)),
+      atlas_(atlas != nullptr ? std::move(atlas) : std::make_shared<GlyphAtlas>()) {
     if (path_.empty()) {
         return;
     }
@@ -209,10 +208,10 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
     }
     if (right >= left && bottom >= top) {
         const glm::ivec2 size{right - left + 1, bottom - top + 1};
-        int pageIndex = 0;
+        Texture* atlasPage = nullptr;
         glm::ivec2 corner{0};
-        if (Allocate(size, pageIndex, corner)) {
-            Texture& page = *pages_[static_cast<std::size_t>(pageIndex)];
+        if (atlas_->Allocate(size, atlasPage, corner)) {
+            Texture& page = *atlasPage;
             for (int y = 0; y < size.y; ++y) {
                 std::uint8_t* out =
                     page.pixels() + (static_cast<std::size_t>(corner.y + y) * kPageSize +
@@ -239,51 +238,11 @@ Glyph Font::Rasterise(char32_t codePoint, int pixelSize, SizeFace& face) {
     return glyph;
 }
 
-void Font::AddPage() {
-    auto page = std::make_unique<Texture>(kPageSize, kPageSize);
-    page->linearFilter = true;
-    cursor_ = {0, 0};
-    shelfHeight_ = 0;
-    if (pages_.empty()) {
-        for (int y = 0; y < kWhiteSize; ++y) {
-            std::uint8_t* row = page->pixels() + static_cast<std::size_t>(y) * kPageSize * 4;
-            std::fill(row, row + kWhiteSize * 4, std::uint8_t{255});
-        }
-        cursor_.x = kWhiteSize;
-        shelfHeight_ = kWhiteSize;
-    }
-    pages_.push_back(std::move(page));
-}
-
 bool Font::GetWhiteTexel(const Texture*& texture, glm::vec2& uv) {
     if (!valid_) {
         return false;
     }
-    if (pages_.empty()) {
-        AddPage();
-    }
-    texture = pages_.front().get();
-    // The middle of the patch: filtering there only ever sees white.
-    uv = glm::vec2(0.5f * static_cast<float>(kWhiteSize) / static_cast<float>(kPageSize));
-    return true;
-}
-
-bool Font::Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner) {
-    if (size.x + kPadding > kPageSize || size.y + kPadding > kPageSize) {
-        Log::Warning("A glyph of ", size.x, "x", size.y, " pixels does not fit the atlas");
-        return false;
-    }
-    if (!pages_.empty() && cursor_.x + size.x + kPadding > kPageSize) {
-        cursor_ = {0, cursor_.y + shelfHeight_ + kPadding};
-        shelfHeight_ = 0;
-    }
-    if (pages_.empty() || cursor_.y + size.y + kPadding > kPageSize) {
-        AddPage();
-    }
-    pageIndex = static_cast<int>(pages_.size()) - 1;
-    corner = cursor_ + glm::ivec2(kPadding);
-    cursor_.x += size.x + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, size.y);
+    texture = &atlas_->GetWhiteTexel(uv);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace gemfall {
 
@@ -26,10 +27,10 @@ struct Glyph {
     const Texture* texture = nullptr;
 };
 
-// A typeface (SDL2_ttf) with its glyph atlas. Glyphs are rasterised when a
-// text first needs them, at the pixel size it asks for, and packed into
-// shared pages; a full page makes a new one. A font whose file could not be
-// opened draws nothing.
+// A typeface (SDL2_ttf) drawing into a glyph atlas, its own or one shared
+// with other fonts. Glyphs are rasterised when a text first needs them, at
+// the pixel size it asks for, and packed into the atlas' pages; a full page
+// makes a new one. A font whose file could not be opened draws nothing.
 class Font {
 public:
     struct Metrics {
@@ -39,14 +40,16 @@ public:
         int lineSkip = 0;
     };
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = GlyphAtlas::kPageSize;
     static constexpr int kMaxPixelSize = 512;
 
     // Looks for `fileName` in assets/fonts/ (source tree, then install prefix),
-    // then in the system's Nanum fonts. Logs one error when none opens.
-    static std::unique_ptr<Font> Open(std::string_view fileName);
+    // then in the system's Nanum fonts. Logs one error when none opens. Without
+    // an atlas the font makes its own.
+    static std::unique_ptr<Font> Open(std::string_view fileName,
+                                      std::shared_ptr<GlyphAtlas> atlas = nullptr);
     // `path` empty or unreadable gives a font that draws nothing.
-    explicit Font(std::string path);
+    explicit Font(std::string path, std::shared_ptr<GlyphAtlas> atlas = nullptr);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
@@ -61,14 +64,14 @@ public:
     // Null when the font is not valid.
     const Metrics* GetMetrics(int pixelSize);
 
-    // A white patch in the first page: untextured interface geometry samples
-    // it, so that it batches with text. False when the font is not valid.
+    // The atlas' white patch: untextured interface geometry samples it, so
+    // that it batches with text. False when the font is not valid.
     bool GetWhiteTexel(const Texture*& texture, glm::vec2& uv);
 
     // Glyphs rasterised so far, and the atlas pages holding them.
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Texture& page(int index) const { return *pages_[static_cast<std::size_t>(index)]; }
+    int pageCount() const { return atlas_->pageCount(); }
+    const Texture& page(int index) const { return atlas_->page(index); }
 
 private:
     struct SizeFace {
@@ -81,22 +84,13 @@ private:
     void* OpenSize(int pixelSize);
     SizeFace* FaceFor(int pixelSize);
     Glyph Rasterise(char32_t codePoint, int pixelSize, SizeFace& face);
-    // Room for a bitmap in the atlas: page and top-left corner.
-    bool Allocate(glm::ivec2 size, int& pageIndex, glm::ivec2& corner);
 
     std::string path_;
     bool valid_ = false;
     std::vector<std::uint8_t> fileData_;
     std::unordered_map<int, SizeFace> faces_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    std::vector<std::unique_ptr<Texture>> pages_;
-    // Side of the white patch in the first page's corner.
-    static constexpr int kWhiteSize = 4;
-    void AddPage();
-
-    // Shelf packing of the last page.
-    glm::ivec2 cursor_{0};
-    int shelfHeight_ = 0;
+    std::shared_ptr<GlyphAtlas> atlas_;
 };
 
 }  // namespace gemfall

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -15,7 +16,7 @@
 
 namespace gemfall {
 
-UISystem::UISystem() = default;
+UISystem::UISystem() : glyphAtlas_(std::make_shared<GlyphAtlas>()) {}
 UISystem::~UISystem() = default;
 
 void UISystem::SetUserScale(float scale) {
@@ -25,7 +26,7 @@ void UISystem::SetUserScale(float scale) {
 Font& UISystem::GetFont(bool bold) {
     auto& font = fonts_[bold ? 1 : 0];
     if (!font) {
-        font = Font::Open(bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf");
+        font = Font::Open(bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf", glyphAtlas_);
     }
     return *font;
 }

@@ -20,6 +20,7 @@ class Canvas;
 class Component;
 class Font;
 class GameObject;
+class GlyphAtlas;
 class Graphic;
 class UIGeometry;
 struct UIRect;
@@ -80,8 +81,8 @@ public:
 
     // The interface font, regular or bold, opened on first use.
     Font& GetFont(bool bold);
-    // Where untextured geometry samples white: the regular font's first page,
-    // so that panels and text share batches. Null texture without a font.
+    // Where untextured geometry samples white: the fonts' atlas, so that
+    // panels and text share batches. Null texture without a font.
     const Texture* whiteTexture(glm::vec2& uv);
 
     // Canvas side.
@@ -136,6 +137,8 @@ private:
     UINavigation navigation_;
     std::array<PointerRecord, InputState::kMaxPointers + 1> pointers_{};
     ObjectRef<GameObject> selected_;
+    // Both fonts pack into one atlas: regular and bold text batch together.
+    std::shared_ptr<GlyphAtlas> glyphAtlas_;
     std::array<std::unique_ptr<Font>, 2> fonts_;
     float userScale_ = 1.0f;
     glm::vec2 lastMouse_{0.0f};

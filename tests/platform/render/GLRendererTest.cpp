@@ -148,6 +148,99 @@ TEST_F(GLRendererTest, BlendedThingsDrawOverTheOpaqueOnes) {
     EXPECT_GT(white.b, 200);
 }
 
+TEST_F(GLRendererTest, BlendedNeighboursThatDrawAlikeAreOneDrawInTheirOrder) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // Made near to far, so that only the sort puts them back to front.
+    const struct {
+        float z;
+        glm::vec4 color;
+    } panes[] = {{2.0f, {1, 0, 0, 0.5f}}, {3.0f, {0, 1, 0, 0.5f}}, {4.0f, {0, 0, 1, 0.5f}}};
+    for (const auto& pane : panes) {
+        GameObject& object = GameObject::Create("Pane");
+        object.transform().SetPosition({0.0f, 0.0f, pane.z});
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.color = pane.color;
+        sprite.size = {0.5f * pane.z, 0.5f * pane.z};
+    }
+    const auto centre = [this] {
+        EXPECT_TRUE(renderer_->SaveScreenshot(file()));
+        const Picture picture(file());
+        return picture.loaded() ? picture.At(160, 120) : Rgb{-1, -1, -1};
+    };
+
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    // Blue, then green over it, then red over both.
+    const Rgb alike = centre();
+    EXPECT_NEAR(alike.r, 128, 3);
+    EXPECT_NEAR(alike.g, 64, 3);
+    EXPECT_NEAR(alike.b, 32, 3);
+
+    // A glass box between the far pane and the others splits the run there.
+    auto glass = std::make_shared<Material>();
+    glass->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    glass->transparent = true;
+    glass->unlit = true;
+    GameObject& box = GameObject::Create("Glass");
+    box.transform().SetPosition({0.0f, 0.0f, 3.5f});
+    box.transform().SetLocalScale({0.2f, 0.2f, 0.01f});
+    box.AddComponent<MeshRenderer>(MeshBuilder::Box(), glass);
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    const Rgb split = centre();
+    EXPECT_NEAR(split.r, 160, 3);
+    EXPECT_NEAR(split.g, 96, 3);
+    EXPECT_NEAR(split.b, 48, 3);
+}
+
+TEST_F(GLRendererTest, ABlendedThingJoinsAnEarlierDrawOfItsLookOnlyPastThingsItDoesNotMeet) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    const auto pane = [](glm::vec3 at, glm::vec4 color) {
+        GameObject& object = GameObject::Create("Pane");
+        object.transform().SetPosition(at);
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.color = color;
+        sprite.size = {0.3f * at.z, 0.3f * at.z};
+    };
+    pane({-0.6f, 0.0f, 6.0f}, {1, 0, 0, 0.5f});
+    pane({-0.6f, 0.0f, 4.0f}, {0, 1, 0, 0.5f});
+    // Between the two panes in the blended order, off to the side.
+    auto glass = std::make_shared<Material>();
+    glass->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    glass->transparent = true;
+    glass->unlit = true;
+    GameObject& box = GameObject::Create("Glass");
+    box.transform().SetPosition({1.2f, 0.0f, 5.0f});
+    box.transform().SetLocalScale({0.4f, 0.4f, 0.01f});
+    box.AddComponent<MeshRenderer>(MeshBuilder::Box(), glass);
+    const auto panes = [this] {
+        EXPECT_TRUE(renderer_->SaveScreenshot(file()));
+        const Picture picture(file());
+        const glm::vec3 at = Camera::main()->WorldToScreenPoint({-0.6f, 0.0f, 4.0f});
+        return picture.loaded() ? picture.At(static_cast<int>(at.x), 240 - static_cast<int>(at.y))
+                                : Rgb{-1, -1, -1};
+    };
+
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+    const Rgb apart = panes();
+    EXPECT_NEAR(apart.r, 64, 3) << "green over red";
+    EXPECT_NEAR(apart.g, 128, 3);
+
+    // In front of the far pane, the glass is drawn between them again.
+    box.transform().SetPosition({-0.6f, 0.0f, 5.0f});
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+    const Rgb between = panes();
+    EXPECT_NEAR(between.r, 96, 3) << "green over the glass over red";
+    EXPECT_NEAR(between.g, 191, 3);
+    EXPECT_NEAR(between.b, 64, 3);
+}
+
 TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
     MeshRenderer& boxRenderer = BuildRedBoxScene();
     auto grey = std::make_shared<Material>();
@@ -186,6 +279,40 @@ TEST_F(GLRendererTest, AThingBehindAWallShowsThroughInItsSilhouetteColour) {
     const Rgb seen = picture.At(seenX, seenY);
     EXPECT_GT(seen.r, 60) << "where nothing is in front, the box as it is";
     EXPECT_LT(seen.g, 30);
+}
+
+TEST_F(GLRendererTest, SmallMeshesOfOneMaterialAreOneDrawThatLooksAsTheirOwnDraws) {
+    MeshRenderer& box = BuildRedBoxScene();
+    box.transform().SetRotation(glm::quat(glm::vec3(0.4f, 0.7f, 0.0f)));
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({0.5f, 0.3f, 3.5f});
+    ball.transform().SetLocalScale({0.8f, 1.2f, 0.8f});
+    MeshRenderer& sphere =
+        ball.AddComponent<MeshRenderer>(MeshBuilder::Sphere(0.5f, 10, 6), box.material());
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    ASSERT_TRUE(renderer_->SaveScreenshot(folder() / "batched.png"));
+
+    // The same look in a material of its own: a draw of its own.
+    sphere.SetMaterial(std::make_shared<Material>(*box.material()));
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+    ASSERT_TRUE(renderer_->SaveScreenshot(folder() / "apart.png"));
+    const Picture batched(folder() / "batched.png");
+    const Picture apart(folder() / "apart.png");
+    ASSERT_TRUE(batched.loaded() && apart.loaded());
+    EXPECT_TRUE(batched.SameAs(apart));
+
+    // Behind a wall, both silhouettes are one draw too, and both bodies one.
+    sphere.SetMaterial(box.material());
+    box.silhouette = sphere.silhouette = {0.0f, 1.0f, 0.0f, 0.5f};
+    auto grey = std::make_shared<Material>();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0.0f, 0.0f, 2.0f});
+    wall.transform().SetLocalScale({3.0f, 3.0f, 0.1f});
+    wall.AddComponent<MeshRenderer>(MeshBuilder::Box(), grey);
+    engine().RunFrame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
 }
 
 TEST_F(GLRendererTest, CamerasDrawInDepthOrderWhatTheirMaskLets) {

@@ -4,6 +4,7 @@
 
 #include "UIFixture.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Utf8.h"
@@ -65,6 +66,23 @@ TEST_F(TextTest, HangulAndLatinLayOutOnOneLineAndDraw) {
     EXPECT_NEAR(lo.x, 100.0f, 3.0f);
     EXPECT_LE(hi.y, 140.0f);
     EXPECT_GT(hi.y, 125.0f);
+}
+
+TEST_F(TextTest, PanelsRegularAndBoldTextInTurnAreOneBatch) {
+    // Name labels over fighters: a panel, a bold name, a panel, a regular one.
+    Canvas& canvas = MakeCanvas();
+    for (const bool bold : {true, false}) {
+        Image& panel = MakeImage(canvas, {0, 0}, {100, bold ? 100.0f : 200.0f}, {300, 40});
+        RectTransform& rt = MakeRect(panel, {0, 0}, {0, 0}, {300, 40}, "Name");
+        Text& name = rt.gameObject().AddComponent<Text>();
+        name.SetBold(bold);
+        name.SetText("Player 홍길동");
+    }
+    Step();
+    const UIDrawList& list = engine().ui().drawList();
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, &engine().ui().GetFont(true).page(0));
+    EXPECT_EQ(list.batches[0].texture, &font().page(0));
 }
 
 TEST_F(TextTest, WrapsInsideItsWidthAtSpacesOrBetweenHangulSyllables) {
