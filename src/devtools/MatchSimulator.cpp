@@ -381,14 +381,16 @@ Routine MatchSimulator::WalkTheTown() {
     PlayCharacter* player = match->GetMyCharacter();
     if (town != nullptr && player != nullptr) {
         const StageTown* stands = town->gameObject().GetComponent<StageTown>();
-        std::vector<GameObject*> route;
+        // Held weakly: the gate, touched on the way to a stand, starts the
+        // next step, and the town goes with everything on it.
+        std::vector<ObjectRef<GameObject>> route;
         if (stands != nullptr) {
-            route.push_back(stands->healer.Get());
-            route.push_back(stands->abilityHelper.Get());
+            route.push_back(stands->healer);
+            route.push_back(stands->abilityHelper);
         }
-        route.push_back(FindTagged(town->transform(), "TownGate"));
-        for (GameObject* stand : route) {
-            if (stand == nullptr) {
+        route.push_back(ObjectRef<GameObject>(FindTagged(town->transform(), "TownGate")));
+        for (const ObjectRef<GameObject>& stand : route) {
+            if (!stand) {
                 continue;
             }
             const double start = Time::time();
@@ -400,6 +402,9 @@ Routine MatchSimulator::WalkTheTown() {
                 }
                 player->OnMoveTarget(stand->transform().position(), false);
                 co_await NextFrame();
+                if (!stand) {
+                    co_return;
+                }
             }
             player->OnStand();
         }
