@@ -73,11 +73,12 @@ void AICharacterPlayer::CollectEnemyInfo() {
     const float surrounding = config ? config->GetSurroundingArea() : 0.0f;
     const glm::vec3 from = me->transform().position();
     const float myHP = me->GetHPAI();
-    // At its smallest the battle area leaves no room to keep away: everyone
-    // goes for everyone, so that the last fighters do not circle one another
-    // for ever.
+    // A small battle area leaves no room to keep away: everyone goes for
+    // everyone, so that the last fighters do not circle one another for ever.
     const StageInfo* arena = me->stage.Get();
-    const bool closeIn = arena != nullptr && arena->finishBattleAreaScale;
+    const bool closeIn =
+        arena != nullptr && arena->startBattleAreaScale &&
+        (arena->finishBattleAreaScale || arena->battleAreaScale <= CloseInAreaSize);
     for (PlayCharacter* other : match->GetLiveFightersNear(from, surrounding)) {
         if (other == me || other == leftOut_.Get()) {
             continue;

@@ -72,6 +72,10 @@ public:
     // (0: no limit). Set on the brains of the first stages, so that a new
     // player is not hunted by the whole field at once.
     int PlayerHuntersMax = 0;
+    // Once the battle area has shrunk to this radius the bot goes for
+    // everyone, threats and rivals alike, so that the step ends while the
+    // area still closes in (0: only when it is at its smallest).
+    float CloseInAreaSize = 0.0f;
 
     bool attackNow = false;
     std::vector<EnemyCollectInfo> enemyListStrikeArea;

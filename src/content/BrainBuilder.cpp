@@ -159,6 +159,7 @@ void BrainBuilder::ReadPlayerBrain(const JsonReader::Node& json, AICharacterPlay
     json["TargetJudgeMax"].Read(brain.TargetJudgeMax, kScore);
     json["RunAwayHP"].Read(brain.RunAwayHP, {0, 1});
     json["PlayerHuntersMax"].Read(brain.PlayerHuntersMax, {0, 100});
+    json["CloseInAreaSize"].Read(brain.CloseInAreaSize, {0, 1000});
     if (const std::optional<std::size_t> count = Rows(json, "actionList")) {
         brain.actionList.clear();
         for (std::size_t i = 0; i < *count; ++i) {

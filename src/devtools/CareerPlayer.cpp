@@ -128,7 +128,7 @@ void CareerPlayer::Arrive(int stageNo, const UserDataManager& profile) {
 }
 
 void CareerPlayer::Played(int stageNo, bool cleared, const std::vector<double>& stepSeconds,
-                          int timedOutSteps) {
+                          int timedOutSteps, int pastLastShrinkSteps) {
     const auto found = stages_.find(stageNo);
     // A stage already cleared and played again (the last one, once it is
     // cleared) tells nothing of its difficulty at arrival.
@@ -140,6 +140,7 @@ void CareerPlayer::Played(int stageNo, bool cleared, const std::vector<double>& 
     record.cleared = cleared;
     record.stepSeconds.insert(record.stepSeconds.end(), stepSeconds.begin(), stepSeconds.end());
     record.timedOutSteps += timedOutSteps;
+    record.pastLastShrinkSteps += pastLastShrinkSteps;
 }
 
 std::string CareerPlayer::Report(bool json, unsigned long long seed, int autopilot, bool respawn,
@@ -159,7 +160,8 @@ std::string CareerPlayer::Report(bool json, unsigned long long seed, int autopil
                    ",\"grade\":" + std::to_string(s.gradeOnArrival) + ",\"stepSeconds\":[" +
                    Joined(s.stepSeconds) + "]" +
                    ",\"medianStepSeconds\":" + FixedText(MedianOf(s.stepSeconds)) +
-                   ",\"timedOutSteps\":" + std::to_string(s.timedOutSteps) + "}";
+                   ",\"timedOutSteps\":" + std::to_string(s.timedOutSteps) +
+                   ",\"stepsPastLastShrink\":" + std::to_string(s.pastLastShrinkSteps) + "}";
             first = false;
         }
         out += "],\"gold\":" + std::to_string(gold) + ",\"grade\":" + std::to_string(grade) + "}\n";
@@ -168,17 +170,18 @@ std::string CareerPlayer::Report(bool json, unsigned long long seed, int autopil
     out += "Career, seed " + std::to_string(seed) + ", autopilot " + std::to_string(autopilot) +
            ", respawn " + (respawn ? "taken" : "declined") + "\n";
     char line[256];
-    std::snprintf(line, sizeof(line), "%-6s %-6s %-8s %-10s %-6s %-6s %-6s %-13s %s\n", "stage",
-                  "tries", "cleared", "clear rate", "level", "gold", "grade", "median step",
-                  "timed out");
+    std::snprintf(line, sizeof(line), "%-6s %-6s %-8s %-10s %-6s %-6s %-6s %-13s %-10s %s\n",
+                  "stage", "tries", "cleared", "clear rate", "level", "gold", "grade",
+                  "median step", "timed out", "past shrink");
     out += line;
     for (const auto& [stageNo, s] : stages_) {
         // The chance to clear the stage at one try, as the career met it.
         const double rate = s.tries > 0 && s.cleared ? 100.0 / s.tries : 0.0;
-        std::snprintf(line, sizeof(line), "%-6d %-6d %-8s %-10s %-6d %-6d %-6d %-13s %d\n", stageNo,
-                      s.tries, s.cleared ? "yes" : "no", (FixedText(rate) + "%").c_str(),
+        std::snprintf(line, sizeof(line), "%-6d %-6d %-8s %-10s %-6d %-6d %-6d %-13s %-10d %d\n",
+                      stageNo, s.tries, s.cleared ? "yes" : "no", (FixedText(rate) + "%").c_str(),
                       s.levelOnArrival, s.goldOnArrival, s.gradeOnArrival,
-                      (FixedText(MedianOf(s.stepSeconds)) + " s").c_str(), s.timedOutSteps);
+                      (FixedText(MedianOf(s.stepSeconds)) + " s").c_str(), s.timedOutSteps,
+                      s.pastLastShrinkSteps);
         out += line;
     }
     out += "At the end: gold " + std::to_string(gold) + ", grade " + std::to_string(grade) + "\n";

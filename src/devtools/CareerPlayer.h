@@ -33,6 +33,8 @@ public:
         // Every step played on the stage while it was the furthest.
         std::vector<double> stepSeconds;
         int timedOutSteps = 0;
+        // Steps that ended after the battle area had shrunk to its smallest.
+        int pastLastShrinkSteps = 0;
     };
 
     // The furthest stage the profile has open among those that can be chosen.
@@ -46,7 +48,7 @@ public:
     void Arrive(int stageNo, const UserDataManager& profile);
     // After a match of the stage last arrived at.
     void Played(int stageNo, bool cleared, const std::vector<double>& stepSeconds,
-                int timedOutSteps);
+                int timedOutSteps, int pastLastShrinkSteps);
 
     const std::map<int, StageRecord>& GetStages() const { return stages_; }
 

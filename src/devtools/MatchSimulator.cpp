@@ -180,11 +180,13 @@ void MatchSimulator::EndCareerMatch() {
     const MatchRecord& record = records.back();
     std::vector<double> seconds;
     int timedOut = 0;
+    int pastLastShrink = 0;
     for (const StepRecord& step : record.steps) {
         seconds.push_back(step.seconds);
         timedOut += step.timedOut ? 1 : 0;
+        pastLastShrink += step.pastLastShrink ? 1 : 0;
     }
-    careerPlayer.Played(stageNo, record.cleared, seconds, timedOut);
+    careerPlayer.Played(stageNo, record.cleared, seconds, timedOut, pastLastShrink);
 }
 
 void MatchSimulator::WireThePlayer(PlayCharacter& player) {
@@ -218,12 +220,16 @@ void MatchSimulator::Update() {
         stepRunning_ = true;
         inTown_ = false;
         stepStart_ = Time::time();
+        stepEnd_ = -1.0;
         killsAtStepStart_ = match->myKillCount;
         const PlayCharacter* player = match->GetMyCharacter();
         playerGemsAtStepStart_ = player != nullptr ? player->GetCurrentGemItemCount() : 0;
         StepRecord record;
         record.step = match->currentStageStep;
         records.back().steps.push_back(record);
+    }
+    if (stepRunning_ && stepEnd_ < 0.0 && match->GetCurrentState() != GamePlayState::play) {
+        NoteStepEnd();
     }
     if (stepRunning_) {
         CountDecisions();
@@ -241,11 +247,15 @@ void MatchSimulator::EndStep(int place, bool timedOut) {
         return;
     }
     const GamePlayManager* match = GamePlayManager::instance();
+    if (stepEnd_ < 0.0) {
+        NoteStepEnd();
+    }
     StepRecord& record = records.back().steps.back();
     record.place = place;
     record.kills = match != nullptr ? match->myKillCount - killsAtStepStart_ : 0;
-    record.seconds = static_cast<float>(Time::time() - stepStart_);
+    record.seconds = static_cast<float>(stepEnd_ - stepStart_);
     record.timedOut = timedOut;
+    record.pastLastShrink = stepPastLastShrink_;
     stepRunning_ = false;
     if (match == nullptr) {
         return;
@@ -265,6 +275,13 @@ void MatchSimulator::EndStep(int place, bool timedOut) {
         current.playerGems += gems;
         current.gems += gems;
     }
+}
+
+void MatchSimulator::NoteStepEnd() {
+    stepEnd_ = Time::time();
+    const StageList* stages = StageList::instance();
+    const StageInfo* arena = stages != nullptr ? stages->GetCurrentStage() : nullptr;
+    stepPastLastShrink_ = arena != nullptr && arena->finishBattleAreaScale;
 }
 
 int MatchSimulator::GemsTaken(const PlayCharacter& fighter) const {
@@ -364,14 +381,16 @@ Routine MatchSimulator::WalkTheTown() {
     PlayCharacter* player = match->GetMyCharacter();
     if (town != nullptr && player != nullptr) {
         const StageTown* stands = town->gameObject().GetComponent<StageTown>();
-        std::vector<GameObject*> route;
+        // Held weakly: the gate, touched on the way to a stand, starts the
+        // next step, and the town goes with everything on it.
+        std::vector<ObjectRef<GameObject>> route;
         if (stands != nullptr) {
-            route.push_back(stands->healer.Get());
-            route.push_back(stands->abilityHelper.Get());
+            route.push_back(stands->healer);
+            route.push_back(stands->abilityHelper);
         }
-        route.push_back(FindTagged(town->transform(), "TownGate"));
-        for (GameObject* stand : route) {
-            if (stand == nullptr) {
+        route.push_back(ObjectRef<GameObject>(FindTagged(town->transform(), "TownGate")));
+        for (const ObjectRef<GameObject>& stand : route) {
+            if (!stand) {
                 continue;
             }
             const double start = Time::time();
@@ -383,6 +402,9 @@ Routine MatchSimulator::WalkTheTown() {
                 }
                 player->OnMoveTarget(stand->transform().position(), false);
                 co_await NextFrame();
+                if (!stand) {
+                    co_return;
+                }
             }
             player->OnStand();
         }
@@ -403,10 +425,12 @@ void MatchSimulator::OpenResult(const GameResultInfo& result) {
 std::string MatchSimulator::Report() const {
     int clears = 0;
     std::vector<double> stepSeconds;
+    int pastLastShrink = 0;
     for (const MatchRecord& record : records) {
         clears += record.cleared ? 1 : 0;
         for (const StepRecord& step : record.steps) {
             stepSeconds.push_back(step.seconds);
+            pastLastShrink += step.pastLastShrink ? 1 : 0;
         }
     }
     const auto place = [](const StepRecord& s) { return std::to_string(s.place); };
@@ -477,9 +501,10 @@ std::string MatchSimulator::Report() const {
                    ",\"playerGems\":" + std::to_string(record.playerGems) + "}";
         }
         out += "],\"clears\":" + std::to_string(clears) +
-               ",\"medianStepSeconds\":" + Fixed(Median(stepSeconds)) + ",\"botDecisionShare\":[" +
-               Joined(botShare, percent, ",") + "],\"autopilotDecisionShare\":[" +
-               Joined(autopilotShare, percent, ",") + "]}\n";
+               ",\"medianStepSeconds\":" + Fixed(Median(stepSeconds)) +
+               ",\"stepsPastLastShrink\":" + std::to_string(pastLastShrink) +
+               ",\"botDecisionShare\":[" + Joined(botShare, percent, ",") +
+               "],\"autopilotDecisionShare\":[" + Joined(autopilotShare, percent, ",") + "]}\n";
         return out;
     }
     out += "Stage " + std::to_string(stageNo) + ", " + std::to_string(records.size()) +
@@ -498,7 +523,8 @@ std::string MatchSimulator::Report() const {
         out += line;
     }
     out += "Clears: " + std::to_string(clears) + " of " + std::to_string(records.size()) +
-           "; median step " + Fixed(Median(stepSeconds)) + " s\n";
+           "; median step " + Fixed(Median(stepSeconds)) + " s, " + std::to_string(pastLastShrink) +
+           " past the battle area's last shrink\n";
     std::snprintf(line, sizeof(line), "Deaths %-8s %6s %6s %8s %6s %6s\n", "of", "player", "bot",
                   "monster", "area", "other");
     out += line;

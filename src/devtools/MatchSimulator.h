@@ -36,6 +36,9 @@ public:
         int kills = 0;
         float seconds = 0.0f;
         bool timedOut = false;
+        // The battle area had shrunk to its smallest before the step ended:
+        // the step outlasted the pressure meant to end it.
+        bool pastLastShrink = false;
     };
     // Who dies and what kills them.
     enum class Victim { player, bot, monster };
@@ -99,6 +102,9 @@ private:
     void PrepareCareerMatch();
     void EndCareerMatch();
     void EndStep(int place, bool timedOut);
+    // The frame the fight of a step stops: its length and the battle area
+    // as they were then, before the pop-ups' delays.
+    void NoteStepEnd();
     void WireThePlayer(PlayCharacter& player);
     void CountDeath(const PlayCharacter& victim, int enemyIndex);
     // Gems the fighter absorbed since it entered the step.
@@ -110,6 +116,9 @@ private:
     bool failed_ = false;
     bool stepRunning_ = false;
     double stepStart_ = 0.0;
+    // Since the fight of the running step stopped; below 0 while it goes on.
+    double stepEnd_ = -1.0;
+    bool stepPastLastShrink_ = false;
     int killsAtStepStart_ = 0;
     int playerGemsAtStepStart_ = 0;
     bool nextStepOpened_ = false;

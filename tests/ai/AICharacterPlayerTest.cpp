@@ -224,22 +224,43 @@ TEST_F(BotTest, WhileEnoughOthersGoForThePlayerABotLeavesThePlayerToThem) {
     }
 }
 
-TEST_F(BotTest, InTheSmallestBattleAreaABotGoesForThreatsAndRivalsAlike) {
-    // A threat that hits three times as hard, and a rival nearer.
-    const auto f = Lineup({{{5.0f, 0.0f, 0.0f}, 100.0f, 30.0f}, {{0.0f, 0.0f, 3.0f}}});
-    StartBattleArea(6.0f);
-    brain_.CheckAIAction();
-    EXPECT_EQ(brain_.lastState, "RunAway") << "while the area still shrinks";
-
-    stage_->finishBattleAreaScale = true;
-    brain_.CollectEnemyInfo();
-    ASSERT_EQ(brain_.enemyListStrikeArea.size(), 2u);
-    for (const auto& enemy : brain_.enemyListStrikeArea) {
-        EXPECT_EQ(enemy.targetState, Target::Attack);
+TEST_F(BotTest, InASmallBattleAreaABotGoesForThreatsAndRivalsAlike) {
+    struct Case {
+        const char* name;
+        float closeInSize;
+        float radius;
+        bool smallest;
+        bool closesIn;
+    };
+    const Case cases[] = {
+        {"still shrinking", 0.0f, 6.0f, false, false},
+        {"at its smallest", 0.0f, 6.0f, true, true},
+        {"above the brain's size", 5.0f, 6.0f, false, false},
+        {"down to the brain's size", 6.0f, 6.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A threat that hits three times as hard, and a rival nearer.
+        const auto f = Lineup({{{5.0f, 0.0f, 0.0f}, 100.0f, 30.0f}, {{0.0f, 0.0f, 3.0f}}});
+        StartBattleArea(c.radius);
+        stage_->finishBattleAreaScale = c.smallest;
+        brain_.CloseInAreaSize = c.closeInSize;
+        brain_.CollectEnemyInfo();
+        ASSERT_EQ(brain_.enemyListStrikeArea.size(), 2u);
+        EXPECT_EQ(brain_.enemyListStrikeArea.front().targetState,
+                  c.closesIn ? Target::Attack : Target::RunAway);
+        EXPECT_EQ(brain_.enemyListStrikeArea.back().targetState,
+                  c.closesIn ? Target::Attack : Target::Warning);
+        brain_.CheckAIAction();
+        EXPECT_EQ(brain_.lastState, c.closesIn ? "Attack" : "RunAway");
+        EXPECT_EQ(brain_.IsGoingFor(*f[0]), c.closesIn)
+            << "the threat, the farthest in the strike band";
     }
-    brain_.CheckAIAction();
-    EXPECT_EQ(brain_.lastState, "Attack");
-    EXPECT_TRUE(brain_.IsGoingFor(*f[0])) << "the threat, the farthest in the strike band";
+    stage_->startBattleAreaScale = false;
+    brain_.CloseInAreaSize = 100.0f;
+    brain_.CollectEnemyInfo();
+    EXPECT_EQ(brain_.enemyListStrikeArea.front().targetState, Target::RunAway)
+        << "no battle area shown yet";
 }
 
 TEST_F(BotTest, AloneTheBotStandsOrWalksStaysPutWhenWeakAndWalksInWhenOutside) {

@@ -80,15 +80,16 @@ TEST_F(CareerPlayerTest, PlaysTheFurthestOpenStageAndCountsTriesUpToTheFirstClea
 
     CareerPlayer career;
     career.Arrive(2, profile);
-    career.Played(2, false, {100.0, 40.0}, 0);
+    career.Played(2, false, {100.0, 40.0}, 0, 0);
     career.Arrive(2, profile);
-    career.Played(2, true, {90.0, 120.0}, 0);
-    career.Played(2, false, {600.0}, 1);
+    career.Played(2, true, {90.0, 120.0}, 0, 1);
+    career.Played(2, false, {600.0}, 1, 1);
     const CareerPlayer::StageRecord& stage = career.GetStages().at(2);
     EXPECT_EQ(stage.tries, 2);
     EXPECT_TRUE(stage.cleared);
     EXPECT_EQ(stage.stepSeconds.size(), 4u) << "a replay after the clear is not counted";
     EXPECT_EQ(stage.timedOutSteps, 0);
+    EXPECT_EQ(stage.pastLastShrinkSteps, 1);
     const std::string report = career.Report(false, 7, 2, true, 0, 1);
     EXPECT_NE(report.find("50.0%"), std::string::npos) << report;
 }
