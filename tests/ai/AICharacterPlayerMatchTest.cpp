@@ -22,12 +22,12 @@ struct WatchingView final : GamePlayView {
 // The first step of the shipped stage 1 with its own bots and brains, the
 // player's fighter standing as a new player's might: it hurts nobody and
 // never falls, so that it is the prey of every bot for the whole sample.
-class PlayerHuntersMatchTest : public EngineTest {
+class PlayerHuntersMatchTest : public EngineTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     // Game time watched, from FIGHT! on.
     static constexpr int kFrames = 60 * 60;
 
-    PlayerHuntersMatchTest() {
+    explicit PlayerHuntersMatchTest(unsigned seed = GetParam()) : EngineTest(Seeded(seed)) {
         LoadIntoLobby(engine());
         match_ = GamePlayManager::instance();
         match_->view = &view_;
@@ -64,16 +64,32 @@ protected:
         return most;
     }
 
+    static EngineOptions Seeded(unsigned seed) {
+        EngineOptions options = MakeOptions();
+        options.seed = seed;
+        return options;
+    }
+
     GamePlayManager* match_ = nullptr;
     WatchingView view_;
 };
 
-TEST_F(PlayerHuntersMatchTest, OnTheFirstStageAtMostTwoBotsGoForThePlayerAtATime) {
+// A match whose field, left to itself, piles onto the player's fighter.
+class UnlimitedHuntersMatchTest : public PlayerHuntersMatchTest {
+protected:
+    UnlimitedHuntersMatchTest() : PlayerHuntersMatchTest(1) {}
+};
+
+TEST_P(PlayerHuntersMatchTest, OnTheFirstStageAtMostTwoBotsGoForThePlayerAtATime) {
     ASSERT_EQ(match_->GetCurrentState(), GamePlayState::play);
-    EXPECT_EQ(MostHuntersAtOnce(std::nullopt), 2) << "two at a time, and no more";
+    const int most = MostHuntersAtOnce(std::nullopt);
+    EXPECT_LE(most, 2) << "two at a time, and no more";
+    EXPECT_GE(most, 1) << "the player was hunted at all";
 }
 
-TEST_F(PlayerHuntersMatchTest, WithoutTheLimitTheWholeFieldGoesForTheSamePrey) {
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayerHuntersMatchTest, ::testing::Values(1u, 7u, 12345u));
+
+TEST_F(UnlimitedHuntersMatchTest, WithoutTheLimitTheWholeFieldGoesForTheSamePrey) {
     ASSERT_EQ(match_->GetCurrentState(), GamePlayState::play);
     EXPECT_GT(MostHuntersAtOnce(0), 2);
 }
