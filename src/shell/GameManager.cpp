@@ -50,10 +50,9 @@ void GameManager::Start() {
 
 Routine GameManager::StartGame() {
     // The profile and the tables load while the first frames show, a frame
-    // apart so the loading bar shows each one done; the lobby comes when the
-    // scene has run for 0.1 s.
+    // apart so the loading bar shows each one done; the lobby comes as soon
+    // as they are in.
     StartRoutine(GameLoad());
-    co_await WaitSeconds(0.1f);
     if (!tablesLoaded_) {
         co_await WaitUntil([this] { return tablesLoaded_; });
     }
