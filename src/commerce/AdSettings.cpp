@@ -1,11 +1,10 @@
 #include "commerce/AdSettings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "data/BuildSettingsBlock.h"
 #include "data/CSVReader.h"
-#include "platform/core/Log.h"
 
 namespace gemfall {
 
@@ -49,24 +48,10 @@ std::optional<std::optional<AdSettings>>& Loaded() {
 
 std::optional<AdSettings> AdSettings::Read(
     const std::filesystem::path& file, const std::function<void(const std::string&)>& problems) {
-    const Tell tell = [&](const std::string& what) {
-        const std::string problem =
-            "Build settings " + file.string() + ": " + what + "; no advertisements are shown";
-        if (problems) {
-            problems(problem);
-        } else {
-            Log::Error(problem);
-        }
-    };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        tell("the file cannot be read");
-        return std::nullopt;
-    }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    const auto advertising = root.is_object() ? root.find("advertising") : root.end();
-    if (!root.is_object() || advertising == root.end() || !advertising->is_object()) {
-        tell("'advertising' must be an object");
+    const BuildSettingsBlock read(file, "advertising", "no advertisements are shown", problems);
+    const Tell tell = [&read](const std::string& what) { read.Tell(what); };
+    const nlohmann::json* advertising = read.get();
+    if (advertising == nullptr) {
         return std::nullopt;
     }
     AdSettings settings;

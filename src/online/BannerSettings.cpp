@@ -1,11 +1,10 @@
 #include "online/BannerSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "data/BuildSettingsBlock.h"
 #include "data/CSVReader.h"
-#include "platform/core/Log.h"
 #include "platform/net/HttpRequest.h"
 
 namespace gemfall {
@@ -36,24 +35,10 @@ std::string BannerSettings::StorePage(std::string_view productID) const {
 
 BannerSettings BannerSettings::Read(const std::filesystem::path& file,
                                     const std::function<void(const std::string&)>& problems) {
-    const auto tell = [&](const std::string& what) {
-        const std::string problem =
-            "Build settings " + file.string() + ": " + what + "; no banners are shown";
-        if (problems) {
-            problems(problem);
-        } else {
-            Log::Error(problem);
-        }
-    };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        tell("the file cannot be read");
-        return {};
-    }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    const auto banners = root.is_object() ? root.find("banners") : root.end();
-    if (!root.is_object() || banners == root.end() || !banners->is_object()) {
-        tell("'banners' must be an object");
+    const BuildSettingsBlock read(file, "banners", "no banners are shown", problems);
+    const auto tell = [&read](const std::string& what) { read.Tell(what); };
+    const nlohmann::json* banners = read.get();
+    if (banners == nullptr) {
         return {};
     }
     BannerSettings settings;

@@ -1,11 +1,10 @@
 #include "online/RankSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "data/BuildSettingsBlock.h"
 #include "data/CSVReader.h"
-#include "platform/core/Log.h"
 
 namespace gemfall {
 
@@ -48,24 +47,10 @@ bool RankSettings::IsServerAddress(std::string_view url) {
 
 RankSettings RankSettings::Read(const std::filesystem::path& file,
                                 const std::function<void(const std::string&)>& problems) {
-    const auto tell = [&](const std::string& what) {
-        const std::string problem =
-            "Build settings " + file.string() + ": " + what + "; the ranking is off";
-        if (problems) {
-            problems(problem);
-        } else {
-            Log::Error(problem);
-        }
-    };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        tell("the file cannot be read");
-        return {};
-    }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    const auto ranking = root.is_object() ? root.find("ranking") : root.end();
-    if (!root.is_object() || ranking == root.end() || !ranking->is_object()) {
-        tell("'ranking' must be an object");
+    const BuildSettingsBlock read(file, "ranking", "the ranking is off", problems);
+    const auto tell = [&read](const std::string& what) { read.Tell(what); };
+    const nlohmann::json* ranking = read.get();
+    if (ranking == nullptr) {
         return {};
     }
     RankSettings settings;
